@@ -1,0 +1,69 @@
+// Touch, pointer and key input as the game reads it during one frame. A backend feeds
+// raw finger states between frames (down, moved, up; keys pressed); `BeginFrame` turns
+// them into this frame's touches with their phases and movement since the last frame.
+// Screen positions are pixels with the origin at the bottom left (y up).
+#pragma once
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/math/Vec2.h"
+
+namespace qb {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;
+  Vec2 deltaPosition;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Tab, Escape, Backspace, Return, Space, Letter };
+
+class Input {
+ public:
+  // --- backend side ---
+  void FingerDown(int fingerId, Vec2 position);
+  void FingerMove(int fingerId, Vec2 position);
+  void FingerUp(int fingerId);
+  void PressKey(Key key, char letter = 0);
+  void SetScreenSize(int width, int height) { _screenW = width; _screenH = height; }
+  // Builds this frame's touches from what the backend fed since the last frame.
+  void BeginFrame();
+
+  // --- game side ---
+  int TouchCount() const { return static_cast<int>(_touches.size()); }
+  const Touch& GetTouch(int i) const { return _touches[static_cast<std::size_t>(i)]; }
+  const std::vector<Touch>& Touches() const { return _touches; }
+  // The primary pointer (the first finger, or the mouse) is held.
+  bool GetMouseButton(int button) const;
+  bool GetMouseButtonDown(int button) const;
+  bool GetMouseButtonUp(int button) const;
+  Vec2 MousePosition() const { return _mousePosition; }
+  bool GetKeyDown(Key key) const;
+  // Letters typed this frame, upper case (desktop keyboard play).
+  const std::vector<char>& TypedLetters() const { return _typedThisFrame; }
+  int ScreenWidth() const { return _screenW; }
+  int ScreenHeight() const { return _screenH; }
+
+ private:
+  struct Finger {
+    Vec2 position;
+    Vec2 lastPosition;
+    bool began = true;
+    bool released = false;
+  };
+  std::map<int, Finger> _fingers;
+  std::vector<Touch> _touches;
+  std::vector<Key> _pendingKeys, _keysThisFrame;
+  std::vector<char> _pendingLetters, _typedThisFrame;
+  Vec2 _mousePosition;
+  bool _primaryHeld = false, _primaryDown = false, _primaryUp = false;
+  int _primaryFinger = -1;
+  int _screenW = 720, _screenH = 1280;
+};
+
+}  // namespace qb

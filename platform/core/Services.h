@@ -1,0 +1,28 @@
+// The platform services a game component may reach, as plain pointers the app sets at
+// start-up (each points at a headless, desktop or web implementation). A null pointer
+// means the service is absent on this platform; callers treat that as "unavailable".
+#pragma once
+
+namespace qb {
+
+class PlayerPrefs;
+class AdNetwork;
+class AnalyticsService;
+class SocialService;
+class Vibration;
+class Reachability;
+class Browser;
+class AudioMixer;
+
+struct Services {
+  PlayerPrefs* prefs = nullptr;
+  AdNetwork* ads = nullptr;
+  AnalyticsService* analytics = nullptr;
+  SocialService* social = nullptr;
+  Vibration* vibration = nullptr;
+  Reachability* reachability = nullptr;
+  Browser* browser = nullptr;
+  AudioMixer* audio = nullptr;
+};
+
+}  // namespace qb
