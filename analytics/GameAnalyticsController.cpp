@@ -1,0 +1,7 @@
+#include "analytics/GameAnalyticsController.h"
+
+namespace qb {
+
+void GameAnalyticsController::Init() { }
+
+}  // namespace qb

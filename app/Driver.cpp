@@ -1,0 +1,229 @@
+#include "app/Driver.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Runtime.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace qb {
+
+namespace {
+// The finger the driver taps and holds with; a real device numbers fingers from 0.
+constexpr int DRIVER_FINGER = 0;
+}  // namespace
+
+bool ParseCount(const std::string& word, int& out) {
+  if (word.empty() || word.size() > 9) return false;
+  for (char c : word)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  out = std::atoi(word.c_str());
+  return true;
+}
+
+bool ParseFloat(const std::string& word, double& out) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(word.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(out);
+}
+
+Driver::Driver(Runtime& runtime, std::ostream& out) : _runtime(runtime), _out(out) {
+  RegisterCoreCommands(*this);
+  RegisterLevelCommands(*this);
+  RegisterHammerCommands(*this);
+  RegisterEconomyCommands(*this);
+  RegisterAdsCommands(*this);
+  RegisterSoundCommands(*this);
+}
+
+void Driver::AddCommand(const std::string& name, Command command) { _commands[name] = std::move(command); }
+void Driver::AddTap(const std::string& target, Command command) { _taps[target] = std::move(command); }
+void Driver::AddDumpKeys(DumpKeys keys) { _dumpKeys.push_back(std::move(keys)); }
+
+void Driver::RunFrames(int n) {
+  for (int i = 0; i < n; ++i) _runtime.RunFrame();
+}
+
+void Driver::WaitSeconds(double seconds) {
+  const Time& t = _runtime.GetEngine().GetTime();
+  double target = t.timeExact + seconds;
+  while (t.timeExact + 1e-9 < target) _runtime.RunFrame();
+}
+
+void Driver::LogLine(const std::string& line) { _runtime.GetEngine().Log().Write(line); }
+
+void Driver::TapScreen(Vec2 p) {
+  Input& in = _runtime.GetEngine().GetInput();
+  in.FingerDown(DRIVER_FINGER, p);
+  _runtime.RunFrame();
+  in.FingerUp(DRIVER_FINGER);
+  _runtime.RunFrame();
+}
+
+void Driver::TapNode(Node* node, const std::string& what) {
+  if (!node || !node->ActiveInHierarchy()) {
+    LogLine("driver: nothing to tap: " + what);
+    return;
+  }
+  auto* rt = node->GetComponent<RectTransform>();
+  if (!rt) {
+    LogLine("driver: nothing to tap: " + what);
+    return;
+  }
+  TapScreen(rt->ScreenRect().Center());
+}
+
+Vec2 Driver::FreeScreenPoint() {
+  Engine& e = _runtime.GetEngine();
+  const Input& in = e.GetInput();
+  float w = static_cast<float>(in.ScreenWidth()), h = static_cast<float>(in.ScreenHeight());
+  // Try the middle of the screen first (where the object is), then a widening grid.
+  for (int ring = 0; ring < 8; ++ring)
+    for (int dy = -ring; dy <= ring; ++dy)
+      for (int dx = -ring; dx <= ring; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+        Vec2 p{w * 0.5f + dx * w / 18.0f, h * 0.55f + dy * h / 18.0f};
+        if (p.x < 0 || p.y < 0 || p.x >= w || p.y >= h) continue;
+        if (!_runtime.Events().Raycast(e, p)) return p;
+      }
+  return {w * 0.5f, h * 0.55f};
+}
+
+void Driver::Hold(int frames) {
+  Input& in = _runtime.GetEngine().GetInput();
+  in.FingerDown(DRIVER_FINGER, FreeScreenPoint());
+  RunFrames(frames);
+  in.FingerUp(DRIVER_FINGER);
+  _runtime.RunFrame();
+}
+
+void Driver::Drag(Vec2 perFrame, int frames) {
+  Input& in = _runtime.GetEngine().GetInput();
+  Vec2 p = FreeScreenPoint();
+  in.FingerDown(DRIVER_FINGER, p);
+  for (int i = 0; i < frames; ++i) {
+    p += perFrame;
+    in.FingerMove(DRIVER_FINGER, p);
+    _runtime.RunFrame();
+  }
+  in.FingerUp(DRIVER_FINGER);
+  _runtime.RunFrame();
+}
+
+std::string Driver::DumpLine() {
+  nlohmann::json j = nlohmann::json::object();
+  const Time& t = _runtime.GetEngine().GetTime();
+  j["frame"] = t.frameCount;
+  j["time"] = std::round(t.timeExact * 1e6) / 1e6;
+  for (auto& keys : _dumpKeys) keys(*this, j);
+  return j.dump();
+}
+
+std::string Driver::Execute(const std::vector<std::string>& words) {
+  const std::string& name = words[0];
+  std::vector<std::string> args(words.begin() + 1, words.end());
+  if (name == "tap") {
+    if (args.empty()) return "tap needs a target";
+    auto it = _taps.find(args[0]);
+    if (it == _taps.end()) return "unknown tap target '" + args[0] + "'";
+    return it->second(*this, std::vector<std::string>(args.begin() + 1, args.end()));
+  }
+  auto it = _commands.find(name);
+  if (it == _commands.end()) return "unknown command '" + name + "'";
+  return it->second(*this, args);
+}
+
+int Driver::Run(std::istream& script, const std::string& scriptName) {
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(script, line)) {
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) continue;
+    std::string error = Execute(w);
+    if (!error.empty()) {
+      std::cerr << scriptName << ":" << lineNo << ": " << error << " in '" << line << "'\n";
+      return 3;
+    }
+    _out.flush();
+    if (killed) return 0;
+    if (quitRequested) break;
+  }
+  _runtime.Quit();
+  return 0;
+}
+
+void RegisterCoreCommands(Driver& d) {
+  d.AddCommand("frames", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
+    int n = 0;
+    if (a.size() != 1 || !ParseCount(a[0], n)) return "frames expects one frame count";
+    dr.RunFrames(n);
+    return "";
+  });
+  d.AddCommand("wait", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
+    double s = 0;
+    if (a.size() != 1 || !ParseFloat(a[0], s) || s < 0 || s > 86400) return "wait expects seconds (0 to 86400)";
+    dr.WaitSeconds(s);
+    return "";
+  });
+  d.AddCommand("dump", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
+    if (!a.empty()) return "dump takes no arguments";
+    std::cout << dr.DumpLine() << "\n";
+    return "";
+  });
+  d.AddCommand("quit", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
+    if (!a.empty()) return "quit takes no arguments";
+    dr.quitRequested = true;
+    return "";
+  });
+  d.AddCommand("kill", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
+    if (!a.empty()) return "kill takes no arguments";
+    dr.killed = true;
+    return "";
+  });
+  d.AddCommand("hold", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
+    int n = 0;
+    if (a.size() != 1 || !ParseCount(a[0], n)) return "hold expects one frame count";
+    dr.Hold(n);
+    return "";
+  });
+  d.AddCommand("drag", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
+    double dx = 0, dy = 0;
+    int n = 0;
+    if (a.size() != 3 || !ParseFloat(a[0], dx) || !ParseFloat(a[1], dy) || !ParseCount(a[2], n))
+      return "drag expects DX DY N";
+    dr.Drag({static_cast<float>(dx), static_cast<float>(dy)}, n);
+    return "";
+  });
+  d.AddCommand("screenshot", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
+    if (a.size() != 1) return "screenshot expects one name";
+    const std::string& name = a[0];
+    for (char c : name)
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.'))
+        return "screenshot name may hold only letters, digits, '-', '_' and '.'";
+    if (name.find("..") != std::string::npos) return "screenshot name may not contain '..'";
+    Engine& e = dr.GetRuntime().GetEngine();
+    IRenderer* r = e.Renderer();
+    if (!r) {
+      dr.LogLine("driver: no renderer, screenshot " + name + " skipped");
+      return "";
+    }
+    r->RenderFrame(e);
+    std::string path = dr.GetRuntime().Options().screenshotDir + "/" + name + ".png";
+    const char* why = nullptr;
+    if (!r->SaveScreenshot(path.c_str(), &why)) dr.LogLine("driver: screenshot " + path + " failed: " + (why ? why : "unknown"));
+    return "";
+  });
+}
+
+}  // namespace qb

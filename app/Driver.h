@@ -1,0 +1,76 @@
+// The headless driver: runs a script of player actions against the game on virtual
+// time (docs/DRIVER.md is its contract). Each subsystem registers its own commands,
+// tap targets and dump keys (app/Driver*Commands.cpp), so the contract grows without
+// one file knowing every part of the game.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/math/Vec2.h"
+
+namespace qb {
+
+class Runtime;
+class Node;
+
+class Driver {
+ public:
+  // A command gets its words after the command name; it returns "" or an error message.
+  using Command = std::function<std::string(Driver&, const std::vector<std::string>& args)>;
+  using DumpKeys = std::function<void(Driver&, nlohmann::json& out)>;
+
+  explicit Driver(Runtime& runtime, std::ostream& out);
+
+  void AddCommand(const std::string& name, Command command);
+  // `tap NAME args...`
+  void AddTap(const std::string& target, Command command);
+  void AddDumpKeys(DumpKeys keys);
+
+  // Runs the script; returns the exit status (0, or 3 for a script error).
+  int Run(std::istream& script, const std::string& scriptName);
+
+  // --- helpers for commands ---
+  Runtime& GetRuntime() { return _runtime; }
+  void RunFrames(int n);
+  void WaitSeconds(double seconds);
+  // Taps the centre of a UI node when it is shown; otherwise logs "driver: nothing to tap".
+  void TapNode(Node* node, const std::string& what);
+  void TapScreen(Vec2 screenPoint);
+  // A screen point that is over no UI element (for holds and drags).
+  Vec2 FreeScreenPoint();
+  void Hold(int frames);
+  void Drag(Vec2 perFrame, int frames);
+  void LogLine(const std::string& line);
+  std::string DumpLine();
+  // Set by `kill`: end at once without the quit notification.
+  bool killed = false;
+  bool quitRequested = false;
+
+ private:
+  std::string Execute(const std::vector<std::string>& words);
+  Runtime& _runtime;
+  std::ostream& _out;
+  std::map<std::string, Command> _commands;
+  std::map<std::string, Command> _taps;
+  std::vector<DumpKeys> _dumpKeys;
+};
+
+// Registration of each subsystem's commands, taps and dump keys.
+void RegisterCoreCommands(Driver& driver);
+void RegisterLevelCommands(Driver& driver);
+void RegisterHammerCommands(Driver& driver);
+void RegisterEconomyCommands(Driver& driver);
+void RegisterAdsCommands(Driver& driver);
+void RegisterSoundCommands(Driver& driver);
+
+// Parses a non-negative integer word, or returns false.
+bool ParseCount(const std::string& word, int& out);
+bool ParseFloat(const std::string& word, double& out);
+
+}  // namespace qb

@@ -1,0 +1,53 @@
+#include "app/Runtime.h"
+
+#include <filesystem>
+
+#include "platform/services/MemoryPrefs.h"
+
+namespace qb {
+
+namespace {
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+}  // namespace
+
+Runtime::Runtime(const AppOptions& options) : _options(options) {}
+
+Runtime::~Runtime() = default;
+
+bool Runtime::Start(std::string& error, int& exitStatus) {
+  std::error_code ec;
+  std::filesystem::create_directories(_options.dataDir, ec);
+  if (ec) {
+    error = "quorble: cannot create the data folder '" + _options.dataDir + "': " + ec.message();
+    exitStatus = 1;
+    return false;
+  }
+  if (!_engine.Log().OpenFile(_options.logFile)) {
+    error = "quorble: cannot open the log file '" + _options.logFile + "'";
+    exitStatus = 1;
+    return false;
+  }
+  if (_options.seed) _engine.Seed(*_options.seed);
+  _engine.AddModule(&_events);
+
+  _prefs = std::make_unique<MemoryPrefs>();
+  _engine.GetServices().prefs = _prefs.get();
+
+  if (auto problem = LoadGameContent(_options.contentDir, _content)) {
+    error = *problem;
+    exitStatus = 4;
+    return false;
+  }
+  return true;
+}
+
+void Runtime::Boot() {
+  RegisterGameScenes(_engine, _content, _refs);
+  _engine.LoadSceneNow(0);
+}
+
+void Runtime::RunFrame() { _engine.RunFrame(FRAME_SECONDS); }
+
+void Runtime::Quit() { _engine.Quit(); }
+
+}  // namespace qb

@@ -1,0 +1,48 @@
+// Everything one run of the game owns: the engine, the platform services of the chosen
+// backend, the loaded content and the scene references. Built from the command line;
+// the headless driver and the windowed loop both run on it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "platform/core/Engine.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/ui/EventSystem.h"
+#include "scene/GameContent.h"
+#include "scene/GameScene.h"
+
+namespace qb {
+
+class Runtime {
+ public:
+  explicit Runtime(const AppOptions& options);
+  ~Runtime();
+
+  // Prepares the data folder, opens the log and the services, loads the content.
+  // Returns an error message and the exit status to use (4 for content) on failure.
+  bool Start(std::string& error, int& exitStatus);
+  // Loads the boot scene; the game scene follows on the first frame.
+  void Boot();
+  void RunFrame();
+  // The application-quit notification: components' quit callbacks, then the services.
+  void Quit();
+
+  Engine& GetEngine() { return _engine; }
+  EventSystem& Events() { return _events; }
+  GameSceneRefs& Refs() { return _refs; }
+  const GameContent& Content() const { return _content; }
+  const AppOptions& Options() const { return _options; }
+  PlayerPrefs& Prefs() { return *_prefs; }
+
+ private:
+  AppOptions _options;
+  Engine _engine;
+  EventSystem _events;
+  std::unique_ptr<PlayerPrefs> _prefs;
+  GameContent _content;
+  GameSceneRefs _refs;
+};
+
+}  // namespace qb

@@ -1,0 +1,8 @@
+#include "deformation/TestDeform.h"
+
+namespace qb {
+
+void TestDeform::UpdateValues() { }
+void TestDeform::PlayRevealEffect() { }
+
+}  // namespace qb

@@ -1,0 +1,7 @@
+#include "economy/BonusView.h"
+
+namespace qb {
+
+void BonusView::Init() { }
+
+}  // namespace qb

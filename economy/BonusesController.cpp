@@ -1,0 +1,7 @@
+#include "economy/BonusesController.h"
+
+namespace qb {
+
+void BonusesController::RechargeBonuses() { }
+
+}  // namespace qb

@@ -1,0 +1,8 @@
+#include "economy/Player.h"
+
+namespace qb {
+
+Player* Player::Singletone = nullptr;
+void Player::Init() { }
+
+}  // namespace qb

@@ -1,0 +1,7 @@
+#include "economy/StoreItemsCollection.h"
+
+namespace qb {
+
+void StoreItemsCollection::Init() { }
+
+}  // namespace qb

@@ -1,0 +1,7 @@
+#include "hammer/PlayerCameraMovement.h"
+
+namespace qb {
+
+
+
+}  // namespace qb

@@ -1,0 +1,7 @@
+#include "tutorial/TutorialController.h"
+
+namespace qb {
+
+void TutorialController::Init() { }
+
+}  // namespace qb

@@ -1,0 +1,14 @@
+// Placeholder with the interface the level controller calls; its subsystem fills it in.
+#pragma once
+
+
+#include "platform/core/Component.h"
+
+namespace qb {
+
+class TutorialController : public Component {
+ public:
+  void Init();
+};
+
+}  // namespace qb

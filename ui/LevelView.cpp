@@ -1,0 +1,7 @@
+#include "ui/LevelView.h"
+
+namespace qb {
+
+void LevelView::Init() { }
+
+}  // namespace qb

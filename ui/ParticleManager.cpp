@@ -1,0 +1,7 @@
+#include "ui/ParticleManager.h"
+
+namespace qb {
+
+void ParticleManager::Stop() { }
+
+}  // namespace qb

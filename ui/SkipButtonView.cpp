@@ -1,0 +1,7 @@
+#include "ui/SkipButtonView.h"
+
+namespace qb {
+
+void SkipButtonView::Init() { }
+
+}  // namespace qb
