@@ -1,6 +1,6 @@
 // Everything the game reads from the content folder, loaded and checked before the game
 // scene is built. Each subsystem owns its section and the loader of that section
-// (scene/content/*Loader.cpp); the game never starts on half-read content.
+// (scene/content/<Section>Loader.cpp); the game never starts on half-read content.
 #pragma once
 
 #include <optional>
@@ -10,13 +10,19 @@
 namespace qb {
 
 struct GameContent {
-  std::string dir;  // the content folder, for assets loaded later (bake assets, sounds, fonts)
-  // Sections are added by their subsystems, e.g.:
-  //   LevelContent level;   (level/LevelContent.h)
+  std::string dir;  // the content folder, for assets read later (bake assets, sounds, fonts)
+  // Sections, each added by its subsystem next to its loader.
 };
 
 // Loads every section; returns one clear message (naming the file, the place in it and
 // what was expected) on the first problem found.
 std::optional<std::string> LoadGameContent(const std::string& dir, GameContent& out);
+
+// The section loaders, called in this order by LoadGameContent.
+std::optional<std::string> LoadTuningContent(const std::string& dir, GameContent& out);   // tuning.json
+std::optional<std::string> LoadModelContent(const std::string& dir, GameContent& out);    // bake assets
+std::optional<std::string> LoadLevelContent(const std::string& dir, GameContent& out);    // levels.json
+std::optional<std::string> LoadStoreContent(const std::string& dir, GameContent& out);    // store.json
+std::optional<std::string> LoadSoundContent(const std::string& dir, GameContent& out);    // sounds.json
 
 }  // namespace qb

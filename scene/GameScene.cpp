@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "scene/SceneBuild.h"
 
 namespace qb {
 
@@ -12,10 +13,23 @@ void RegisterGameScenes(Engine& engine, const GameContent& content, GameSceneRef
     e.LoadScene(1);
   });
   engine.RegisterScene(1, [&content, &refs](Engine& e) {
-    (void)content;
     refs.Clear();
+    Node& world = e.CreateNode("World");
     Node& canvasNode = e.CreateNode("Canvas");
     refs.canvas = &canvasNode.AddComponent<Canvas>();
+    refs.world = &world;
+    SceneBuild b{e, content, refs, canvasNode, world};
+    BuildWorld(b);
+    BuildSound(b);
+    BuildAnalytics(b);
+    BuildAds(b);
+    BuildEconomy(b);
+    BuildHammer(b);
+    BuildLevelUi(b);
+    BuildHud(b);
+    BuildWindows(b);
+    BuildTutorial(b);
+    WireLevel(b);
   });
 }
 

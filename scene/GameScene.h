@@ -9,13 +9,97 @@
 namespace qb {
 
 class Engine;
+class Node;
 class Canvas;
+// level
 class QuorbleManager;
+class ButtonTapTopPlay;
+class InputFieldRenderController;
+class EndGameController;
+class FieldInputRender;
+// deformation, hammer, camera
+class TestDeform;
+class HammerEffectController;
+class HammerRotator;
+class HammerSkinChanger;
+class PlayerCameraMovement;
+class PlayerCameraOrbit;
+class TouchCollider;
+// economy
+class Player;
+class BonusesController;
+class BonusView;
+class StoreItemsCollection;
+class HammersStore;
+class MoneyRewardBehaviour;
+// tutorial
+class TutorialController;
+// ads and analytics
+class AdAdapterController;
+class AdsInitializer;
+class RewardedAdsControler;
+class InterstitialAdsController;
+class GameAnalyticsController;
+// sound
+class SoundManager;
+// screens
+class WindowsManager;
+class EndGameView;
+class WindowSettings;
+class WindowStore;
+class LevelView;
+class SkipButtonView;
+class ParticleManager;
 
 struct GameSceneRefs {
-  Canvas* canvas = nullptr;
+  Canvas* canvas = nullptr;      // the main canvas
+  Node* world = nullptr;         // root of the 3D scene
+  Node* camera = nullptr;        // the node carrying the camera
+
   QuorbleManager* manager = nullptr;
-  // Further references are added by the subsystems that build their part of the scene.
+  ButtonTapTopPlay* startButton = nullptr;
+  InputFieldRenderController* answerRow = nullptr;
+  FieldInputRender* answerTapArea = nullptr;
+  EndGameController* endGame = nullptr;
+  Node* menuUI = nullptr;
+  Node* lettersUI = nullptr;
+  Node* bonusesUI = nullptr;
+  Node* pivot = nullptr;
+
+  TestDeform* deform = nullptr;
+  HammerEffectController* hammer = nullptr;
+  HammerRotator* hammerRotator = nullptr;
+  HammerSkinChanger* skinChanger = nullptr;
+  PlayerCameraMovement* cameraMovement = nullptr;
+  PlayerCameraOrbit* cameraOrbit = nullptr;
+  TouchCollider* touchCollider = nullptr;
+
+  Player* player = nullptr;
+  BonusesController* bonuses = nullptr;
+  BonusView* bombView = nullptr;
+  BonusView* lampView = nullptr;
+  StoreItemsCollection* hammersCollection = nullptr;
+  HammersStore* hammersStore = nullptr;
+  MoneyRewardBehaviour* moneyReward = nullptr;
+
+  TutorialController* tutorial = nullptr;
+
+  AdAdapterController* adAdapter = nullptr;
+  AdsInitializer* adsInitializer = nullptr;
+  RewardedAdsControler* rewardedAds = nullptr;
+  InterstitialAdsController* interstitialAds = nullptr;
+  GameAnalyticsController* analytics = nullptr;
+
+  SoundManager* soundManager = nullptr;
+
+  WindowsManager* windows = nullptr;
+  EndGameView* endGameView = nullptr;
+  WindowSettings* settingsWindow = nullptr;
+  WindowStore* storeWindow = nullptr;
+  LevelView* levelView = nullptr;
+  SkipButtonView* skipButton = nullptr;
+  ParticleManager* particles = nullptr;
+
   void Clear() { *this = GameSceneRefs{}; }
 };
 
