@@ -1,0 +1,10 @@
+// The "ads" section of content/tuning.json.
+#include <nlohmann/json.hpp>
+
+#include "scene/content/TuningSections.h"
+
+namespace qb {
+
+std::optional<std::string> ParseAdsTuning(const nlohmann::json&, const std::string&, GameContent&) { return std::nullopt; }
+
+}  // namespace qb

@@ -1,0 +1,10 @@
+// The "hammer" section of content/tuning.json.
+#include <nlohmann/json.hpp>
+
+#include "scene/content/TuningSections.h"
+
+namespace qb {
+
+std::optional<std::string> ParseHammerTuning(const nlohmann::json&, const std::string&, GameContent&) { return std::nullopt; }
+
+}  // namespace qb
