@@ -1,0 +1,334 @@
+// The SQLite preferences store: opening (and setting aside unreadable files), the
+// in-memory view, and the per-frame commit.
+#include "platform/services/SqlitePrefs.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace qb {
+
+namespace {
+
+// The schema this store writes. Values are stored untyped: SQLite keeps each as the
+// INTEGER or TEXT it was bound as, which is how an int key and a string key differ.
+constexpr const char* CREATE_TABLE =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+constexpr const char* UPSERT = "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)";
+// A commit that finds the file locked by another process waits this long, then retries
+// next frame: long enough to ride out a checkpoint, short enough not to stall a frame.
+constexpr int BUSY_TIMEOUT_MS = 100;
+
+enum class Verdict { Ok, Unreadable, Fatal };
+
+struct Probe {
+  Verdict verdict = Verdict::Ok;
+  std::string reason;
+};
+
+// SQLite's words for "these bytes are not a database we can read", as opposed to
+// "we could not get at the file" (permissions, locks, I/O), which must never lead to
+// the file being moved.
+bool IsUnreadable(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+Probe Fail(sqlite3* db, int rc) {
+  return {IsUnreadable(rc) ? Verdict::Unreadable : Verdict::Fatal, sqlite3_errmsg(db)};
+}
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { _rc = sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr); }
+  ~Statement() { sqlite3_finalize(_stmt); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  int PrepareCode() const { return _rc; }
+  sqlite3_stmt* get() const { return _stmt; }
+
+ private:
+  sqlite3_stmt* _stmt = nullptr;
+  int _rc = SQLITE_OK;
+};
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const unsigned char* text = sqlite3_column_text(stmt, column);
+  if (!text) return {};
+  return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+// Runs a statement to its end; `row` sees each result row.
+template <typename RowFn>
+int RunAll(sqlite3* db, const char* sql, RowFn row) {
+  Statement s(db, sql);
+  if (s.PrepareCode() != SQLITE_OK) return s.PrepareCode();
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) row(s.get());
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+Probe CheckIntegrity(sqlite3* db) {
+  std::vector<std::string> problems;
+  int rc = RunAll(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) { problems.push_back(ColumnText(s, 0)); });
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  if (problems.size() == 1 && problems[0] == "ok") return {};
+  return {Verdict::Unreadable, "damaged: " + (problems.empty() ? std::string("no check result") : problems[0])};
+}
+
+// Accepts an empty database (a new file) or one whose prefs table is ours; `hasTable`
+// says which.
+Probe CheckSchema(sqlite3* db, bool& hasTable) {
+  hasTable = false;
+  std::vector<std::string> tables;
+  int rc = RunAll(db, "SELECT name FROM sqlite_master WHERE type = 'table'",
+                  [&](sqlite3_stmt* s) { tables.push_back(ColumnText(s, 0)); });
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  if (tables.empty()) return {};
+  bool hasPrefs = false;
+  std::string names;
+  for (const std::string& t : tables) {
+    hasPrefs = hasPrefs || t == "prefs";
+    names += (names.empty() ? "" : ", ") + t;
+  }
+  if (!hasPrefs) return {Verdict::Unreadable, "a database without a prefs table (tables: " + names + ")"};
+
+  std::string columns;
+  bool keyIsPrimary = false;
+  rc = RunAll(db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) {
+    std::string name = ColumnText(s, 1);
+    if (name == "key" && sqlite3_column_int(s, 5) == 1) keyIsPrimary = true;
+    columns += (columns.empty() ? "" : ", ") + name;
+  });
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  if (columns != "key, value" || !keyIsPrimary)
+    return {Verdict::Unreadable, "a prefs table with columns (" + columns + "), expected (key, value) keyed by key"};
+  hasTable = true;
+  return {};
+}
+
+Probe Configure(sqlite3* db) {
+  // WAL keeps each commit atomic against a kill without an fsync per frame; where the
+  // file system cannot do WAL, SQLite stays in its rollback journal, which is as safe.
+  int rc = RunAll(db, "PRAGMA journal_mode = WAL", [](sqlite3_stmt*) {});
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  rc = sqlite3_exec(db, CREATE_TABLE, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  return {};
+}
+
+template <typename Values>
+Probe LoadAll(sqlite3* db, Values& values) {
+  int rc = RunAll(db, "SELECT key, value FROM prefs", [&](sqlite3_stmt* s) {
+    std::string key = ColumnText(s, 0);
+    switch (sqlite3_column_type(s, 1)) {
+      case SQLITE_INTEGER: {
+        sqlite3_int64 v = sqlite3_column_int64(s, 1);
+        // Only this store writes the file, and it writes 32-bit ints; a value out of
+        // range was put there by hand and reads as absent rather than wrapped.
+        if (v >= INT_MIN && v <= INT_MAX) values[key] = static_cast<int>(v);
+        break;
+      }
+      case SQLITE_TEXT:
+        values[key] = ColumnText(s, 1);
+        break;
+      default:
+        break;  // reals and blobs are no type of ours: the key reads as absent
+    }
+  });
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  return {};
+}
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  return buf;
+}
+
+// SQLite's companion files: a stale one left beside a fresh store would be replayed
+// into it, so they move with the main file.
+constexpr const char* COMPANIONS[] = {"-wal", "-shm", "-journal"};
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// Renames the store and its companions to an unused "<path>.corrupt-<timestamp>".
+bool MoveAside(const std::string& path, std::string& aside, std::string& error) {
+  std::string base = path + ".corrupt-" + Timestamp();
+  aside = base;
+  for (int n = 2; Exists(aside) || Exists(aside + "-wal") || Exists(aside + "-journal"); ++n)
+    aside = base + "-" + std::to_string(n);
+  std::error_code ec;
+  std::filesystem::rename(path, aside, ec);
+  if (ec) {
+    error = "cannot move it aside to '" + aside + "': " + ec.message();
+    return false;
+  }
+  for (const char* suffix : COMPANIONS) {
+    if (!Exists(path + suffix)) continue;
+    std::filesystem::rename(path + suffix, aside + suffix, ec);
+    if (ec) {
+      error = "cannot move '" + path + suffix + "' aside: " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string OpenError(const std::string& path, const std::string& why) {
+  return "cannot open the preferences store '" + path + "': " + why;
+}
+
+}  // namespace
+
+SqlitePrefs::OpenResult SqlitePrefs::Open(const std::string& path) {
+  OpenResult result;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+      result.error = OpenError(path, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+      sqlite3_close(db);
+      return result;
+    }
+    // SQLite quietly falls back to read-only for a file it may not write; every save
+    // would then fail, so say so now instead.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+      sqlite3_close(db);
+      result.error = OpenError(path, "the file is read-only");
+      return result;
+    }
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    // Until the file has proved readable, nothing may write to it or its companions:
+    // SQLite's checkpoint on close would otherwise delete a -wal it found no use for,
+    // and switching the journal mode writes to the main file.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    auto prefs = std::unique_ptr<SqlitePrefs>(new SqlitePrefs(path, db));
+    bool hasTable = false;
+    Probe probe = CheckIntegrity(db);
+    if (probe.verdict == Verdict::Ok) probe = CheckSchema(db, hasTable);
+    if (probe.verdict == Verdict::Ok && hasTable) probe = LoadAll(db, prefs->_values);
+    if (probe.verdict == Verdict::Ok) {
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+      probe = Configure(db);
+    }
+    if (probe.verdict == Verdict::Ok) {
+      rc = sqlite3_prepare_v3(db, UPSERT, -1, SQLITE_PREPARE_PERSISTENT, &prefs->_upsert, nullptr);
+      if (rc != SQLITE_OK) probe = Fail(db, rc);
+    }
+    if (probe.verdict == Verdict::Ok) {
+      result.prefs = std::move(prefs);
+      return result;
+    }
+    prefs.reset();  // closes the file before it is renamed
+    if (probe.verdict == Verdict::Fatal || attempt > 0) {
+      result.error = OpenError(path, probe.reason);
+      return result;
+    }
+    std::string aside, moveError;
+    if (!MoveAside(path, aside, moveError)) {
+      result.error = OpenError(path, "it is not a readable store (" + probe.reason + ") and " + moveError);
+      return result;
+    }
+    result.notice = "[Prefs] The preferences store '" + path + "' was not readable (" + probe.reason +
+                    "); moved it aside to '" + aside + "' and started a fresh store.";
+  }
+  return result;
+}
+
+SqlitePrefs::SqlitePrefs(std::string path, sqlite3* db) : _path(std::move(path)), _db(db) {}
+
+SqlitePrefs::~SqlitePrefs() {
+  // Writes made after the last frame ended (teardown) are still the player's.
+  if (_upsert) Save();
+  sqlite3_finalize(_upsert);
+  sqlite3_close(_db);
+}
+
+bool SqlitePrefs::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+
+int SqlitePrefs::GetInt(const std::string& key, int defaultValue) const {
+  auto it = _values.find(key);
+  if (it == _values.end()) return defaultValue;
+  if (const int* v = std::get_if<int>(&it->second)) return *v;
+  return defaultValue;
+}
+
+std::string SqlitePrefs::GetString(const std::string& key, const std::string& defaultValue) const {
+  auto it = _values.find(key);
+  if (it == _values.end()) return defaultValue;
+  if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+  return defaultValue;
+}
+
+void SqlitePrefs::SetInt(const std::string& key, int value) { Set(key, value); }
+
+void SqlitePrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+void SqlitePrefs::Set(const std::string& key, Value value) {
+  auto it = _values.find(key);
+  if (it != _values.end() && it->second == value) return;
+  _values[key] = std::move(value);
+  _dirty.insert(key);
+}
+
+void SqlitePrefs::Save() {
+  if (_dirty.empty()) return;
+  auto fail = [this](const std::string& what) {
+    _lastError = what + ": " + sqlite3_errmsg(_db);
+    sqlite3_reset(_upsert);
+    if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  };
+  if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("begin");
+  for (const std::string& key : _dirty) {
+    const Value& value = _values.at(key);
+    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (const int* i = std::get_if<int>(&value)) {
+      sqlite3_bind_int(_upsert, 2, *i);
+    } else {
+      const std::string& s = std::get<std::string>(value);
+      sqlite3_bind_text(_upsert, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    int rc = sqlite3_step(_upsert);
+    sqlite3_reset(_upsert);
+    if (rc != SQLITE_DONE) return fail("write of '" + key + "'");
+  }
+  if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
+  _dirty.clear();
+  _lastError.clear();
+}
+
+void SqlitePrefs::SaveAndReport(Engine& engine) {
+  Save();
+  if (_lastError.empty() || _lastError == _lastReported) {
+    if (_lastError.empty()) _lastReported.clear();
+    return;
+  }
+  _lastReported = _lastError;
+  std::string line = "[Prefs] Could not save to '" + _path + "' (" + _lastError + "); " +
+                     std::to_string(_dirty.size()) + " changed keys kept, retrying each frame.";
+  std::cerr << line << "\n";
+  engine.Log().Write(line);
+}
+
+void SqlitePrefs::EndFrame(Engine& engine) { SaveAndReport(engine); }
+
+void SqlitePrefs::OnQuit(Engine& engine) { SaveAndReport(engine); }
+
+}  // namespace qb

@@ -1,0 +1,79 @@
+// The preferences store on disk: one SQLite file of int and string values by key.
+//
+// Reads and writes go to an in-memory view, so a write is seen at once by every later
+// read. The writes of one frame reach the file together as one transaction when the
+// engine ends the frame (and at quit), so a process killed at any moment leaves the
+// file as it was after some whole frame. The file runs in WAL mode with
+// synchronous=NORMAL: a commit costs no fsync (a killed process loses nothing the OS
+// already has), and a power cut can only drop the last few frames, never tear one.
+//
+// A file that is not a readable store (garbage, truncated, someone else's schema) is
+// renamed aside to "<file>.corrupt-<timestamp>" and a fresh store starts; Open reports
+// that in `notice` for the caller to print. Nothing is ever deleted.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "platform/core/EngineModule.h"
+#include "platform/services/PlayerPrefs.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qb {
+
+class SqlitePrefs final : public PlayerPrefs, public EngineModule {
+ public:
+  static constexpr const char* FILE_NAME = "prefs.db";
+
+  struct OpenResult {
+    std::unique_ptr<SqlitePrefs> prefs;  // null when the store cannot be opened at all
+    std::string error;                   // why not, naming the file
+    std::string notice;                  // one line when an unreadable file was moved aside
+  };
+  // Opens (creating if absent) the store at `path`.
+  static OpenResult Open(const std::string& path);
+
+  ~SqlitePrefs() override;
+  SqlitePrefs(const SqlitePrefs&) = delete;
+  SqlitePrefs& operator=(const SqlitePrefs&) = delete;
+
+  bool HasKey(const std::string& key) const override;
+  // A key that holds a string reads as absent here (and an int key in GetString).
+  int GetInt(const std::string& key, int defaultValue = 0) const override;
+  void SetInt(const std::string& key, int value) override;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
+  void SetString(const std::string& key, const std::string& value) override;
+  // Commits every write not yet in the file as one transaction. On failure the writes
+  // stay pending (and readable) and the next commit tries again; see LastError.
+  void Save() override;
+
+  void EndFrame(Engine& engine) override;
+  void OnQuit(Engine& engine) override;
+
+  const std::string& Path() const { return _path; }
+  // Why the last commit failed, or "" after a good one.
+  const std::string& LastError() const { return _lastError; }
+  std::size_t PendingWrites() const { return _dirty.size(); }
+
+ private:
+  using Value = std::variant<int, std::string>;
+  SqlitePrefs(std::string path, sqlite3* db);
+  void Set(const std::string& key, Value value);
+  // Saves and reports a failure to the engine's log once per distinct reason.
+  void SaveAndReport(Engine& engine);
+
+  std::string _path;
+  sqlite3* _db = nullptr;
+  sqlite3_stmt* _upsert = nullptr;
+  std::map<std::string, Value> _values;
+  std::set<std::string> _dirty;
+  std::string _lastError;
+  std::string _lastReported;
+};
+
+}  // namespace qb

@@ -1,0 +1,363 @@
+// The SQLite preferences store: values and their types across launches, the per-frame
+// commit, unreadable files set aside, and failures that must not lose writes.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/services/SqlitePrefs.h"
+#include "tests/services/ScratchDir.h"
+
+using namespace qb;
+using qb::test::ReadBytes;
+using qb::test::ScratchDir;
+using qb::test::WriteBytes;
+
+namespace {
+
+constexpr double DT = 1.0 / 60.0;
+
+std::unique_ptr<SqlitePrefs> OpenOk(const std::string& path) {
+  SqlitePrefs::OpenResult r = SqlitePrefs::Open(path);
+  EXPECT_TRUE(r.prefs) << r.error;
+  EXPECT_EQ(r.notice, "");
+  return std::move(r.prefs);
+}
+
+// What another process reading the file would see: "int:5", "text:abc", or nothing.
+std::optional<std::string> InFile(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<std::string> out;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      if (sqlite3_step(s) == SQLITE_ROW) {
+        if (sqlite3_column_type(s, 0) == SQLITE_INTEGER)
+          out = "int:" + std::to_string(sqlite3_column_int64(s, 0));
+        else
+          out = "text:" + std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                                      static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+      }
+    }
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+void Exec(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+// The set-aside copies of the main file, leaving out SQLite's companions that travel
+// with them.
+std::vector<std::string> AsideStores(const ScratchDir& dir) {
+  std::vector<std::string> out;
+  for (const std::string& name : dir.Matching("prefs.db.corrupt-")) {
+    auto endsWith = [&](const std::string& tail) {
+      return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (!endsWith("-wal") && !endsWith("-shm") && !endsWith("-journal")) out.push_back(name);
+  }
+  return out;
+}
+
+struct IntCase {
+  std::string key;
+  int value;
+};
+struct StringCase {
+  std::string key;
+  std::string value;
+};
+
+}  // namespace
+
+TEST(SqlitePrefs, ValuesAndTypesSurviveReopen) {
+  ScratchDir dir;
+  const std::string path = dir / SqlitePrefs::FILE_NAME;
+  const std::vector<IntCase> ints = {
+      {"CurrentLevelIndex", 3},
+      {"PlayerMoney", INT_MAX},
+      {"Negative", INT_MIN},
+      {"Zero", 0},
+      {"key with spaces and 'quotes'", 7},
+      {"'); DROP TABLE prefs; --", 11},
+      {std::string("nul\0inside", 10), 12},
+  };
+  const std::vector<StringCase> strings = {
+      {"PlayerName", "localplayer"},
+      {"Empty", ""},
+      {"Quotes", "it's \"quoted\"; DELETE FROM prefs; --"},
+      {"Unicode", "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xf0\x9f\x94\xa8"},
+      {"EmbeddedNul", std::string("a\0b", 3)},
+  };
+  {
+    auto prefs = OpenOk(path);
+    ASSERT_TRUE(prefs);
+    for (const auto& c : ints) prefs->SetInt(c.key, c.value);
+    for (const auto& c : strings) prefs->SetString(c.key, c.value);
+    prefs->Save();
+    EXPECT_EQ(prefs->LastError(), "");
+  }
+  auto prefs = OpenOk(path);
+  ASSERT_TRUE(prefs);
+  for (const auto& c : ints) {
+    EXPECT_TRUE(prefs->HasKey(c.key)) << c.key;
+    EXPECT_EQ(prefs->GetInt(c.key, -99), c.value) << c.key;
+  }
+  for (const auto& c : strings) {
+    EXPECT_TRUE(prefs->HasKey(c.key)) << c.key;
+    EXPECT_EQ(prefs->GetString(c.key, "absent"), c.value) << c.key;
+  }
+  EXPECT_EQ(InFile(path, "Quotes"), "text:" + strings[2].value);
+  EXPECT_FALSE(prefs->HasKey("nul"));  // the key was not cut at its NUL
+}
+
+TEST(SqlitePrefs, WrongTypeReadsAsTheDefault_AndTheLatestWriteSetsTheType) {
+  ScratchDir dir;
+  const std::string path = dir / SqlitePrefs::FILE_NAME;
+  {
+    auto prefs = OpenOk(path);
+    ASSERT_TRUE(prefs);
+    prefs->SetInt("AnInt", 5);
+    prefs->SetString("AString", "12");
+    prefs->SetString("Flips", "text first");
+    prefs->SetInt("Flips", 9);
+  }
+  for (int launch = 0; launch < 2; ++launch) {  // before and after the kept types go through the file
+    auto prefs = OpenOk(path);
+    ASSERT_TRUE(prefs);
+    EXPECT_TRUE(prefs->HasKey("AnInt"));
+    EXPECT_EQ(prefs->GetString("AnInt", "dflt"), "dflt");
+    EXPECT_EQ(prefs->GetString("AnInt"), "");
+    EXPECT_TRUE(prefs->HasKey("AString"));
+    EXPECT_EQ(prefs->GetInt("AString", 42), 42);  // "12" is not parsed into an int
+    EXPECT_EQ(prefs->GetInt("AString"), 0);
+    EXPECT_EQ(prefs->GetInt("Flips", -1), 9);
+    EXPECT_EQ(prefs->GetString("Flips", "dflt"), "dflt");
+    EXPECT_EQ(prefs->GetInt("Missing", 17), 17);
+    EXPECT_EQ(prefs->GetString("Missing"), "");
+    EXPECT_FALSE(prefs->HasKey("Missing"));
+  }
+  EXPECT_EQ(InFile(path, "Flips"), "int:9");
+}
+
+TEST(SqlitePrefs, WritesAreReadableAtOnce_AndReachTheFileTogetherAtFrameEnd) {
+  ScratchDir dir;
+  const std::string path = dir / SqlitePrefs::FILE_NAME;
+  auto prefs = OpenOk(path);
+  ASSERT_TRUE(prefs);
+  Engine engine;
+  engine.AddModule(prefs.get());
+
+  prefs->SetInt("CurrentLevelIndex", 4);
+  prefs->SetString("PlayerName", "ann");
+  EXPECT_EQ(prefs->GetInt("CurrentLevelIndex"), 4);
+  EXPECT_EQ(prefs->GetString("PlayerName"), "ann");
+  EXPECT_EQ(InFile(path, "CurrentLevelIndex"), std::nullopt);
+  EXPECT_EQ(InFile(path, "PlayerName"), std::nullopt);
+
+  engine.RunFrame(DT);
+  EXPECT_EQ(InFile(path, "CurrentLevelIndex"), "int:4");
+  EXPECT_EQ(InFile(path, "PlayerName"), "text:ann");
+  EXPECT_EQ(prefs->PendingWrites(), 0u);
+
+  prefs->SetInt("CurrentLevelIndex", 5);
+  EXPECT_EQ(InFile(path, "CurrentLevelIndex"), "int:4");
+  engine.Quit();  // the quit notification commits what the last frame left
+  EXPECT_EQ(InFile(path, "CurrentLevelIndex"), "int:5");
+  engine.RemoveModule(prefs.get());
+}
+
+TEST(SqlitePrefs, ALockedFile_KeepsTheWritesAndCommitsThemOnceFree) {
+  ScratchDir dir;
+  const std::string path = dir / SqlitePrefs::FILE_NAME;
+  auto prefs = OpenOk(path);
+  ASSERT_TRUE(prefs);
+  Engine engine;
+  engine.AddModule(prefs.get());
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  prefs->SetInt("PlayerMoney", 130);
+  engine.RunFrame(DT);
+  engine.RunFrame(DT);
+  EXPECT_NE(prefs->LastError(), "");
+  EXPECT_EQ(prefs->PendingWrites(), 1u);
+  EXPECT_EQ(prefs->GetInt("PlayerMoney"), 130);
+  int reports = 0;
+  for (const std::string& line : engine.Log().Lines())
+    if (line.find("[Prefs] Could not save") != std::string::npos) ++reports;
+  EXPECT_EQ(reports, 1) << "one line per reason, not one per frame";
+
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  engine.RunFrame(DT);
+  EXPECT_EQ(prefs->LastError(), "");
+  EXPECT_EQ(prefs->PendingWrites(), 0u);
+  EXPECT_EQ(InFile(path, "PlayerMoney"), "int:130");
+  engine.RemoveModule(prefs.get());
+}
+
+// ------------------------------------------------------------ unreadable files
+
+namespace {
+
+struct UnreadableCase {
+  const char* name;
+  void (*make)(const std::string& path);
+};
+
+void MakeGarbage(const std::string& path) {
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) bytes.push_back(static_cast<char>((i * 131 + 7) & 0xff));
+  WriteBytes(path, bytes);
+}
+
+void MakeTruncated(const std::string& path) {
+  {
+    auto prefs = SqlitePrefs::Open(path).prefs;
+    ASSERT_TRUE(prefs);
+    for (int i = 0; i < 400; ++i) prefs->SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+  }
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+}
+
+void MakeHeaderOnly(const std::string& path) {
+  // The first bytes of a real store, and nothing after them.
+  MakeTruncated(path);
+  std::filesystem::resize_file(path, 100);
+}
+
+void MakeForeignSchema(const std::string& path) { Exec(path, "CREATE TABLE scores (name TEXT, points INTEGER)"); }
+
+void MakeWrongColumns(const std::string& path) { Exec(path, "CREATE TABLE prefs (name TEXT, amount INTEGER)"); }
+
+const UnreadableCase UNREADABLE[] = {
+    {"garbage bytes", MakeGarbage},
+    {"truncated to half", MakeTruncated},
+    {"truncated to its header", MakeHeaderOnly},
+    {"another program's database", MakeForeignSchema},
+    {"a prefs table of other columns", MakeWrongColumns},
+};
+
+}  // namespace
+
+TEST(SqlitePrefs, UnreadableFile_IsMovedAsideWhole_AndAFreshStoreStarts) {
+  for (const UnreadableCase& c : UNREADABLE) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const std::string path = dir / SqlitePrefs::FILE_NAME;
+    c.make(path);
+    const std::string original = ReadBytes(path);
+    ASSERT_FALSE(original.empty());
+
+    SqlitePrefs::OpenResult r = SqlitePrefs::Open(path);
+    ASSERT_TRUE(r.prefs) << r.error;
+    std::vector<std::string> aside = AsideStores(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(dir / aside[0]), original) << "the old file is kept byte for byte";
+    EXPECT_NE(r.notice.find(path), std::string::npos) << r.notice;
+    EXPECT_NE(r.notice.find(dir / aside[0]), std::string::npos) << r.notice;
+    EXPECT_EQ(r.notice.find('\n'), std::string::npos) << "one line";
+
+    EXPECT_FALSE(r.prefs->HasKey("key0"));
+    r.prefs->SetInt("CurrentSkin", 2);
+    r.prefs.reset();
+    auto reopened = OpenOk(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->GetInt("CurrentSkin"), 2);
+  }
+}
+
+TEST(SqlitePrefs, EmptyFile_IsANewStoreNotACorruptOne) {
+  ScratchDir dir;
+  const std::string path = dir / SqlitePrefs::FILE_NAME;
+  WriteBytes(path, "");
+  auto prefs = OpenOk(path);
+  ASSERT_TRUE(prefs);
+  EXPECT_TRUE(dir.Matching("prefs.db.corrupt-").empty());
+}
+
+TEST(SqlitePrefs, RepeatedCorruption_NeverOverwritesAnEarlierAsideFile) {
+  ScratchDir dir;
+  const std::string path = dir / SqlitePrefs::FILE_NAME;
+  for (const char* bytes : {"first garbage", "second garbage", "third garbage"}) {
+    WriteBytes(path, std::string(bytes) + std::string(600, '!'));
+    ASSERT_TRUE(SqlitePrefs::Open(path).prefs);
+  }
+  std::vector<std::string> aside = AsideStores(dir);
+  ASSERT_EQ(aside.size(), 3u);
+  std::vector<std::string> firstWords;
+  for (const std::string& name : aside) firstWords.push_back(ReadBytes(dir / name).substr(0, 5));
+  std::sort(firstWords.begin(), firstWords.end());
+  EXPECT_EQ(firstWords, (std::vector<std::string>{"first", "secon", "third"}));
+}
+
+TEST(SqlitePrefs, CompanionFilesOfAnUnreadableStore_MoveAsideWithIt) {
+  ScratchDir dir;
+  const std::string path = dir / SqlitePrefs::FILE_NAME;
+  MakeGarbage(path);
+  WriteBytes(path + "-wal", "stale log of the old file");
+  ASSERT_TRUE(SqlitePrefs::Open(path).prefs);
+  std::vector<std::string> aside = AsideStores(dir);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadBytes(dir / (aside[0] + "-wal")), "stale log of the old file") << "moved under the same name";
+  EXPECT_FALSE(std::filesystem::exists(path + "-wal")) << "nothing stale is left beside the fresh store";
+}
+
+TEST(SqlitePrefs, ValuesOfNoTypeOfOurs_ReadAsAbsent) {
+  ScratchDir dir;
+  const std::string path = dir / SqlitePrefs::FILE_NAME;
+  { ASSERT_TRUE(OpenOk(path)); }
+  Exec(path,
+       "INSERT INTO prefs VALUES ('Real', 1.5), ('Blob', x'0102'), ('Huge', 5000000000), ('Fine', 3);");
+  auto prefs = OpenOk(path);
+  ASSERT_TRUE(prefs);
+  for (const char* key : {"Real", "Blob", "Huge"}) {
+    EXPECT_FALSE(prefs->HasKey(key)) << key;
+    EXPECT_EQ(prefs->GetInt(key, -1), -1) << key;
+  }
+  EXPECT_EQ(prefs->GetInt("Fine"), 3);
+  EXPECT_TRUE(dir.Matching("prefs.db.corrupt-").empty());
+}
+
+TEST(SqlitePrefs, StoreThatCannotBeOpened_IsAnErrorNamingTheFile_AndMovesNothing) {
+  ScratchDir dir;
+  WriteBytes(dir / "not-a-folder", "x");
+  const std::string path = dir / "not-a-folder/prefs.db";
+  SqlitePrefs::OpenResult r = SqlitePrefs::Open(path);
+  EXPECT_FALSE(r.prefs);
+  EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
+  EXPECT_EQ(ReadBytes(dir / "not-a-folder"), "x");
+  EXPECT_EQ(dir.Matching("not-a-folder").size(), 1u);
+}
+
+TEST(SqlitePrefs, ReadOnlyFile_IsAnErrorAtOpen) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  ScratchDir dir;
+  const std::string path = dir / SqlitePrefs::FILE_NAME;
+  { ASSERT_TRUE(OpenOk(path)); }
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  SqlitePrefs::OpenResult r = SqlitePrefs::Open(path);
+  EXPECT_FALSE(r.prefs);
+  EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
+  EXPECT_TRUE(dir.Matching("prefs.db.corrupt-").empty());
+}
