@@ -1,8 +1,9 @@
 #include "app/Runtime.h"
 
 #include <filesystem>
+#include <iostream>
 
-#include "platform/services/MemoryPrefs.h"
+#include "platform/services/SqlitePrefs.h"
 
 namespace qb {
 
@@ -30,7 +31,19 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
   if (_options.seed) _engine.Seed(*_options.seed);
   _engine.AddModule(&_events);
 
-  _prefs = std::make_unique<MemoryPrefs>();
+  SqlitePrefs::OpenResult prefs = SqlitePrefs::Open(_options.dataDir + "/" + SqlitePrefs::FILE_NAME);
+  if (!prefs.prefs) {
+    error = "quorble: " + prefs.error;
+    exitStatus = 1;
+    return false;
+  }
+  if (!prefs.notice.empty()) {
+    std::cerr << prefs.notice << "\n";
+    _engine.Log().Write(prefs.notice);
+  }
+  // As a module the store commits each frame's writes at the end of the frame and at quit.
+  _engine.AddModule(prefs.prefs.get());
+  _prefs = std::move(prefs.prefs);
   _engine.GetServices().prefs = _prefs.get();
 
   if (auto problem = LoadGameContent(_options.contentDir, _content)) {

@@ -38,9 +38,11 @@ class Runtime {
 
  private:
   AppOptions _options;
+  // Declared before the engine so it outlives the scene: components torn down with the
+  // engine may still read or write it, and its last writes commit when it closes.
+  std::unique_ptr<PlayerPrefs> _prefs;
   Engine _engine;
   EventSystem _events;
-  std::unique_ptr<PlayerPrefs> _prefs;
   GameContent _content;
   GameSceneRefs _refs;
 };

@@ -3,8 +3,11 @@
 #include "platform/services/SqlitePrefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -202,7 +205,16 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(const std::string& path) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-      result.error = OpenError(path, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+      std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+      // SQLite's last errno is from its read-only retry; a folder that refuses a new
+      // file is the likelier story, so ask the folder itself.
+      std::string folder = std::filesystem::path(path).parent_path().string();
+      if (folder.empty()) folder = ".";
+      if (!Exists(path) && access(folder.c_str(), W_OK | X_OK) != 0)
+        why = "the folder '" + folder + "' does not let us create it (" + std::strerror(errno) + ")";
+      else if (int err = db ? sqlite3_system_errno(db) : 0)
+        why += std::string(" (") + std::strerror(err) + ")";
+      result.error = OpenError(path, why);
       sqlite3_close(db);
       return result;
     }
