@@ -34,8 +34,9 @@ class MeshBvh {
   void Build(const std::vector<Vec3>& positions, const std::vector<int>& triangles);
   // Same triangles as the last build: copies the new positions and refits the boxes
   // over the triangles of the vertices whose positions changed. Returns how many
-  // vertices moved.
-  int Refit(const std::vector<Vec3>& positions);
+  // vertices moved, or -1, changing nothing, when more than maxMoved did (a tree built
+  // for the old shape would then cast slowly; the caller rebuilds instead).
+  int Refit(const std::vector<Vec3>& positions, int maxMoved);
   bool SameTopology(const std::vector<Vec3>& positions, const std::vector<int>& triangles) const;
   void Clear();
 
