@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "level/GlobalData.h"
@@ -17,6 +18,8 @@ using namespace qb;
 namespace {
 
 enum class Store { Memory, Sqlite };
+
+void PrintTo(Store s, std::ostream* os) { *os << (s == Store::Memory ? "memory store" : "SQLite store"); }
 
 // A store that can be "launched" again: the SQLite one is closed and reopened from its
 // file, the memory one stays as it is (it has no later launch to offer).

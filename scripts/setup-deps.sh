@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages quorble builds, tests and plays with. Does nothing (and
+# touches no network) when every one is already installed, so re-runs are fast.
+set -euo pipefail
+
+PACKAGES=(
+  cmake g++
+  libsdl2-dev libgles-dev libegl-dev
+  nlohmann-json3-dev libstb-dev libtinyobjloader-dev libmeshoptimizer-dev
+  libsqlite3-dev libgtest-dev libbenchmark-dev
+  xvfb xdotool imagemagick jq
+  emscripten
+  woff2 fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup-deps: all ${#PACKAGES[@]} packages present"
+  exit 0
+fi
+
+echo "setup-deps: installing ${missing[*]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+  else
+    echo "setup-deps: these packages are missing and installing them needs root: ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+apt_opts=(-y -q -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold)
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install "${apt_opts[@]}" "${missing[@]}"
