@@ -1,4 +1,5 @@
-// The device vibration call, gated by the player's vibration switch.
+// The device vibration call of the letter tap and the lose sequence, gated by the
+// player's vibration switch. The device is the platform's vibration service.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,160 @@
+// The two animation companions: sounds named by animation events, and the hammer-hit
+// sound held while the strike clip is current.
+#include <gtest/gtest.h>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Node.h"
+#include "sound/AnimSoundPlayer.h"
+#include "sound/LoopSoundAnimationPlayer.h"
+#include "tests/sound/SoundFixture.h"
+
+using namespace qb;
+using namespace qb::testing;
+
+namespace {
+
+std::shared_ptr<AnimationClip> Clip(const char* name, float length, bool loop) {
+  auto c = std::make_shared<AnimationClip>();
+  c->name = name;
+  c->length = length;
+  c->loop = loop;
+  return c;
+}
+
+int SourcesOn(const Node& n) { return static_cast<int>(n.GetComponents<AudioSource>().size()); }
+
+// A hammer-like animator: "Idle" and "Hit", switched by the bool IsHit.
+std::shared_ptr<AnimatorController> HammerController(std::shared_ptr<const AnimationClip> hit) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddBool("IsHit");
+  int idle = c->AddState("Idle", Clip("HammerIdle", 1.0f, true));
+  int strike = c->AddState("Hit", std::move(hit));
+  c->AddTransition(idle, strike, {{"IsHit", true}});
+  c->AddTransition(strike, idle, {{"IsHit", false}});
+  return c;
+}
+
+// Flips the animator's parameter in Update, as the strike input does.
+struct StrikeInput : Component {
+  Animator* animator = nullptr;
+  bool hit = false;
+  void Update() override { animator->SetBool("IsHit", hit); }
+};
+
+}  // namespace
+
+TEST(AnimSoundPlayer, EachPlayGetsItsOwnSourceRemovedWhenSilent) {
+  SoundWorld w;
+  Node& n = w.engine.CreateNode("animated");
+  auto& p = n.AddComponent<AnimSoundPlayer>();
+  Sound step = Entry(SoundType::Click, 0.09);
+  step.volume = 0.7f;
+  step.pitch = 1.25f;
+  step.isLoop = true;  // ignored: an animation sound never loops
+  p.sounds = {step};
+  p.Play(SoundType::Click);
+  w.Frames(2);
+  p.Play(SoundType::Click);
+  ASSERT_EQ(SourcesOn(n), 2);
+  AudioSource* second = n.GetComponents<AudioSource>()[1];
+  EXPECT_FLOAT_EQ(second->Volume(), 0.7f);
+  EXPECT_FLOAT_EQ(second->Pitch(), 1.25f);
+  EXPECT_FALSE(second->Loop());
+  EXPECT_TRUE(second->IsPlaying());
+  w.Frames(4);  // 0.09 s at pitch 1.25 lasts 0.072 s: the first has ended
+  EXPECT_EQ(SourcesOn(n), 1);
+  w.Frames(2);
+  EXPECT_EQ(SourcesOn(n), 0);
+}
+
+TEST(AnimSoundPlayer, SilentWithTheSfxSwitchOffOrNoEntry) {
+  SoundWorld w;
+  Node& n = w.engine.CreateNode("animated");
+  auto& p = n.AddComponent<AnimSoundPlayer>();
+  p.sounds = {Entry(SoundType::Click, 0.5)};
+  p.Play(SoundType::Fail);
+  EXPECT_EQ(SourcesOn(n), 0);
+  w.settings->ActionSetValueSfxSettings.Raise(false);
+  p.Play(SoundType::Click);
+  EXPECT_EQ(SourcesOn(n), 0);
+  w.settings->ActionSetValueSfxSettings.Raise(true);
+  p.Play(SoundType::Click);
+  EXPECT_EQ(SourcesOn(n), 1);
+}
+
+TEST(AnimSoundPlayer, SfxSwitchLeavesTheManagerAlone) {
+  SoundWorld w({Entry(SoundType::Click, 0.5)});
+  w.settings->ActionSetValueSfxSettings.Raise(false);
+  w.manager->Play(SoundType::Click);
+  EXPECT_TRUE(w.manager->IsPlaying(SoundType::Click));
+}
+
+TEST(AnimSoundPlayer, AnimationEventPlaysTheNamedType) {
+  SoundWorld w;
+  Node& n = w.engine.CreateNode("animated");
+  auto clip = Clip("Wave", 1.0f, false);
+  AnimationEvent e;
+  e.time = 0.1f;
+  e.functionName = "Play";
+  e.intParameter = static_cast<int>(SoundType::Fail);
+  clip->events.push_back(e);
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddState("Wave", clip);
+  auto& animator = n.AddComponent<Animator>();
+  animator.controller = controller;
+  animator.Rebind();
+  auto& p = n.AddComponent<AnimSoundPlayer>();
+  p.sounds = {Entry(SoundType::Fail, 1.0)};
+  w.Frames(5);
+  EXPECT_EQ(SourcesOn(n), 0);
+  w.Frames(2);
+  EXPECT_EQ(SourcesOn(n), 1);
+}
+
+TEST(LoopSoundAnimationPlayer, HammerHitRunsExactlyWhileTheStrikeClipIsCurrent) {
+  SoundWorld w({Entry(SoundType::HammerHit, 0.1, false, true)});
+  Node& hammer = w.engine.CreateNode("hammer");
+  auto hit = Clip("HammerHit", 0.3f, true);
+  auto& animator = hammer.AddComponent<Animator>();
+  animator.controller = HammerController(hit);
+  animator.Rebind();
+  auto& looper = hammer.AddComponent<LoopSoundAnimationPlayer>();
+  // A copy of the clip with the same name counts: the match is by name.
+  looper.SetTargetAnimation(Clip("HammerHit", 0.3f, true));
+  auto& input = w.engine.CreateNode("input").AddComponent<StrikeInput>();
+  input.animator = &animator;
+
+  w.Frames(3);
+  EXPECT_FALSE(w.manager->IsPlaying(SoundType::HammerHit));
+  input.hit = true;
+  w.Frames(1);
+  EXPECT_TRUE(w.manager->IsPlaying(SoundType::HammerHit));
+  w.Frames(30);
+  EXPECT_TRUE(w.manager->IsPlaying(SoundType::HammerHit));
+  EXPECT_EQ(w.Starts(SoundType::HammerHit), 1) << "a running sound is not restarted";
+  input.hit = false;
+  w.Frames(1);  // the late step of the very frame the clip changed
+  EXPECT_FALSE(w.manager->IsPlaying(SoundType::HammerHit));
+}
+
+TEST(LoopSoundAnimationPlayer, OneShotHitIsStartedAgainWhileTheClipLasts) {
+  SoundWorld w({Entry(SoundType::HammerHit, 0.09)});
+  Node& hammer = w.engine.CreateNode("hammer");
+  auto hit = Clip("HammerHit", 0.3f, true);
+  auto& animator = hammer.AddComponent<Animator>();
+  animator.controller = HammerController(hit);
+  animator.Rebind();
+  animator.SetBool("IsHit", true);
+  hammer.AddComponent<LoopSoundAnimationPlayer>().SetTargetAnimation(hit);
+  w.Frames(12);  // 0.2 s: the 0.09 s hit ended once, and was started again
+  EXPECT_EQ(w.Starts(SoundType::HammerHit), 2);
+}
+
+TEST(LoopSoundAnimationPlayer, OtherClipOrNoAnimatorStopsTheSound) {
+  SoundWorld w({Entry(SoundType::HammerHit, 0.1, false, true)});
+  Node& hammer = w.engine.CreateNode("hammer");
+  hammer.AddComponent<LoopSoundAnimationPlayer>().SetTargetAnimation(Clip("HammerHit", 0.3f, true));
+  w.manager->Play(SoundType::HammerHit);
+  w.Frames(1);
+  EXPECT_FALSE(w.manager->IsPlaying(SoundType::HammerHit));
+}
