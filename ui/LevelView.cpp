@@ -1,7 +1,23 @@
 #include "ui/LevelView.h"
 
+#include <string>
+
+#include "level/GlobalData.h"
+#include "level/QuorbleManager.h"
+#include "platform/core/Services.h"
+#include "platform/ui/Graphic.h"
+
 namespace qb {
 
-void LevelView::Init() { }
+void LevelView::Init() {
+  UpdateView();
+  if (_manager) _manager->OnLevelIndexChanged.Subscribe([this] { UpdateView(); });
+}
+
+void LevelView::UpdateView() {
+  PlayerPrefs* prefs = GetServices().prefs;
+  const int index = prefs ? GlobalData::CurrentLevelIndex(*prefs) : 0;
+  if (_levelText) _levelText->text = "LEVEL " + std::to_string(index + 1);
+}
 
 }  // namespace qb

@@ -1,14 +1,21 @@
-// Placeholder with the interface the level controller calls; its subsystem fills it in.
+// The level caption: "LEVEL n", counting from 1 within the level list.
 #pragma once
-
 
 #include "platform/core/Component.h"
 
 namespace qb {
 
+class Text;
+class QuorbleManager;
+
 class LevelView : public Component {
  public:
+  // Authored.
+  Text* _levelText = nullptr;
+  QuorbleManager* _manager = nullptr;
+
   void Init();
+  void UpdateView();
 };
 
 }  // namespace qb

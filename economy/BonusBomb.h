@@ -1,0 +1,16 @@
+// The bomb: removes every letter key the word cannot use.
+#pragma once
+
+#include "economy/BaseBonus.h"
+
+namespace qb {
+
+class QuorbleManager;
+
+class BonusBomb : public BaseBonus {
+ public:
+  QuorbleManager* _manager = nullptr;  // authored
+  void Activate() override;
+};
+
+}  // namespace qb

@@ -1,0 +1,16 @@
+// The lamp: freezes one missing letter of the word into its slot.
+#pragma once
+
+#include "economy/BaseBonus.h"
+
+namespace qb {
+
+class QuorbleManager;
+
+class BonusLamp : public BaseBonus {
+ public:
+  QuorbleManager* _manager = nullptr;  // authored
+  void Activate() override;
+};
+
+}  // namespace qb

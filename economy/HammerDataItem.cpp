@@ -1,0 +1,9 @@
+#include "economy/HammerDataItem.h"
+
+#include "level/GlobalData.h"
+
+namespace qb {
+
+bool HammerDataItem::IsSelected() const { return Prefs() && GlobalData::CurrentSkin(*Prefs()) == HammerId(); }
+
+}  // namespace qb

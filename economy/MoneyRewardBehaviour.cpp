@@ -1,0 +1,30 @@
+#include "economy/MoneyRewardBehaviour.h"
+
+#include <string>
+
+#include "ads/AdAdapterController.h"
+#include "economy/BaseStore.h"
+#include "economy/Player.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+
+namespace qb {
+
+void MoneyRewardBehaviour::Start() {
+  if (_rewardAdButton) _rewardAdButton->onClick.Subscribe([this] { WatchBtn(); });
+}
+
+void MoneyRewardBehaviour::OnEnable() {
+  if (_rewardMoneyTxt) _rewardMoneyTxt->text = "+" + std::to_string(_rewardMoney);
+}
+
+void MoneyRewardBehaviour::WatchBtn() {
+  if (_adAdapter) _adAdapter->TryShowRewardAd([this] { RewardPlayer(); }, "get_skin", nullptr);
+}
+
+void MoneyRewardBehaviour::RewardPlayer() {
+  if (Player::Singletone) Player::Singletone->ActionPlayerAddMoney.Raise(_rewardMoney);
+  if (_store) _store->GiveRandomItem();
+}
+
+}  // namespace qb

@@ -1,0 +1,68 @@
+#include "ui/EndGameView.h"
+
+#include <string>
+
+#include "economy/Player.h"
+#include "level/EndGameController.h"
+#include "level/QuorbleManager.h"
+#include "platform/core/Node.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+
+namespace qb {
+
+namespace {
+void SetText(Text* label, const std::string& s) {
+  if (label) label->text = s;
+}
+void ShowNodeOf(Component* c, bool shown) {
+  if (c) c->GetNode().SetActive(shown);
+}
+}  // namespace
+
+void EndGameView::OpenWindow(const WindowArgs&) {
+  if (_window) _window->SetActive(true);
+  StartCoroutine(EndGameEffect());
+}
+
+void EndGameView::CloseWindow() {
+  if (_window) _window->SetActive(false);
+}
+
+void EndGameView::ContinueBtn() {
+  if (_manager) _manager->ContinueLevel();
+}
+
+bool EndGameView::IsShown() const { return _window && _window->ActiveInHierarchy(); }
+
+Routine EndGameView::EndGameEffect() {
+  const int victoryMoney = _endGameController ? _endGameController->VictoryMoney() : 0;
+  const float step = static_cast<float>(victoryMoney) / static_cast<float>(COUNT_STEPS);
+  int counter = 0;
+  int shown = 0;
+  SetText(_moneyCount, "+0");
+  SetText(_bombAdded, "+0");
+  ShowNodeOf(_nextLevelButton, false);
+  ShowNodeOf(_bombAdded, false);
+  ShowNodeOf(_lampsAdded, false);
+  while (counter < COUNT_STEPS) {
+    shown += static_cast<int>(step);
+    SetText(_moneyCount, "+" + std::to_string(shown));
+    ++counter;
+    co_await NextFrame{};
+  }
+  // The truncated steps may fall short; the label ends on the exact amount that is paid.
+  SetText(_moneyCount, "+" + std::to_string(victoryMoney));
+  if (Player::Singletone) Player::Singletone->ActionPlayerAddMoney.Raise(victoryMoney);
+  co_await WaitSeconds{GIFTS_DELAY};
+  const int bombs = _endGameController ? _endGameController->BombsAdded() : 0;
+  const int lamps = _endGameController ? _endGameController->LampsAdded() : 0;
+  ShowNodeOf(_bombAdded, true);
+  SetText(_bombAdded, "+" + std::to_string(bombs));
+  ShowNodeOf(_lampsAdded, true);
+  SetText(_lampsAdded, "+" + std::to_string(lamps));
+  co_await WaitSeconds{GIFTS_DELAY};
+  ShowNodeOf(_nextLevelButton, true);
+}
+
+}  // namespace qb

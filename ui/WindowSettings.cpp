@@ -1,0 +1,63 @@
+#include "ui/WindowSettings.h"
+
+#include "economy/Player.h"
+#include "economy/PlayerSettings.h"
+#include "platform/core/Node.h"
+#include "platform/core/Services.h"
+#include "platform/services/Browser.h"
+#include "platform/ui/Button.h"
+#include "ui/ToggleSwitchable.h"
+
+namespace qb {
+
+namespace {
+PlayerSettings* CurrentSettings() { return Player::Singletone ? Player::Singletone->Settings() : nullptr; }
+}  // namespace
+
+void WindowSettings::OpenWindow(const WindowArgs&) {
+  LoadSettingValues();
+  GetNode().SetActive(true);
+  // Opening twice must not double the listeners.
+  RemoveListeners();
+  if (vibroToggle) _vibroListener = vibroToggle->OnValueChanged.Subscribe([this](bool v) { ActionVibroValueChanged(v); });
+  if (sfxToggle) _sfxListener = sfxToggle->OnValueChanged.Subscribe([this](bool v) { ActionSfxValueChanged(v); });
+  if (_privacyBtn) _privacyListener = _privacyBtn->onClick.Subscribe([this] { OnPrivacyPolicy(); });
+}
+
+void WindowSettings::CloseWindow() {
+  GetNode().SetActive(false);
+  RemoveListeners();
+}
+
+void WindowSettings::RemoveListeners() {
+  if (vibroToggle && _vibroListener) vibroToggle->OnValueChanged.Unsubscribe(_vibroListener);
+  if (sfxToggle && _sfxListener) sfxToggle->OnValueChanged.Unsubscribe(_sfxListener);
+  if (_privacyBtn && _privacyListener) _privacyBtn->onClick.Unsubscribe(_privacyListener);
+  _vibroListener = _sfxListener = _privacyListener = 0;
+}
+
+void WindowSettings::LoadSettingValues() {
+  PlayerSettings* settings = CurrentSettings();
+  if (!settings) return;
+  if (vibroToggle) vibroToggle->SetIsOn(settings->VibroValue());
+  if (sfxToggle) sfxToggle->SetIsOn(settings->SfxValue());
+}
+
+void WindowSettings::ActionVibroValueChanged(bool value) {
+  if (PlayerSettings* settings = CurrentSettings()) settings->ActionSetValueVibroSettings.Raise(value);
+}
+
+void WindowSettings::ActionSfxValueChanged(bool value) {
+  if (PlayerSettings* settings = CurrentSettings()) settings->ActionSetValueSfxSettings.Raise(value);
+}
+
+void WindowSettings::OnPrivacyPolicy() {
+  Browser* browser = GetServices().browser;
+  if (!browser) {
+    Log("[Settings] No browser to open the privacy policy");
+    return;
+  }
+  browser->OpenUrl(_privacyPolicyUrl);
+}
+
+}  // namespace qb

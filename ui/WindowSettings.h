@@ -1,0 +1,38 @@
+// The settings window: the vibration and sound switches and the privacy-policy link.
+// Its listeners exist only while it is open, so closed toggles never reach the settings.
+#pragma once
+
+#include <string>
+
+#include "common/Event.h"
+#include "ui/UiWindow.h"
+
+namespace qb {
+
+class ToggleSwitchable;
+class Button;
+
+class WindowSettings : public UiWindow {
+ public:
+  // Authored.
+  ToggleSwitchable* vibroToggle = nullptr;
+  ToggleSwitchable* sfxToggle = nullptr;
+  Button* _privacyBtn = nullptr;
+  std::string _privacyPolicyUrl;  // configuration: the address the link opens
+
+  void OpenWindow(const WindowArgs& objargs) override;
+  void CloseWindow() override;
+  void OnPrivacyPolicy();
+
+ private:
+  void LoadSettingValues();
+  void ActionVibroValueChanged(bool value);
+  void ActionSfxValueChanged(bool value);
+  void RemoveListeners();
+
+  EventHandle _vibroListener = 0;
+  EventHandle _sfxListener = 0;
+  EventHandle _privacyListener = 0;
+};
+
+}  // namespace qb

@@ -1,0 +1,17 @@
+#include "ui/WindowStore.h"
+
+#include "ui/MovingAppearAnimation.h"
+
+namespace qb {
+
+void WindowStore::OpenWindow(const WindowArgs&) {
+  Log("[Store] Open store.");
+  if (_appearAnimation) _appearAnimation->Show();
+}
+
+void WindowStore::CloseWindow() {
+  Log("[Store] Close store.");
+  if (_appearAnimation) _appearAnimation->Hide();
+}
+
+}  // namespace qb
