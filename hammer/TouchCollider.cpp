@@ -1,0 +1,16 @@
+#include "hammer/TouchCollider.h"
+
+namespace qb {
+
+void TouchCollider::OnPointDown() {
+  OnTouch.Raise();
+  _isTouching = true;
+  Log("TOUCH");
+}
+
+void TouchCollider::OnPointUp() {
+  _isTouching = false;
+  Log("TOUCH");
+}
+
+}  // namespace qb
