@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "economy/HammerDataItem.h"
+#include "economy/HammersStore.h"
 #include "hammer/HammerEffectController.h"
 #include "hammer/HammerItem.h"
 #include "hammer/HammerRotator.h"
@@ -254,4 +256,30 @@ TEST_F(SkinFixture, UnknownSkinHidesAllSavesAndLogs) {
   EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false}));
   EXPECT_EQ(prefs.GetInt(GlobalData::KEY_CURRENT_SKIN), 7);
   EXPECT_TRUE(e.Log().Contains("No skin 7"));
+}
+TEST_F(SkinFixture, StoreSelectionReachesTheChangerThroughTheController) {
+  HammerSkinChanger& c = Make();
+  HammerEffectController& h = e.CreateNode("hammer").AddComponent<HammerEffectController>();
+  h._skinChanger = &c;
+  HammerDataItem item(&prefs);
+  item._hammerModelIndex = 1;
+  h.ChangeSkin(&item);
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false}));
+  h.ChangeSkin(nullptr);  // not a hammer item: nothing changes
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(SkinFixture, InitFollowsTheStoreSelectionOnce) {
+  HammerSkinChanger& c = Make();
+  HammersStore& store = e.CreateNode("store").AddComponent<HammersStore>();
+  HammerEffectController& h = e.CreateNode("hammer").AddComponent<HammerEffectController>();
+  h._skinChanger = &c;
+  h._store = &store;
+  h.Init();
+  h.Init();  // the level controller's creation step runs once, but twice must not double up
+  EXPECT_EQ(store.OnHammerSelected.Count(), 1u);
+  HammerDataItem item(&prefs);
+  item._hammerModelIndex = 2;
+  store.OnHammerSelected.Raise(&item);
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true}));
 }
