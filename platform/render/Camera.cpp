@@ -1,0 +1,48 @@
+#include "platform/render/Camera.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+
+namespace qb {
+
+Camera* Camera::Main(Engine& engine) {
+  for (Camera* c : engine.FindObjectsOfType<Camera>())
+    if (c->Enabled() && c->GetNode().IsLive()) return c;
+  return nullptr;
+}
+
+Mat4 Camera::ViewMatrix() const {
+  const Node& n = GetNode();
+  return Mat4::TRS(n.Position(), n.Rotation(), Vec3::One()).Inverse();
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+  return Mat4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+}
+
+float Camera::Aspect() const {
+  const Input& in = GetEngine().GetInput();
+  return in.ScreenHeight() > 0 ? static_cast<float>(in.ScreenWidth()) / static_cast<float>(in.ScreenHeight()) : 1.0f;
+}
+
+Ray Camera::ScreenPointToRay(Vec2 p) const {
+  const Input& in = GetEngine().GetInput();
+  float w = static_cast<float>(in.ScreenWidth()), h = static_cast<float>(in.ScreenHeight());
+  Mat4 inv = (ProjectionMatrix(Aspect()) * ViewMatrix()).Inverse();
+  float nx = w > 0 ? p.x / w * 2.0f - 1.0f : 0.0f;
+  float ny = h > 0 ? p.y / h * 2.0f - 1.0f : 0.0f;
+  Vec3 nearPoint = inv.MultiplyPoint({nx, ny, -1.0f});
+  Vec3 farPoint = inv.MultiplyPoint({nx, ny, 1.0f});
+  return {nearPoint, (farPoint - nearPoint).Normalized()};
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+  const Input& in = GetEngine().GetInput();
+  Vec3 view = ViewMatrix().MultiplyPoint3x4(world);
+  Vec4 clip = ProjectionMatrix(Aspect()) * Vec4{view.x, view.y, view.z, 1.0f};
+  if (clip.w == 0.0f) return {0, 0, view.z};
+  float nx = clip.x / clip.w, ny = clip.y / clip.w;
+  return {(nx + 1.0f) * 0.5f * static_cast<float>(in.ScreenWidth()), (ny + 1.0f) * 0.5f * static_cast<float>(in.ScreenHeight()), view.z};
+}
+
+}  // namespace qb
