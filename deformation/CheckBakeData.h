@@ -1,0 +1,21 @@
+// The checks a bake asset must pass before the game builds on it: the mesh is a usable
+// triangle mesh, the groups are exactly the welded groups of its positions in the
+// stored order, the mask fits, and the crumple's walk can reach every vertex. Shared by
+// the bake tool (before it writes) and the asset loader (before the game starts).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "deformation/IntArray.h"
+#include "platform/mesh/Mesh.h"
+
+namespace qb {
+
+// "" when the data is sound; otherwise one sentence saying what is wrong and where.
+std::string CheckBakeData(const Mesh& mesh, const std::vector<IntArray>& groups, const std::vector<float>& mask);
+// The mesh part alone (vertex arrays, finite positions, triangles), for the bake tool
+// before it groups.
+std::string CheckBakeMesh(const Mesh& mesh);
+
+}  // namespace qb

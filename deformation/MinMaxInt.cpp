@@ -1,0 +1,13 @@
+// The int range record's constructors.
+#include "deformation/MinMaxInt.h"
+
+#include "deformation/NewGuidHash.h"
+
+namespace qb {
+
+MinMaxInt::MinMaxInt() : id(NewGuidHash()) {}
+
+MinMaxInt::MinMaxInt(int min_, int max_, int absoluteMin, int absoluteMax)
+    : min(min_), max(max_), AbsoluteMin(absoluteMin), AbsoluteMax(absoluteMax), id(NewGuidHash()) {}
+
+}  // namespace qb

@@ -1,0 +1,48 @@
+// Builds level-model templates from bake assets and tuning.
+#include "deformation/ModelTemplate.h"
+
+#include "deformation/DeformationControl.h"
+#include "platform/core/Node.h"
+#include "platform/mesh/MeshCollider.h"
+#include "platform/mesh/MeshFilter.h"
+#include "platform/mesh/MeshRenderer.h"
+
+namespace qb {
+
+ObjectTemplate MakeIntactModelTemplate(const std::string& name, std::shared_ptr<const DeformBakeSO> bake, const Material& material) {
+  return ObjectTemplate{name, [name, bake, material](Node& root) {
+                          root.SetName(name);
+                          auto& filter = root.AddComponent<MeshFilter>();
+                          if (bake) filter.mesh = bake->Mesh();
+                          root.AddComponent<MeshRenderer>().material = material;
+                        }};
+}
+
+ObjectTemplate MakeModelTemplate(const std::string& name, std::shared_ptr<const DeformBakeSO> bake, const DeformTuning& tuning,
+                                 const Material& material) {
+  ObjectTemplate intact = MakeIntactModelTemplate(name + " (intact)", bake, material);
+  return ObjectTemplate{name, [name, bake, tuning, material, intact](Node& root) {
+                          root.SetName(name);
+                          root.AddComponent<MeshFilter>();
+                          root.AddComponent<MeshRenderer>().material = material;
+                          root.AddComponent<MeshCollider>();
+                          auto& d = root.AddComponent<DeformationControl>();
+                          d._originalMesh = intact;
+                          // Authored ranges are stored as they are, not through the setters.
+                          d._Deviance._Min = tuning.devianceMin;
+                          d._Deviance._Max = tuning.devianceMax;
+                          d._Deviance._AbsoluteMin = tuning.devianceAbsoluteMin;
+                          d._Deviance._AbsoluteMax = tuning.devianceAbsoluteMax;
+                          d._Curve = FalloffCurve(tuning.falloff);
+                          d._Roughness = tuning.roughness;
+                          d._Type = tuning.type;
+                          d._DeformBake = bake;
+                          d._UseRandom = tuning.useRandom;
+                          d._CollideDeformed = tuning.collideDeformed;
+                          d._timeTickRate = tuning.timeTickRate;
+                          d._brushSize = tuning.brushSize;
+                          d._brushPower = tuning.brushPower;
+                        }};
+}
+
+}  // namespace qb
