@@ -176,12 +176,9 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
   aside = base;
   for (int n = 2; Exists(aside) || Exists(aside + "-wal") || Exists(aside + "-journal"); ++n)
     aside = base + "-" + std::to_string(n);
+  // Companions first: should a rename fail, the unreadable main file stays where the
+  // next start finds it again, and no stale companion is left for a fresh store.
   std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
-  if (ec) {
-    error = "cannot move it aside to '" + aside + "': " + ec.message();
-    return false;
-  }
   for (const char* suffix : COMPANIONS) {
     if (!Exists(path + suffix)) continue;
     std::filesystem::rename(path + suffix, aside + suffix, ec);
@@ -189,6 +186,11 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
       error = "cannot move '" + path + suffix + "' aside: " + ec.message();
       return false;
     }
+  }
+  std::filesystem::rename(path, aside, ec);
+  if (ec) {
+    error = "cannot move it aside to '" + aside + "': " + ec.message();
+    return false;
   }
   return true;
 }
