@@ -1,8 +1,57 @@
-// Builds the World part of the game scene (owned by the level subsystem).
+// Builds the 3D side of the game scene: the camera on its rig, the sun, the backdrop
+// plane whose material changes per level, and the pivot that turns the level object.
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/mesh/Mesh.h"
+#include "platform/mesh/MeshFilter.h"
+#include "platform/mesh/MeshRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DirectionalLight.h"
 #include "scene/SceneBuild.h"
 
 namespace qb {
 
-void BuildWorld(SceneBuild&) {}
+namespace {
+
+// A square facing the camera (-z), drawn from both sides.
+std::shared_ptr<Mesh> BackdropQuad(float size) {
+  auto m = std::make_shared<Mesh>();
+  const float h = size * 0.5f;
+  m->vertices = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
+  m->normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+  m->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  m->triangles = {0, 2, 1, 0, 3, 2, 0, 1, 2, 0, 2, 3};
+  m->RecalculateBounds();
+  return m;
+}
+
+}  // namespace
+
+void BuildWorld(SceneBuild& b) {
+  const LevelWorld& w = b.content.levelTuning.world;
+
+  Node& rig = b.world.CreateChild("ViewRig");
+  Node& camera = rig.CreateChild("Camera");
+  camera.SetLocalPosition(w.cameraPosition);
+  auto& cam = camera.AddComponent<Camera>();
+  cam.fieldOfView = w.cameraFieldOfView;
+  b.refs.camera = &camera;
+
+  Node& sun = b.world.CreateChild("Sun");
+  sun.SetLocalEulerAngles(w.lightEuler);
+  sun.AddComponent<DirectionalLight>();
+
+  Node& backdrop = b.world.CreateChild("Backdrop");
+  backdrop.SetLocalPosition(w.backdropPosition);
+  backdrop.AddComponent<MeshFilter>().mesh = BackdropQuad(w.backdropSize);
+  auto& backdropRenderer = backdrop.AddComponent<MeshRenderer>();
+  if (!b.content.levelTuning.backdrops.empty()) backdropRenderer.material = b.content.levelTuning.backdrops.front();
+  b.refs.backdrop = &backdropRenderer;
+
+  Node& pivot = b.world.CreateChild("ModelPivot");
+  pivot.SetLocalPosition(w.pivotPosition);
+  b.refs.pivot = &pivot;
+}
 
 }  // namespace qb

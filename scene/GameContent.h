@@ -7,11 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "level/QuorbleDataObject.h"
+#include "scene/content/LevelTuning.h"
+
 namespace qb {
 
 struct GameContent {
   std::string dir;  // the content folder, for assets read later (bake assets, sounds, fonts)
   // Sections, each added by its subsystem next to its loader.
+  // level: the screen's tuning (tuning.json "level") and the level list (levels.json)
+  LevelTuning levelTuning;
+  std::vector<QuorbleDataObject> levels;
 };
 
 // Loads every section; returns one clear message (naming the file, the place in it and

@@ -11,6 +11,7 @@ namespace qb {
 class Engine;
 class Node;
 class Canvas;
+class MeshRenderer;
 // level
 class QuorbleManager;
 class ButtonTapTopPlay;
@@ -65,6 +66,7 @@ struct GameSceneRefs {
   Node* lettersUI = nullptr;
   Node* bonusesUI = nullptr;
   Node* pivot = nullptr;
+  MeshRenderer* backdrop = nullptr;
 
   TestDeform* deform = nullptr;
   HammerEffectController* hammer = nullptr;

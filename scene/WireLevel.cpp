@@ -1,8 +1,46 @@
-// Hands the level controller its collaborators once every part of the scene exists.
+// Hands the level controller and its result keeper their collaborators once every part
+// of the scene exists; the controller's creation callback then wires the rest of the
+// game in its fixed order.
+#include "level/EndGameController.h"
+#include "level/QuorbleManager.h"
 #include "scene/SceneBuild.h"
 
 namespace qb {
 
-void WireLevel(SceneBuild&) {}
+void WireLevel(SceneBuild& b) {
+  GameSceneRefs& r = b.refs;
+  if (!r.manager) return;
+  QuorbleManager& m = *r.manager;
+  m.windowsManager = r.windows;
+  m.particleManager = r.particles;
+  m.backgroundPlane = r.backdrop;
+  m.pointPivotObject = r.pivot;
+
+  m._playerData = r.player;
+  m._inputFieldRenderController = r.answerRow;
+  m._soundManager = r.soundManager;
+  m._tutorialController = r.tutorial;
+  m._hammerEffectController = r.hammer;
+  m._cameraMovementController = r.cameraMovement;
+  m._endGameController = r.endGame;
+  m._bonusesController = r.bonuses;
+  m._adAdapter = r.adAdapter;
+  m._gameAnalytics = r.analytics;
+  m._deform = r.deform;
+  m._hammersCollection = r.hammersCollection;
+  m._levelView = r.levelView;
+  m._bombView = r.bombView;
+  m._lampView = r.lampView;
+  m._skipButtonView = r.skipButton;
+  m._lettersUI = r.lettersUI;
+  m._menuUI = r.menuUI;
+  m._bonuses = r.bonusesUI;
+
+  if (r.endGame) {
+    r.endGame->_manager = &m;
+    r.endGame->_bonuses = r.bonuses;
+    r.endGame->_deformController = r.deform;
+  }
+}
 
 }  // namespace qb

@@ -1,10 +1,141 @@
-// The "level" section of content/tuning.json.
+// The "level" section of content/tuning.json (see LevelTuning.h for what each value
+// does). Every value is optional; a wrong one stops the game with its key path.
+#include "scene/content/LevelTuning.h"
+
 #include <nlohmann/json.hpp>
 
+#include "scene/content/JsonFields.h"
 #include "scene/content/TuningSections.h"
 
 namespace qb {
 
-std::optional<std::string> ParseLevelTuning(const nlohmann::json&, const std::string&, GameContent&) { return std::nullopt; }
+namespace {
+
+using namespace json_fields;
+
+// More keys or slots than a phone row can hold is a typo, not a design.
+constexpr int MAX_KEYS = 40;
+constexpr int MAX_SLOTS = 20;
+
+Material DefaultBackdrop(const char* name, Color bottom, Color top) {
+  Material m;
+  m.name = name;
+  m.color = bottom;
+  m.gradientTop = top;
+  m.gradient = true;
+  m.unlit = true;
+  return m;
+}
+
+Problem ParseBackdrops(const nlohmann::json& list, const std::string& place, std::vector<Material>& out) {
+  if (!list.is_array() || list.empty()) return place + ": expected a non-empty list of backdrops";
+  std::vector<Material> result;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = place + "[" + std::to_string(i) + "]";
+    const auto& b = list[i];
+    if (!b.is_object()) return at + ": expected an object with \"name\", \"bottom\" and \"top\"";
+    Material m = DefaultBackdrop("", Color::White(), Color::White());
+    if (auto p = ReadString(b, "name", at, m.name)) return p;
+    if (!b.contains("bottom")) return at + ": missing \"bottom\" (the colour at the bottom of the backdrop)";
+    if (auto p = ReadColor(b, "bottom", at, m.color)) return p;
+    m.gradientTop = m.color;
+    if (auto p = ReadColor(b, "top", at, m.gradientTop)) return p;
+    if (auto p = ReadString(b, "texture", at, m.texture)) return p;
+    result.push_back(m);
+  }
+  out = std::move(result);
+  return std::nullopt;
+}
+
+Problem ParseLayout(const nlohmann::json& j, const std::string& at, LevelLayout& l) {
+  if (auto p = ReadInt(j, "keysPerRow", at, l.keysPerRow, 1, MAX_KEYS)) return p;
+  if (auto p = ReadVec2(j, "keySize", at, l.keySize)) return p;
+  if (auto p = ReadVec2(j, "keyGap", at, l.keyGap)) return p;
+  if (auto p = ReadFloat(j, "keysBottom", at, l.keysBottom)) return p;
+  if (auto p = ReadFloat(j, "keyFontSize", at, l.keyFontSize)) return p;
+  if (auto p = ReadVec2(j, "slotSize", at, l.slotSize)) return p;
+  if (auto p = ReadFloat(j, "slotGap", at, l.slotGap)) return p;
+  if (auto p = ReadFloat(j, "answerRowBottom", at, l.answerRowBottom)) return p;
+  if (auto p = ReadFloat(j, "answerPadding", at, l.answerPadding)) return p;
+  if (auto p = ReadFloat(j, "slotFontSize", at, l.slotFontSize)) return p;
+  if (auto p = ReadFloat(j, "titleTop", at, l.titleTop)) return p;
+  if (auto p = ReadFloat(j, "titleFontSize", at, l.titleFontSize)) return p;
+  if (auto p = ReadFloat(j, "promptBottom", at, l.promptBottom)) return p;
+  if (auto p = ReadFloat(j, "promptFontSize", at, l.promptFontSize)) return p;
+  if (l.keySize.x <= 0 || l.keySize.y <= 0) return at + ".keySize: expected a positive width and height";
+  if (l.slotSize.x <= 0 || l.slotSize.y <= 0) return at + ".slotSize: expected a positive width and height";
+  return std::nullopt;
+}
+
+Problem ParseColors(const nlohmann::json& j, const std::string& at, LevelColors& c) {
+  struct Entry {
+    const char* key;
+    Color* value;
+  };
+  const Entry entries[] = {
+      {"key", &c.key},
+      {"keyLabel", &c.keyLabel},
+      {"keyLabelHighlighted", &c.keyLabelHighlighted},
+      {"answerPanel", &c.answerPanel},
+      {"slotNormal", &c.slotNormal},
+      {"slotCorrect", &c.slotCorrect},
+      {"slotWrong", &c.slotWrong},
+      {"slotFrozen", &c.slotFrozen},
+      {"slotLabel", &c.slotLabel},
+      {"slotLabelHighlighted", &c.slotLabelHighlighted},
+      {"slotLabelFrozen", &c.slotLabelFrozen},
+      {"menuShade", &c.menuShade},
+      {"title", &c.title},
+      {"prompt", &c.prompt},
+      {"explosion", &c.explosion},
+  };
+  for (const Entry& e : entries)
+    if (auto p = ReadColor(j, e.key, at, *e.value)) return p;
+  return std::nullopt;
+}
+
+Problem ParseWorld(const nlohmann::json& j, const std::string& at, LevelWorld& w) {
+  if (auto p = ReadVec3(j, "cameraPosition", at, w.cameraPosition)) return p;
+  if (auto p = ReadFloat(j, "cameraFieldOfView", at, w.cameraFieldOfView)) return p;
+  if (auto p = ReadVec3(j, "pivotPosition", at, w.pivotPosition)) return p;
+  if (auto p = ReadVec3(j, "backdropPosition", at, w.backdropPosition)) return p;
+  if (auto p = ReadFloat(j, "backdropSize", at, w.backdropSize)) return p;
+  if (auto p = ReadVec3(j, "lightEuler", at, w.lightEuler)) return p;
+  if (w.cameraFieldOfView <= 1.0f || w.cameraFieldOfView >= 179.0f) return at + ".cameraFieldOfView: expected degrees between 1 and 179";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseLevelTuning(const nlohmann::json& root, const std::string& path, GameContent& out) {
+  LevelTuning& t = out.levelTuning;
+  t = LevelTuning{};
+  t.backdrops = {DefaultBackdrop("dusk", Color::Rgb8(255, 179, 138), Color::Rgb8(120, 94, 240))};
+  auto it = root.find("level");
+  if (it == root.end()) return std::nullopt;
+  const std::string at = path + ": level";
+  if (!it->is_object()) return at + ": expected an object";
+  const auto& j = *it;
+  if (auto p = ReadInt(j, "keyCount", at, t.keyCount, 1, MAX_KEYS)) return p;
+  if (auto p = ReadInt(j, "slotCount", at, t.slotCount, 1, MAX_SLOTS)) return p;
+  if (auto p = ReadFloat(j, "pointSpeedRotation", at, t.pointSpeedRotation)) return p;
+  if (auto p = ReadInt(j, "vibrationClick", at, t.vibrationClick, 0, 10000)) return p;
+  if (auto p = ReadInt(j, "vibrationFail", at, t.vibrationFail, 0, 10000)) return p;
+  if (auto p = ReadString(j, "title", at, t.title)) return p;
+  if (auto p = ReadString(j, "prompt", at, t.prompt)) return p;
+  if (auto b = j.find("backdrops"); b != j.end())
+    if (auto p = ParseBackdrops(*b, at + ".backdrops", t.backdrops)) return p;
+  const nlohmann::json* section = nullptr;
+  if (auto p = Section(j, "layout", at, section)) return p;
+  if (section)
+    if (auto p = ParseLayout(*section, at + ".layout", t.layout)) return p;
+  if (auto p = Section(j, "colors", at, section)) return p;
+  if (section)
+    if (auto p = ParseColors(*section, at + ".colors", t.colors)) return p;
+  if (auto p = Section(j, "world", at, section)) return p;
+  if (section)
+    if (auto p = ParseWorld(*section, at + ".world", t.world)) return p;
+  return std::nullopt;
+}
 
 }  // namespace qb

@@ -1,0 +1,39 @@
+// One slot of the answer row: shows or hides its letter and knows which background and
+// label colour belong to each letter state.
+#pragma once
+
+#include "level/LetterState.h"
+#include "platform/ui/Sprite.h"
+#include "platform/core/Component.h"
+#include "platform/math/Vec4.h"
+
+namespace qb {
+
+class Button;
+class Text;
+
+class ButtonInputRender : public Component {
+ public:
+  Sprite bttnNormal;
+  Sprite bttnCorrect;
+  Sprite bttnWrong;
+  Sprite bttnFrozen;
+  Button* bttn = nullptr;
+  Text* text = nullptr;
+  Color _defaultColor = Color::Black();
+  Color _highlightedColor = Color::White();
+  Color _frozenColor = Color::White();
+  char letter = ' ';
+
+  char Value() const { return letter; }
+
+  void ShowValue();
+  void HideValue();
+  void SetCharValue(char value);
+  void SetCorrectState(LetterState state);
+
+ private:
+  void SetBackground(const Sprite& sprite);
+};
+
+}  // namespace qb

@@ -1,0 +1,43 @@
+// One key of the letter keyboard: shows its dealt letter and, when clicked, tells the
+// level controller which key it was (by its index in the keyboard).
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Vec4.h"
+
+namespace qb {
+
+class QuorbleManager;
+class Text;
+class Button;
+
+class ButtonLetter : public Component {
+ public:
+  Text* bttnText = nullptr;
+  Button* bttnCurrent = nullptr;
+  QuorbleManager* manager = nullptr;
+  char value = ' ';
+  int index = 0;
+  Color _defaultColor = Color::White();
+  Color _highlightedColor = Color::White();
+  ObjectTemplate _explosionEffectPrefab;
+
+  Text* BttnText() const { return bttnText; }
+  char Value() const { return value; }
+  int Index() const { return index; }
+  // Whether the tutorial's highlight is on (the label shows the highlight colour).
+  bool IsHighlighted() const { return _highlighted; }
+
+  void Create(QuorbleManager* controller, char letter, int keyIndex);
+  void SetHighlight(bool IsHighlight);
+  void PlayExplosionEffect();
+
+  // How long an explosion copy stays before it is removed.
+  static constexpr float EXPLOSION_LIFETIME = 4.0f;
+
+ private:
+  bool _highlighted = false;
+};
+
+}  // namespace qb

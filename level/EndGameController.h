@@ -1,0 +1,51 @@
+// The result of the level being played: reset at every level start, counts wrong
+// answers while the level runs, and at the level's end works out the coins (doubled
+// for a quick solve without hints), the bonus gift and the pass through the list.
+// It pays nothing itself; the end window credits the coins, the gifts go straight to
+// the bonus counts.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace qb {
+
+class QuorbleManager;
+class BonusesController;
+class TestDeform;
+class PlayerPrefs;
+
+class EndGameController : public Component {
+ public:
+  static constexpr const char* PREFS_START_BONUS_ADDED = "StartBonusAdded";
+  static constexpr int SKIP_MONEY = 10;
+  // At most this share of the object restored still doubles the reward.
+  static constexpr float DOUBLE_REWARD_MAX_RESTORED = 0.5f;
+
+  QuorbleManager* _manager = nullptr;
+  BonusesController* _bonuses = nullptr;
+  TestDeform* _deformController = nullptr;
+
+  int VictoryMoney() const { return _victoryMoney; }
+  int RetriesCount() const { return _retriesCount; }
+  int BombsAdded() const { return _bombsAdded; }
+  int LampsAdded() const { return _lampsAdded; }
+  float RestoreProgress() const { return _restoreProgress; }
+  int Multiplier() const { return _multiplier; }
+
+  void Init();
+  void UpdateValues();
+  void EndGame(bool _isFinished);
+
+ private:
+  PlayerPrefs* Prefs() const;
+
+  int _victoryMoney = 0;
+  int _retriesCount = 0;
+  int _bombsAdded = 0;
+  int _lampsAdded = 0;
+  int _multiplier = 1;
+  float _restoreProgress = 0.0f;
+  bool _bonusType = false;  // this level's gift: true = bomb, false = lamp
+};
+
+}  // namespace qb

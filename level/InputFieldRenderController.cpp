@@ -1,0 +1,65 @@
+#include "level/InputFieldRenderController.h"
+
+#include "level/ButtonInputRender.h"
+#include "level/ButtonLetter.h"
+#include "level/QuorbleManager.h"
+#include "platform/core/Node.h"
+
+namespace qb {
+
+void InputFieldRenderController::UpdateView() {
+  if (!_manager) return;
+  const int n = static_cast<int>(_manager->Current().Word().size());
+  for (int i = 0; i < static_cast<int>(_inputLetters.size()); ++i) {
+    ButtonInputRender* slot = _inputLetters[static_cast<std::size_t>(i)];
+    if (!slot) continue;
+    slot->GetNode().SetActive(i < n);
+    slot->HideValue();
+  }
+  const auto& placed = _manager->WordLetters();
+  if (placed.empty()) return;
+  for (const WordLetter& l : placed) {
+    if (l.Index() < 0 || l.Index() >= static_cast<int>(_inputLetters.size())) continue;
+    ButtonInputRender* slot = _inputLetters[static_cast<std::size_t>(l.Index())];
+    if (!slot || !l.ButtonLetter()) continue;
+    slot->SetCharValue(l.ButtonLetter()->Value());
+    slot->SetCorrectState(l.IsFrozen() ? LetterState::frozen : LetterState::normal);
+  }
+}
+
+void InputFieldRenderController::PlayWinEffect() { StartCoroutine(WinEffect()); }
+
+void InputFieldRenderController::PlayLoseEffect() { StartCoroutine(LoseEffect()); }
+
+// Every slot takes part, including those hidden for a shorter word, so the effect's
+// length depends only on the row. Slots are walked by index: the routine outlives
+// this call, and the list must not be iterated across a wait.
+Routine InputFieldRenderController::WinEffect() {
+  for (std::size_t i = 0; i < _inputLetters.size(); ++i) {
+    if (ButtonInputRender* slot = _inputLetters[i]) slot->SetCorrectState(LetterState::correct);
+    co_await WaitSeconds{STEP_IN_SECONDS};
+  }
+  co_await WaitSeconds{STEP_IN_SECONDS};
+  for (std::size_t i = 0; i < _inputLetters.size(); ++i) {
+    if (ButtonInputRender* slot = _inputLetters[i]) slot->SetCorrectState(LetterState::normal);
+    co_await WaitSeconds{STEP_OUT_SECONDS};
+  }
+  co_await WaitSeconds{STEP_OUT_SECONDS};
+  co_await WaitSeconds{WIN_HOLD_SECONDS};
+}
+
+Routine InputFieldRenderController::LoseEffect() {
+  for (std::size_t i = 0; i < _inputLetters.size(); ++i) {
+    if (ButtonInputRender* slot = _inputLetters[i]) slot->SetCorrectState(LetterState::wrong);
+    co_await WaitSeconds{STEP_IN_SECONDS};
+  }
+  co_await WaitSeconds{STEP_IN_SECONDS};
+  for (std::size_t i = 0; i < _inputLetters.size(); ++i) {
+    if (ButtonInputRender* slot = _inputLetters[i]) slot->SetCorrectState(LetterState::normal);
+    co_await WaitSeconds{STEP_OUT_SECONDS};
+  }
+  co_await WaitSeconds{STEP_OUT_SECONDS};
+}
+
+}  // namespace qb
+

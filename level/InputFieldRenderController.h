@@ -1,0 +1,34 @@
+// The answer row: redraws every slot from the level controller's placed letters, and
+// plays the row's win and lose effects (slots light up one after another).
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+namespace qb {
+
+class QuorbleManager;
+class ButtonInputRender;
+
+class InputFieldRenderController : public Component {
+ public:
+  QuorbleManager* _manager = nullptr;
+  std::vector<ButtonInputRender*> _inputLetters;
+
+  void UpdateView();
+  void PlayWinEffect();
+  void PlayLoseEffect();
+
+  // The effects' pacing: per slot on the way in, per slot on the way back.
+  static constexpr float STEP_IN_SECONDS = 0.1f;
+  static constexpr float STEP_OUT_SECONDS = 0.05f;
+  static constexpr float WIN_HOLD_SECONDS = 1.0f;
+
+ private:
+  Routine WinEffect();
+  Routine LoseEffect();
+};
+
+}  // namespace qb

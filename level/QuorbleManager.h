@@ -1,0 +1,164 @@
+// The level controller, hub of the game scene: wires every subsystem at start-up in a
+// fixed order, builds each level (its object, the letter keys, the answer row), runs
+// the word puzzle and the hints, plays the win, lose and skip sequences and moves on to
+// the next level. The other subsystems follow the level through its events.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/Event.h"
+#include "level/QuorbleDataObject.h"
+#include "level/WordLetter.h"
+#include "platform/core/Component.h"
+#include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/mesh/Material.h"
+#include "platform/services/MemoryPrefs.h"
+
+namespace qb {
+
+class Node;
+class Button;
+class MeshRenderer;
+class PlayerPrefs;
+class ButtonLetter;
+class WindowsManager;
+class ParticleManager;
+class Player;
+class InputFieldRenderController;
+class SoundManager;
+class TutorialController;
+class HammerEffectController;
+class PlayerCameraMovement;
+class EndGameController;
+class BonusesController;
+class AdAdapterController;
+class GameAnalyticsController;
+class TestDeform;
+class StoreItemsCollection;
+class LevelView;
+class BonusView;
+class SkipButtonView;
+
+class QuorbleManager : public Component {
+ public:
+  static constexpr const char* CHARS_UPREGISTR = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  static constexpr const char* END_WINDOW = "endgame";
+  static constexpr const char* AD_REASON_LEVEL_TRANSITION = "level_transition";
+  static constexpr float WIN_DELAY_SECONDS = 0.3f;
+  static constexpr float WIN_SHOW_SECONDS = 2.0f;
+  static constexpr float LOSE_SECONDS = 2.0f;
+  static constexpr int TARGET_FRAME_RATE = 60;
+
+  // --- authored settings ---
+  std::vector<QuorbleDataObject> levels;
+  WindowsManager* windowsManager = nullptr;
+  ParticleManager* particleManager = nullptr;
+  MeshRenderer* backgroundPlane = nullptr;
+  Button* buttonTapTopPlay = nullptr;
+  std::vector<Material> backgroundsMaterials;
+  float pointSpeedRotation = 0.5f;
+  Node* pointPivotObject = nullptr;
+  int vibrationClick = 50;
+  int vibrationFail = 50;
+  std::vector<ButtonLetter*> lettersButtons;
+
+  // --- events ---
+  Event<> OnGameStart;
+  Event<bool> OnGameEnd;
+  Event<> OnRetry;
+  Event<int> actionButtonClick;
+  Event<> OnWordChanged;
+
+  // --- collaborators (authored references) ---
+  Player* _playerData = nullptr;
+  InputFieldRenderController* _inputFieldRenderController = nullptr;
+  SoundManager* _soundManager = nullptr;
+  TutorialController* _tutorialController = nullptr;
+  HammerEffectController* _hammerEffectController = nullptr;
+  PlayerCameraMovement* _cameraMovementController = nullptr;
+  EndGameController* _endGameController = nullptr;
+  BonusesController* _bonusesController = nullptr;
+  AdAdapterController* _adAdapter = nullptr;
+  GameAnalyticsController* _gameAnalytics = nullptr;
+  TestDeform* _deform = nullptr;
+  StoreItemsCollection* _hammersCollection = nullptr;
+  LevelView* _levelView = nullptr;
+  BonusView* _bombView = nullptr;
+  BonusView* _lampView = nullptr;
+  SkipButtonView* _skipButtonView = nullptr;
+  Node* _lettersUI = nullptr;
+  Node* _menuUI = nullptr;
+  Node* _bonuses = nullptr;
+  Event<> OnLevelIndexChanged;
+
+  // --- engine callbacks ---
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  // --- level flow ---
+  void Create(const QuorbleDataObject& obj);
+  void CreateRetry(const QuorbleDataObject& obj);
+  void CreateSkip();
+  void ContinueLevel();
+  void BlockInput();
+  void UnlockInput();
+
+  int LevelsCount() const { return static_cast<int>(levels.size()); }
+  const QuorbleDataObject& Current() const { return current; }
+  Node* CurrentObject() const { return currentObject; }
+  const std::vector<WordLetter>& WordLetters() const { return _wordLetters; }
+  bool WordIsCompleted() const { return _wordIsCompleted; }
+  bool LockClickButtons() const { return lockClickButtons; }
+
+  // --- word puzzle ---
+  void ResetAllLetters();
+  int GetNextInputIndex() const;
+  void TryResetLastLetter();
+  ButtonLetter* GetLetterByChar(const std::string& c) const;
+  bool WordIsCorrect(bool& IsCompleted) const;
+
+  // --- hints ---
+  void FrozenRandomLetter();
+  void ExplodeWrongLetters();
+  ButtonLetter* GetNextCorrectLetter() const;
+
+ private:
+  int currentLevelIndex();
+  void SetCurrentLevelIndex(int value);
+  PlayerPrefs& Prefs();
+
+  void CreateNext();
+  void SetRandomBackground();
+  void StartLevelTransition();
+  void OnStartTap();
+  void LevelStart();
+  Routine FinalResultAvailablePlayer();
+  Routine FinalResultErrorPlayer();
+
+  void CreateButtons(const QuorbleDataObject& obj, bool retry);
+  static char RandomChar(SystemRandom& random);
+  void ActionButtonClick(int index);
+  void SetWordButton(ButtonLetter* key, int slot, bool frozen);
+  std::string GetCurrentGatheredWord() const;
+  void CheckFinalWord();
+  void RedrawAnswer();
+  void Vibrate(int milliseconds);
+  void SetShown(Node* node, bool shown);
+
+  // --- run-time state ---
+  QuorbleDataObject current;
+  Node* currentObject = nullptr;
+  bool lockClickButtons = false;
+  bool _wordIsCompleted = false;
+  bool _levelTransitionInitialized = false;
+  std::vector<WordLetter> _wordLetters;
+  // Stands in for the preferences store when the platform offers none, so the level
+  // index still reads back what was written.
+  MemoryPrefs _fallbackPrefs;
+};
+
+}  // namespace qb
