@@ -1,16 +1,77 @@
-// Placeholder with the interface the level controller calls; its subsystem fills it in.
+// The strike input: every frame it casts the aim ray from the hammer's hit point, aims
+// the hammer and the hit cursor at the point where the ray meets the level object and,
+// while a finger is on the screen outside the UI, strikes that point at a pace counted
+// in frames. It keeps the restored fraction the object last reported (the level result
+// and the tutorial read it) and plays the reveal at a win.
 #pragma once
 
+#include <vector>
 
+#include "common/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Quat.h"
+#include "platform/math/Vec4.h"
+#include "platform/mesh/RaycastHit.h"
 
 namespace qb {
 
+class Node;
+class Image;
+class DeformationControl;
+class HammerItem;
+class HammerEffectController;
+class UITouchChecker;
+
 class TestDeform : public Component {
  public:
-  void UpdateValues();
-  void PlayRevealEffect();
+  static constexpr const char* HIT_PARAMETER = "IsHit";
+  // What one qualifying frame adds to the strike timer (in float, on purpose: the
+  // default interval 0.15 is reached on the 16th addition, so every 17th frame strikes).
+  static constexpr float TIMER_STEP = 0.01f;
+
+  // --- authored ---
+  ObjectTemplate _revealEffectPrefab;
+  DeformationControl* _deform = nullptr;
+  float _BrushSize = 0.1f;
+  float _BrushPower = 0.25f;
+  Node* _Camera = nullptr;          // nothing reads it
+  bool _IsCamera = false;           // nothing reads it
+  Image* _Progress = nullptr;       // nothing reads it
+  std::vector<Color> _Colors;       // a colour gradient; nothing reads it
+  float _Sens = 2.0f;               // nothing reads it
+  HammerItem* hammer = nullptr;
+  Node* hitCursor = nullptr;
+  float timeTickRate = 0.01f;
+  HammerEffectController* _hammerRotator = nullptr;
+  UITouchChecker* _touchChecker = nullptr;
+
+  // --- state ---
+  float timeTmp = 0.0f;
+  // The last restored fraction the bound object reported.
   float DeformationFactor = 0.0f;
+  bool isLockInput = false;
+  bool IsPointerCollides = false;
+  bool IsAngleChanged = false;  // nothing reads or writes it
+  bool IsHit = false;
+  Event<float> OnPointRestored;  // nothing raises it
+
+  DeformationControl* Deform() const { return _deform; }
+  void Lock(bool value) { isLockInput = value; }
+  // Binds to the level object just created and starts its fraction at 0.
+  void UpdateValues();
+  void CheckDeformValue(float value) { DeformationFactor = value; }
+  void PlayRevealEffect();
+  bool IsTouchMoved() const;
+
+  void Start() override;
+  void Update() override;
+
+  bool IsCollides(RaycastHit& hit) const;
+  Quat CalculateLookAngle(const RaycastHit& hit) const;
+
+ private:
+  void UpdateBehaviour();
 };
 
 }  // namespace qb

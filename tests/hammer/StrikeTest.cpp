@@ -1,0 +1,229 @@
+// The strike input: the frame-counted pace in float, what a touch on the UI does, the
+// idle and blocked states, the aim ray, the look rotation, binding and the reveal.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "StrikeFixture.h"
+#include "platform/mesh/MeshCollider.h"
+
+using namespace qb;
+using namespace qb::testing;
+
+namespace {
+
+// Frames (1-based, counting from the finger's first frame) in which a strike landed.
+std::vector<int> StrikeFrames(StrikeStage& s, int frames) {
+  std::vector<int> out;
+  int frame = 0;
+  s.deform->onRestore.Subscribe([&](float) { out.push_back(frame); });
+  s.FingerDown();
+  for (frame = 1; frame <= frames; ++frame) s.Frame();
+  return out;
+}
+
+}  // namespace
+
+TEST(TestDeform, DefaultPaceStrikesOnEvery17thQualifyingFrame) {
+  StrikeStage s;
+  s.AddLevel();
+  s.Frame();  // the object builds its mesh and collider
+  EXPECT_FLOAT_EQ(s.strike->timeTickRate, 0.15f);
+  EXPECT_EQ(StrikeFrames(s, 40), (std::vector<int>{17, 34}));
+}
+
+TEST(TestDeform, IntervalAtOrBelowZeroStrikesEveryQualifyingFrame) {
+  for (float rate : {0.0f, -1.0f}) {
+    StrikeStage s;
+    s.tuning.timeTickRate = rate;
+    s.AddLevel();
+    s.Frame();
+    EXPECT_EQ(StrikeFrames(s, 3), (std::vector<int>{1, 2, 3})) << rate;
+  }
+}
+
+TEST(TestDeform, TimerCarriesOverALiftedFinger) {
+  StrikeStage s;
+  s.AddLevel();
+  s.Frame();
+  s.FingerDown();
+  s.Frames(10);
+  s.FingerUp();
+  s.Frames(5);  // the lift frame still holds a touch (Ended), then none
+  float carried = s.strike->timeTmp;
+  EXPECT_GT(carried, 0.09f);
+  std::vector<int> strikes = StrikeFrames(s, 10);
+  ASSERT_EQ(strikes.size(), 1u);
+  EXPECT_LT(strikes[0], 10);
+}
+
+TEST(TestDeform, TouchBeginningOnAButtonDoesNotStrikeInThatFrame) {
+  StrikeStage s;
+  s.tuning.timeTickRate = 0.0f;  // so any qualifying frame would strike
+  s.AddLevel();
+  s.Frame();
+  int strikes = 0;
+  s.deform->onRestore.Subscribe([&](float) { ++strikes; });
+  s.FingerOnButton(0);
+  s.Frame();
+  EXPECT_FALSE(s.strike->IsHit);
+  EXPECT_EQ(strikes, 0);
+  EXPECT_FALSE(s.cursor->ActiveSelf());
+  s.Frame();  // the same finger, no longer in its first frame, strikes
+  EXPECT_TRUE(s.strike->IsHit);
+  EXPECT_EQ(strikes, 1);
+}
+
+TEST(TestDeform, SecondFingerLandingOnAButtonStopsThatFrame) {
+  StrikeStage s;
+  s.tuning.timeTickRate = 0.0f;
+  s.AddLevel();
+  s.Frame();
+  s.FingerDown(0);
+  s.Frame();
+  ASSERT_TRUE(s.strike->IsHit);
+  s.FingerOnButton(1);
+  s.Frame();
+  EXPECT_FALSE(s.strike->IsHit);
+  s.Frame();
+  EXPECT_TRUE(s.strike->IsHit);
+}
+
+TEST(TestDeform, WithoutTouchTheHammerAimsPassivelyAndNothingCounts) {
+  StrikeStage s;
+  s.AddLevel();
+  s.Frames(3);
+  EXPECT_TRUE(s.strike->IsPointerCollides);
+  EXPECT_FALSE(s.strike->IsHit);
+  EXPECT_FALSE(s.cursor->ActiveSelf());
+  EXPECT_EQ(s.strike->timeTmp, 0.0f);
+  EXPECT_EQ(s.Clip(), "Idle");
+  // The hammer's target moved to where the ray meets the sphere's front.
+  EXPECT_NEAR(s.controller->TargetPosition().z, -1.0f, 0.02f);
+  EXPECT_NEAR(s.cursor->Position().z, -1.0f, 0.02f);
+}
+
+TEST(TestDeform, StrikingShowsTheCursorAndPlaysTheHitClip) {
+  StrikeStage s;
+  s.AddLevel();
+  s.Frame();
+  s.FingerDown();
+  s.Frame();
+  EXPECT_TRUE(s.strike->IsHit);
+  EXPECT_TRUE(s.cursor->ActiveSelf());
+  EXPECT_EQ(s.Clip(), "Hit");
+  s.FingerUp();
+  s.Frames(2);
+  EXPECT_FALSE(s.cursor->ActiveSelf());
+  EXPECT_EQ(s.Clip(), "Idle");
+}
+
+TEST(TestDeform, BlockedOrLockedDoesNothingEvenWithAFingerDown) {
+  for (bool lock : {false, true}) {
+    StrikeStage s;
+    s.tuning.timeTickRate = 0.0f;
+    s.AddLevel();
+    s.Frame();
+    int strikes = 0;
+    s.deform->onRestore.Subscribe([&](float) { ++strikes; });
+    if (lock) {
+      s.strike->Lock(true);
+    } else {
+      s.controller->IsBlocked = true;
+    }
+    s.FingerDown();
+    s.Frames(5);
+    EXPECT_EQ(strikes, 0);
+    EXPECT_FALSE(s.strike->IsHit);
+    EXPECT_FALSE(s.strike->IsPointerCollides);
+    EXPECT_FALSE(s.cursor->ActiveSelf());
+    EXPECT_EQ(s.Clip(), "Idle");
+  }
+}
+
+TEST(TestDeform, RayMeetingAnObjectWithoutDeformationCountsAsNoHit) {
+  StrikeStage s;
+  s.AddLevel();
+  s.Frame();
+  // A plain collider in front of the sphere takes the ray.
+  Node& wall = s.e.CreateNode("wall");
+  wall.AddComponent<MeshCollider>().SetSharedMesh(UvSphere(0.5f, 6, 8));
+  wall.SetPosition({0, 0, -3});
+  s.FingerDown();
+  s.Frames(2);
+  EXPECT_FALSE(s.strike->IsPointerCollides);
+  EXPECT_FALSE(s.strike->IsHit);
+}
+
+TEST(TestDeform, LookRotationFacesThePointPlusTheUpwardTangent) {
+  StrikeStage s;
+  struct Case {
+    Vec3 right;  // the strike controller's right axis
+  };
+  for (Case c : {Case{{1, 0, 0}}, Case{{-1, 0, 0}}}) {
+    s.strike->GetNode().SetRotation(Quat::FromToRotation(Vec3::Right(), c.right));
+    RaycastHit hit;
+    hit.point = {0, 0, -1};
+    hit.normal = {0, 0, -1};
+    Quat q = s.strike->CalculateLookAngle(hit);
+    // t = cross(-n, r) flipped upwards = (0, 1, 0); forward = point + t.
+    Vec3 f = q * Vec3::Forward();
+    EXPECT_NEAR(f.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(f.y, 0.70710678f, 1e-5f);
+    EXPECT_NEAR(f.z, -0.70710678f, 1e-5f);
+    Vec3 up = q * Vec3::Up();
+    EXPECT_GT(Vec3::Dot(up, hit.normal), 0.7f);
+  }
+  RaycastHit none;  // zero normal at the origin: zero forward, identity
+  EXPECT_EQ(s.strike->CalculateLookAngle(none), Quat::Identity());
+}
+
+TEST(TestDeform, UpdateValuesBindsTheNewestObjectAndStartsAtZero) {
+  StrikeStage s;
+  DeformationControl* first = s.AddLevel();
+  s.Frame();
+  s.strike->DeformationFactor = 0.7f;  // what the first level reached
+  // The level controller destroys the old object and makes the next in one frame.
+  s.e.Destroy(s.level);
+  DeformTuning t = s.tuning;
+  t.brushSize = 0.7f;
+  t.brushPower = 0.9f;
+  t.timeTickRate = 0.05f;
+  DeformationControl* second = s.AddLevel(t);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(s.strike->Deform(), second);
+  EXPECT_FLOAT_EQ(s.strike->_BrushSize, 0.7f);
+  EXPECT_FLOAT_EQ(s.strike->_BrushPower, 0.9f);
+  EXPECT_FLOAT_EQ(s.strike->timeTickRate, 0.05f);
+  EXPECT_EQ(s.strike->DeformationFactor, 0.0f);
+  second->onRestore.Raise(0.25f);
+  EXPECT_FLOAT_EQ(s.strike->DeformationFactor, 0.25f);
+}
+
+TEST(TestDeform, StrikesReportTheRestoredFraction) {
+  StrikeStage s;
+  s.tuning.devianceMin = 0.5f;  // crumpled now: the brush has something to restore
+  s.tuning.devianceMax = 0.5f;
+  s.tuning.timeTickRate = 0.0f;
+  s.AddLevel();
+  s.Frame();
+  s.FingerDown();
+  s.Frames(6);
+  EXPECT_GT(s.strike->DeformationFactor, 0.0f);
+  EXPECT_EQ(s.strike->DeformationFactor, static_cast<float>(s.deform->RestoredCount()) / s.deform->_BaseVertexes.size());
+}
+
+TEST(TestDeform, RevealSpawnsTheEffectWhereTheObjectIsAndSwapsInTheIntactModel) {
+  StrikeStage s;
+  s.strike->PlayRevealEffect();  // nothing bound: nothing happens
+  EXPECT_EQ(s.e.FindByName("Reveal"), nullptr);
+  s.strike->_revealEffectPrefab = ObjectTemplate{"Reveal", [](Node&) {}};
+  s.AddLevel();
+  s.level->SetPosition({0, 2, 0});
+  s.Frame();
+  s.strike->PlayRevealEffect();
+  Node* fx = s.e.FindByName("Reveal");
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->Position(), Vec3(0, 2, 0));
+  EXPECT_FALSE(s.level->ActiveSelf());
+}
