@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/audio/VirtualAudioDevice.h"
 #include "platform/services/SqlitePrefs.h"
+#include "platform/services/VibrationRecorder.h"
 
 namespace qb {
 
@@ -46,6 +48,14 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
   _prefs = std::move(prefs.prefs);
   _engine.GetServices().prefs = _prefs.get();
 
+  // Until a device backend takes over (UseAudioDevice), the mixer plays silently on
+  // virtual time, so a sound still lasts its clip's length.
+  _engine.GetServices().audio = &_mixer;
+  _virtualAudio = std::make_unique<VirtualAudioDevice>(_mixer);
+  _engine.AddModule(_virtualAudio.get());
+  _vibration = std::make_unique<VibrationRecorder>(&_engine.Log());
+  _engine.GetServices().vibration = _vibration.get();
+
   if (auto problem = LoadGameContent(_options.contentDir, _content)) {
     error = *problem;
     exitStatus = 4;
@@ -62,5 +72,9 @@ void Runtime::Boot() {
 void Runtime::RunFrame() { _engine.RunFrame(FRAME_SECONDS); }
 
 void Runtime::Quit() { _engine.Quit(); }
+
+void Runtime::UseAudioDevice() {
+  if (_virtualAudio) _engine.RemoveModule(_virtualAudio.get());
+}
 
 }  // namespace qb

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/EventSystem.h"
@@ -14,6 +15,9 @@
 #include "scene/GameScene.h"
 
 namespace qb {
+
+class VibrationRecorder;
+class VirtualAudioDevice;
 
 class Runtime {
  public:
@@ -35,12 +39,23 @@ class Runtime {
   const GameContent& Content() const { return _content; }
   const AppOptions& Options() const { return _options; }
   PlayerPrefs& Prefs() { return *_prefs; }
+  // The game's mixer. A device backend feeds it from its audio callback (holding the
+  // device lock, see AudioMixer.h) and then calls UseAudioDevice, which ends the
+  // virtual-time advance that runs without a device.
+  AudioMixer& Mixer() { return _mixer; }
+  void UseAudioDevice();
+  VibrationRecorder* Vibration() { return _vibration.get(); }
 
  private:
   AppOptions _options;
   // Declared before the engine so it outlives the scene: components torn down with the
   // engine may still read or write it, and its last writes commit when it closes.
   std::unique_ptr<PlayerPrefs> _prefs;
+  // Audio and vibration outlive the engine too: sources release their voices while the
+  // scene is torn down.
+  AudioMixer _mixer;
+  std::unique_ptr<VirtualAudioDevice> _virtualAudio;
+  std::unique_ptr<VibrationRecorder> _vibration;
   Engine _engine;
   EventSystem _events;
   GameContent _content;

@@ -9,6 +9,7 @@
 
 #include "level/QuorbleDataObject.h"
 #include "scene/content/LevelTuning.h"
+#include "sound/Sound.h"
 
 namespace qb {
 
@@ -18,6 +19,8 @@ struct GameContent {
   // level: the screen's tuning (tuning.json "level") and the level list (levels.json)
   LevelTuning levelTuning;
   std::vector<QuorbleDataObject> levels;
+  // sound: the sound manager's list with its clips decoded (sounds.json)
+  std::vector<Sound> sounds;
 };
 
 // Loads every section; returns one clear message (naming the file, the place in it and

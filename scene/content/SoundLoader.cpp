@@ -1,8 +1,131 @@
-// Loads the sound section of the content.
+// Reads content/sounds.json: the sound manager's list, one entry per sound type, with
+// the clip file and how to play it. Clips are decoded here, before the scene is built,
+// so a missing or broken WAV stops the game at start with a message naming it.
+//
+// A clip file is looked for in the content folder's sounds/ first and then in the
+// folder the build generates the clips into (QB_GENERATED_SOUNDS_DIR), so a packaged
+// content folder can carry its own copies while a build finds the generated ones.
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/WavReader.h"
 #include "scene/GameContent.h"
 
 namespace qb {
 
-std::optional<std::string> LoadSoundContent(const std::string&, GameContent&) { return std::nullopt; }
+namespace {
+
+using Problem = std::optional<std::string>;
+
+const char* const KNOWN_TYPES = "Click, Victoty, Fail, HammerHit";
+
+// A file name must stay inside the sound folders: content is data, not a way to read
+// any file on the machine.
+bool InsideFolder(const std::string& file) {
+  const std::filesystem::path p(file);
+  if (file.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+std::vector<std::filesystem::path> ClipFolders(const std::string& dir) {
+  std::vector<std::filesystem::path> folders{std::filesystem::path(dir) / "sounds"};
+#ifdef QB_GENERATED_SOUNDS_DIR
+  folders.emplace_back(QB_GENERATED_SOUNDS_DIR);
+#endif
+  return folders;
+}
+
+Problem ReadNumber(const nlohmann::json& e, const char* key, const char* range, bool (*fits)(double), float& out) {
+  auto it = e.find(key);
+  if (it == e.end()) return std::nullopt;
+  if (!it->is_number()) return std::string(key) + ": expected a number " + range;
+  const double v = it->get<double>();
+  if (!fits(v)) return std::string(key) + ": " + it->dump() + " is out of range (expected " + range + ")";
+  out = static_cast<float>(v);
+  return std::nullopt;
+}
+
+Problem ReadFlag(const nlohmann::json& e, const char* key, bool& out) {
+  auto it = e.find(key);
+  if (it == e.end()) return std::nullopt;
+  if (!it->is_boolean()) return std::string(key) + ": expected true or false";
+  out = it->get<bool>();
+  return std::nullopt;
+}
+
+Problem ParseSound(const nlohmann::json& e, const std::string& dir, Sound& out) {
+  if (!e.is_object()) return std::string("expected an object with \"type\" and \"file\"");
+  for (auto it = e.begin(); it != e.end(); ++it) {
+    static const char* const keys[] = {"type", "file", "volume", "pitch", "loop", "cooldown"};
+    bool known = false;
+    for (const char* k : keys) known = known || it.key() == k;
+    if (!known) return "unknown key \"" + it.key() + "\" (expected type, file, volume, pitch, loop, cooldown)";
+  }
+
+  auto type = e.find("type");
+  if (type == e.end() || !type->is_string()) return std::string("type: expected one of ") + KNOWN_TYPES;
+  const std::string name = type->get<std::string>();
+  if (!ParseSoundType(name, out.soundType) || out.soundType == SoundType::None)
+    return "type: \"" + name + "\" is not a sound type (expected one of " + KNOWN_TYPES + ")";
+
+  if (auto p = ReadNumber(e, "volume", "from 0 to 1", [](double v) { return v >= 0.0 && v <= 1.0; }, out.volume)) return p;
+  // Past three times the speed a clip is only a chirp; zero or less would never end.
+  if (auto p = ReadNumber(e, "pitch", "above 0, up to 3", [](double v) { return v > 0.0 && v <= 3.0; }, out.pitch)) return p;
+  if (auto p = ReadFlag(e, "loop", out.isLoop)) return p;
+  if (auto p = ReadFlag(e, "cooldown", out.hasCooldown)) return p;
+
+  auto file = e.find("file");
+  if (file == e.end() || !file->is_string()) return std::string("file: expected the name of a WAV file");
+  const std::string fileName = file->get<std::string>();
+  if (!InsideFolder(fileName))
+    return "file: \"" + fileName + "\" must be a relative name inside the sound folder (no \"..\", not absolute)";
+  std::string looked;
+  for (const auto& folder : ClipFolders(dir)) {
+    const std::filesystem::path candidate = folder / fileName;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec)) {
+      WavReader::Result clip = WavReader::Load(candidate.string());
+      if (!clip.Ok()) return "file: " + clip.error;
+      out.clip = clip.clip;
+      return std::nullopt;
+    }
+    looked += (looked.empty() ? "" : " or ") + folder.string();
+  }
+  return "file: \"" + fileName + "\" not found in " + looked;
+}
+
+}  // namespace
+
+std::optional<std::string> LoadSoundContent(const std::string& dir, GameContent& out) {
+  const std::string path = dir + "/sounds.json";
+  std::ifstream in(path);
+  if (!in) return path + ": cannot be read";
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    return path + ": not valid JSON (" + e.what() + ")";
+  }
+  if (!j.is_array()) return path + ": expected a list of sounds, one per sound type";
+  std::vector<Sound> sounds;
+  std::map<SoundType, std::size_t> seen;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const std::string where = path + ": sound " + std::to_string(i + 1) + " (index " + std::to_string(i) + "): ";
+    Sound sound;
+    if (auto problem = ParseSound(j[i], dir, sound)) return where + *problem;
+    auto [at, fresh] = seen.emplace(sound.soundType, i);
+    if (!fresh)
+      return where + "type: " + SoundTypeName(sound.soundType) + " is already listed as sound " + std::to_string(at->second + 1) +
+             "; each type plays one sound";
+    sounds.push_back(std::move(sound));
+  }
+  out.sounds = std::move(sounds);
+  return std::nullopt;
+}
 
 }  // namespace qb
