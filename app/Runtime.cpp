@@ -4,6 +4,10 @@
 #include <iostream>
 
 #include "platform/audio/VirtualAudioDevice.h"
+#include "platform/services/AnalyticsOutbox.h"
+#include "platform/services/LocalReachability.h"
+#include "platform/services/LocalSocialService.h"
+#include "platform/services/SimulatedAdNetwork.h"
 #include "platform/services/SqlitePrefs.h"
 #include "platform/services/VibrationRecorder.h"
 
@@ -55,6 +59,20 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
   _engine.AddModule(_virtualAudio.get());
   _vibration = std::make_unique<VibrationRecorder>(&_engine.Log());
   _engine.GetServices().vibration = _vibration.get();
+
+  // Reachability answers what --network forced, else "reachable"; the other three are
+  // modules so that their work and callbacks happen on the frame loop.
+  _reachability = std::make_unique<LocalReachability>(_options.network);
+  _engine.GetServices().reachability = _reachability.get();
+  _analytics = std::make_unique<AnalyticsOutbox>(_options.dataDir + "/" + AnalyticsOutbox::FILE_NAME, &_engine.Log());
+  _engine.AddModule(_analytics.get());
+  _engine.GetServices().analytics = _analytics.get();
+  _social = std::make_unique<LocalSocialService>(&_engine.Log());
+  _engine.AddModule(_social.get());
+  _engine.GetServices().social = _social.get();
+  _adNetwork = std::make_unique<SimulatedAdNetwork>(_engine, _reachability.get());
+  _engine.AddModule(_adNetwork.get());
+  _engine.GetServices().ads = _adNetwork.get();
 
   if (auto problem = LoadGameContent(_options.contentDir, _content)) {
     error = *problem;

@@ -16,6 +16,11 @@
 
 namespace qb {
 
+class LocalReachability;
+class AnalyticsOutbox;
+class LocalSocialService;
+class SimulatedAdNetwork;
+
 class VibrationRecorder;
 class VirtualAudioDevice;
 
@@ -51,6 +56,11 @@ class Runtime {
   // Declared before the engine so it outlives the scene: components torn down with the
   // engine may still read or write it, and its last writes commit when it closes.
   std::unique_ptr<PlayerPrefs> _prefs;
+  // The same holds for the network, analytics, social and ad services.
+  std::unique_ptr<LocalReachability> _reachability;
+  std::unique_ptr<AnalyticsOutbox> _analytics;
+  std::unique_ptr<LocalSocialService> _social;
+  std::unique_ptr<SimulatedAdNetwork> _adNetwork;
   // Audio and vibration outlive the engine too: sources release their voices while the
   // scene is torn down.
   AudioMixer _mixer;

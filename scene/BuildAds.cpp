@@ -1,8 +1,68 @@
-// Builds the Ads part of the game scene (owned by the ads subsystem).
+// Builds the ads part of the game scene: the ad gate with its ad-error message, the
+// rewarded and interstitial controllers, the banner, the ad start-up and the
+// social-network start-up, and binds the project's ad identifiers and internet test.
+#include "ads/AdAdapterController.h"
+#include "ads/AdsInitializer.h"
+#include "ads/BannerController.h"
+#include "ads/FaceBookInitializer.h"
+#include "ads/InterstitialAdsController.h"
+#include "ads/ProjectMetaData.h"
+#include "ads/RewardedAdsControler.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
+#include "ui/FadingMessage.h"
 
 namespace qb {
 
-void BuildAds(SceneBuild&) {}
+namespace {
+
+constexpr const char* MAIN_CANVAS_TAG = "MainCanvas";
+
+ObjectTemplate AdErrorMessage(const AdErrorMessageTuning& t) {
+  return ObjectTemplate{"AdErrorMessage", [t](Node& root) {
+                          root.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, t.size);
+                          Text& label = root.AddComponent<Text>();
+                          label.text = t.text;
+                          label.fontSize = t.fontSize;
+                          label.color = t.color;
+                          FadingMessage& fade = root.AddComponent<FadingMessage>();
+                          fade._movingSpeed = t.movingSpeed;
+                          fade._fadingSpeed = t.fadingSpeed;
+                        }};
+}
+
+}  // namespace
+
+void BuildAds(SceneBuild& b) {
+  const AdsTuning& tuning = b.content.ads;
+  ProjectMetaData::Bind(tuning, b.engine.GetServices().reachability);
+  // The ad-error message goes under the node with this tag.
+  if (b.canvas.Tag() == "Untagged") b.canvas.SetTag(MAIN_CANVAS_TAG);
+
+  Node& ads = b.engine.CreateNode("Ads");
+  auto& rewarded = ads.CreateChild("RewardedAds").AddComponent<RewardedAdsControler>();
+  auto& interstitial = ads.CreateChild("InterstitialAds").AddComponent<InterstitialAdsController>();
+  auto& banner = ads.CreateChild("BannerAd").AddComponent<BannerController>();
+
+  auto& gate = ads.CreateChild("AdAdapter").AddComponent<AdAdapterController>();
+  gate._startAdDelaySeconds = tuning.startAdDelaySeconds;
+  gate._adErrorPrefab = AdErrorMessage(tuning.adErrorMessage);
+  // The start button is built later (BuildLevelUi); the level wiring hands it over.
+  gate._buttonToPlay = b.refs.startButton;
+
+  auto& initializer = ads.CreateChild("AdsInitializer").AddComponent<AdsInitializer>();
+  initializer._rewardedAds = &rewarded;
+  initializer._interstitialAds = &interstitial;
+  initializer._bannerAd = &banner;
+
+  ads.CreateChild("FaceBookInitializer").AddComponent<FaceBookInitializer>();
+
+  b.refs.adAdapter = &gate;
+  b.refs.adsInitializer = &initializer;
+  b.refs.rewardedAds = &rewarded;
+  b.refs.interstitialAds = &interstitial;
+}
 
 }  // namespace qb

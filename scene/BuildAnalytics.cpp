@@ -1,8 +1,17 @@
-// Builds the Analytics part of the game scene (owned by the analytics subsystem).
+// Builds the analytics part of the game scene: the level-event reporter, and binds the
+// analytics service that every event goes to.
+#include "analytics/GameAnalyticsController.h"
+#include "analytics/MetricaManager.h"
+#include "platform/core/Engine.h"
 #include "scene/SceneBuild.h"
 
 namespace qb {
 
-void BuildAnalytics(SceneBuild&) {}
+void BuildAnalytics(SceneBuild& b) {
+  MetricaManager::Bind(b.engine.GetServices().analytics, &b.engine.Log());
+  // Its level controller and result keeper are built later; the level wiring sets them.
+  auto& analytics = b.engine.CreateNode("GameAnalytics").AddComponent<GameAnalyticsController>();
+  b.refs.analytics = &analytics;
+}
 
 }  // namespace qb

@@ -1,0 +1,34 @@
+// The "ads" section of content/tuning.json: the project's ad-mediation key, its three ad
+// unit identifiers, the authored interstitial start delay and the look of the ad-error
+// message. The key and identifiers are per-build configuration; nothing in the code
+// holds them.
+#pragma once
+
+#include <string>
+
+#include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
+#include "platform/math/Vec4.h"
+
+namespace qb {
+
+// The message put on screen when a rewarded ad cannot be shown; it drifts and fades.
+struct AdErrorMessageTuning {
+  std::string text = "No video available right now. Please try again later.";
+  float fontSize = 56.0f;
+  Color color = Color::White();
+  Vec2 size{960.0f, 160.0f};
+  Vec3 movingSpeed{0.0f, 1.5f, 0.0f};  // per fixed step
+  float fadingSpeed = 0.01f;           // opacity lost per fixed step
+};
+
+struct AdsTuning {
+  std::string applovinSdkKey;      // 86 characters of letters, digits, '-' and '_'
+  std::string adRewardUnitId;      // 16 lowercase hexadecimal digits each
+  std::string adInterstitialId;
+  std::string adBannerId;
+  float startAdDelaySeconds = 90.0f;  // `AdAdapterController._startAdDelaySeconds`
+  AdErrorMessageTuning adErrorMessage;
+};
+
+}  // namespace qb
