@@ -105,6 +105,11 @@ void AudioMixer::Play(VoiceId id, double delaySeconds) {
   Voice* v = Find(id);
   if (!v) return;
   v->cursor = 0.0;
+  if (!v->clip || v->clip->Frames() == 0) {
+    // Nothing to play: not even for the rest of this frame.
+    v->state = State::Stopped;
+    return;
+  }
   v->delay = delaySeconds > 0.0 ? delaySeconds : 0.0;
   v->state = v->delay > 0.0 ? State::Scheduled : State::Playing;
 }

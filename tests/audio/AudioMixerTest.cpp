@@ -274,3 +274,15 @@ TEST(AudioMixer, ReleasedVoiceIsSilentAndItsSlotIsReused) {
   EXPECT_EQ(a, b);
   EXPECT_FALSE(m.IsPlaying(b));
 }
+
+TEST(AudioMixer, NoClipOrEmptyClipNeverCountsAsPlaying) {
+  AudioMixer m;
+  auto none = m.CreateVoice();
+  auto empty = Voice(m, std::make_shared<AudioClip>());
+  for (auto v : {none, empty}) {
+    m.Play(v);
+    EXPECT_FALSE(m.IsPlaying(v));
+    m.Play(v, 0.5);
+    EXPECT_FALSE(m.IsPlaying(v));
+  }
+}
