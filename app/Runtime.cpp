@@ -9,6 +9,9 @@
 #include "platform/services/LocalSocialService.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "platform/services/SqlitePrefs.h"
+#ifdef QB_HAVE_DESKTOP
+#include "platform/backend/desktop/OffscreenRenderer.h"
+#endif
 #include "platform/services/VibrationRecorder.h"
 
 namespace qb {
@@ -79,7 +82,32 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
     exitStatus = 4;
     return false;
   }
+  if (_options.render && !StartOffscreenRenderer(error)) {
+    exitStatus = 1;
+    return false;
+  }
   return true;
+}
+
+// A --render run draws what a player would see, at the phone-shaped size the driver's
+// screenshots are made at. Without a GL context there is nothing to screenshot, and a
+// run that was asked to render must say so rather than go on without pictures.
+bool Runtime::StartOffscreenRenderer(std::string& error) {
+#ifdef QB_HAVE_DESKTOP
+  std::string why;
+  std::unique_ptr<OffscreenRenderer> renderer = OffscreenRenderer::Create(RENDER_WIDTH, RENDER_HEIGHT, _options.contentDir, why);
+  if (!renderer) {
+    error = "quorble: --render: cannot create the offscreen renderer: " + why;
+    return false;
+  }
+  _engine.GetInput().SetScreenSize(RENDER_WIDTH, RENDER_HEIGHT);
+  _engine.SetRenderer(renderer.get());
+  _renderer = std::move(renderer);
+  return true;
+#else
+  error = "quorble: --render: this build has no renderer (it was built without SDL2)";
+  return false;
+#endif
 }
 
 void Runtime::Boot() {

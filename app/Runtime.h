@@ -50,8 +50,11 @@ class Runtime {
   AudioMixer& Mixer() { return _mixer; }
   void UseAudioDevice();
   VibrationRecorder* Vibration() { return _vibration.get(); }
+  static constexpr int RENDER_WIDTH = 720;
+  static constexpr int RENDER_HEIGHT = 1280;
 
  private:
+  bool StartOffscreenRenderer(std::string& error);
   AppOptions _options;
   // Declared before the engine so it outlives the scene: components torn down with the
   // engine may still read or write it, and its last writes commit when it closes.
@@ -70,6 +73,8 @@ class Runtime {
   EventSystem _events;
   GameContent _content;
   GameSceneRefs _refs;
+  // The offscreen renderer of a --render run; the windowed loop brings its own.
+  std::unique_ptr<IRenderer> _renderer;
 };
 
 }  // namespace qb

@@ -14,22 +14,6 @@ constexpr int kLeafSize = 4;
 constexpr int kBins = 12;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// Boxes are widened by a small fraction of their scale, so rounding in the ray-box and
-// ray-triangle tests can never make a box reject a triangle the triangle test accepts.
-// The widening depends on the box alone, so a refit box and a freshly built one of the
-// same triangles are the same box.
-void Pad(Vec3& lo, Vec3& hi) {
-  float scale = 0.0f;
-  for (int a = 0; a < 3; ++a) {
-    scale = std::max(scale, std::max(std::fabs(lo[a]), std::fabs(hi[a])));
-    scale = std::max(scale, hi[a] - lo[a]);
-  }
-  float pad = scale * 1e-5f + 1e-30f;
-  if (!(pad < kInf)) pad = 0.0f;  // non-finite positions: leave as they are
-  lo = lo - Vec3{pad, pad, pad};
-  hi = hi + Vec3{pad, pad, pad};
-}
-
 float HalfArea(const Vec3& lo, const Vec3& hi) {
   Vec3 d = hi - lo;
   if (d.x < 0 || d.y < 0 || d.z < 0) return 0.0f;
@@ -40,15 +24,28 @@ struct Ray {
   Vec3 o, d, inv;
 };
 
-// Entry distance of the ray into the box within [0, tMax], or +inf when it misses.
-inline float EnterBox(const Ray& r, const Vec3& lo, const Vec3& hi, float tMax) {
+// The span of ray parameters over which the ray is inside a box, widened by a small
+// relative slack. Every step is monotone in the box's corners, so a box that contains
+// another always gets a span containing the other's: this is what makes pruning by
+// boxes safe (see TriangleAccepts).
+struct Span {
+  float near, far;
+};
+constexpr float kSlack = 1e-5f;
+inline Span BoxSpan(const Ray& r, const Vec3& lo, const Vec3& hi) {
   float t0x = (lo.x - r.o.x) * r.inv.x, t1x = (hi.x - r.o.x) * r.inv.x;
   float t0y = (lo.y - r.o.y) * r.inv.y, t1y = (hi.y - r.o.y) * r.inv.y;
   float t0z = (lo.z - r.o.z) * r.inv.z, t1z = (hi.z - r.o.z) * r.inv.z;
-  float tNear = std::max(std::max(std::min(t0x, t1x), std::min(t0y, t1y)), std::max(std::min(t0z, t1z), 0.0f));
-  float tFar = std::min(std::min(std::max(t0x, t1x), std::max(t0y, t1y)), std::min(std::max(t0z, t1z), tMax));
-  // Widened by the slab test's own rounding error.
-  return tNear <= tFar * 1.0000008f ? tNear : kInf;
+  float n = std::max(std::max(std::min(t0x, t1x), std::min(t0y, t1y)), std::min(t0z, t1z));
+  float f = std::min(std::min(std::max(t0x, t1x), std::max(t0y, t1y)), std::max(t0z, t1z));
+  return {n - kSlack * std::fabs(n), f + kSlack * std::fabs(f)};
+}
+
+// Where the ray enters the box within [0, tLimit], or +inf when it does not.
+inline float EnterBox(const Ray& r, const Vec3& lo, const Vec3& hi, float tLimit) {
+  Span s = BoxSpan(r, lo, hi);
+  float n = std::max(s.near, 0.0f);
+  return n <= std::min(s.far, tLimit) ? n : kInf;
 }
 
 // Double-sided Moller-Trumbore. Written so that NaN inputs fail every test.
@@ -65,7 +62,13 @@ inline bool HitTriangle(const Ray& r, const Vec3& a, const Vec3& b, const Vec3& 
   float v = Vec3::Dot(r.d, q) * inv;
   if (!(v >= 0.0f && u + v <= 1.0f)) return false;
   t = Vec3::Dot(e2, q) * inv;
-  return t >= 0.0f;
+  if (!(t >= 0.0f)) return false;
+  // A hit counts only where the ray is inside the triangle's own box. Near-grazing hits
+  // can put t a little off the triangle; such a t is refused here, by the brute-force
+  // cast and the tree alike, so no box around the triangle can wrongly cut it away.
+  Vec3 lo = Vec3::Min(Vec3::Min(a, b), c), hi = Vec3::Max(Vec3::Max(a, b), c);
+  Span sp = BoxSpan(r, lo, hi);
+  return t >= sp.near && t <= sp.far;
 }
 
 Ray MakeRay(const Vec3& o, const Vec3& d) {
@@ -105,6 +108,13 @@ void MeshBvh::TriangleBox(int tri, Vec3& lo, Vec3& hi) const {
   const Vec3& c = _positions[static_cast<std::size_t>(_tris[3 * tri + 2])];
   lo = Vec3::Min(Vec3::Min(a, b), c);
   hi = Vec3::Max(Vec3::Max(a, b), c);
+  // A triangle with a non-finite corner is never hit; an empty box keeps it from
+  // spoiling the boxes around its neighbours.
+  if (!(std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(lo.z) && std::isfinite(hi.x) && std::isfinite(hi.y) &&
+        std::isfinite(hi.z))) {
+    lo = {kInf, kInf, kInf};
+    hi = {-kInf, -kInf, -kInf};
+  }
 }
 
 void MeshBvh::Build(const std::vector<Vec3>& positions, const std::vector<int>& triangles) {
@@ -158,7 +168,6 @@ void MeshBvh::Build(const std::vector<Vec3>& positions, const std::vector<int>& 
     }
     node.lo = lo;
     node.hi = hi;
-    Pad(node.lo, node.hi);
 
     int split = -1;
     if (task.count > kLeafSize) {
@@ -259,7 +268,6 @@ void MeshBvh::RefitLeaf(int n) {
     lo = Vec3::Min(lo, a);
     hi = Vec3::Max(hi, b);
   }
-  Pad(lo, hi);
   node.lo = lo;
   node.hi = hi;
 }
