@@ -1,13 +1,86 @@
-// The windowed game loop. Until the desktop backend lands, it says so and exits.
+// The windowed game loop on the desktop: one SDL window, frames on real time (each
+// frame's step clamped so a stall never turns into a jump), drawn every frame and
+// shown at the display's refresh rate, with sound from the game's mixer when a device
+// opens. Closing the window runs the quit notification once, then the loop ends.
+#include <algorithm>
+#include <chrono>
 #include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
 
 #include "app/Runtime.h"
+#ifdef QB_HAVE_DESKTOP
+#include "platform/backend/desktop/DesktopAudio.h"
+#include "platform/backend/desktop/DesktopWindow.h"
+#include "platform/backend/desktop/GlRenderer.h"
+#endif
 
 namespace qb {
 
+#ifdef QB_HAVE_DESKTOP
+
+namespace {
+constexpr double MAX_FRAME_SECONDS = 0.1;
+constexpr int FALLBACK_FPS = 60;
+}  // namespace
+
+int RunWindowed(Runtime& runtime) {
+  Engine& engine = runtime.GetEngine();
+  std::string error;
+  std::unique_ptr<DesktopWindow> window = DesktopWindow::Open(WindowOptions{}, error);
+  if (!window) {
+    std::cerr << "quorble: cannot open the game window: " << error << "\n";
+    return 1;
+  }
+  std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(&DesktopWindow::GetProcAddress, runtime.Options().contentDir, error);
+  if (!renderer) {
+    std::cerr << "quorble: cannot start the renderer: " << error << "\n";
+    return 1;
+  }
+  window->SyncScreenSize(engine.GetInput());
+  engine.SetRenderer(renderer.get());
+  engine.SetRenderEveryFrame(true);
+
+  DesktopAudio audio;
+  std::string silentBecause;
+  if (audio.Open(runtime.Mixer(), silentBecause)) {
+    runtime.UseAudioDevice();
+  } else {
+    engine.Log().Write("audio: playing silently (" + silentBecause + ")");
+  }
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  while (window->PumpEvents(engine.GetInput())) {
+    Clock::time_point frameStart = Clock::now();
+    double dt = std::chrono::duration<double>(frameStart - last).count();
+    last = frameStart;
+    engine.RunFrame(std::clamp(dt, 0.0, MAX_FRAME_SECONDS));
+    window->Swap();
+    // Without vsync (or while it does not block, as when minimised) keep to the frame
+    // rate the game asked for instead of spinning.
+    int fps = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate : FALLBACK_FPS;
+    auto budget = std::chrono::duration<double>(1.0 / fps);
+    auto spent = Clock::now() - frameStart;
+    if (!window->VsyncOn() || spent < budget / 4) std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(budget));
+  }
+
+  runtime.Quit();
+  audio.Close();
+  engine.SetRenderer(nullptr);
+  renderer.reset();  // its GL objects go before the context does
+  window.reset();
+  return 0;
+}
+
+#else
+
 int RunWindowed(Runtime&) {
-  std::cerr << "quorble: the windowed game is not available in this build; use --headless --script\n";
+  std::cerr << "quorble: this build has no window (it was built without SDL2); use --headless --script\n";
   return 1;
 }
+
+#endif
 
 }  // namespace qb

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include <stb/stb_truetype.h>
+#include <stb_truetype.h>
 
 namespace qb {
 
@@ -81,6 +81,109 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
   return true;
 }
 
+namespace {
+
+constexpr int SUPERSAMPLE = 4;
+constexpr float FAR = 1e20f;
+
+// Squared distance transform of one row or column (Felzenszwalb and Huttenlocher).
+void Transform1D(const float* f, float* d, int n, std::vector<int>& v, std::vector<float>& z) {
+  v.resize(static_cast<std::size_t>(n));
+  z.resize(static_cast<std::size_t>(n) + 1);
+  int k = 0;
+  v[0] = 0;
+  z[0] = -FAR;
+  z[1] = FAR;
+  for (int q = 1; q < n; ++q) {
+    float s = 0.0f;
+    for (;;) {
+      int p = v[static_cast<std::size_t>(k)];
+      s = ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) / static_cast<float>(2 * q - 2 * p);
+      if (s > z[static_cast<std::size_t>(k)] || k == 0) break;
+      --k;
+    }
+    if (s <= z[static_cast<std::size_t>(k)]) s = z[static_cast<std::size_t>(k)];
+    ++k;
+    v[static_cast<std::size_t>(k)] = q;
+    z[static_cast<std::size_t>(k)] = s;
+    z[static_cast<std::size_t>(k) + 1] = FAR;
+  }
+  k = 0;
+  for (int q = 0; q < n; ++q) {
+    while (z[static_cast<std::size_t>(k) + 1] < static_cast<float>(q)) ++k;
+    int p = v[static_cast<std::size_t>(k)];
+    d[q] = static_cast<float>((q - p) * (q - p)) + f[p];
+  }
+}
+
+// Distance in pixels from every pixel to the nearest pixel where `grid` is 0.
+std::vector<float> DistanceTo(const std::vector<float>& grid, int w, int h) {
+  std::vector<float> d(grid), column(static_cast<std::size_t>(h)), out(static_cast<std::size_t>(std::max(w, h)));
+  std::vector<int> v;
+  std::vector<float> z;
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) column[static_cast<std::size_t>(y)] = d[static_cast<std::size_t>(y * w + x)];
+    Transform1D(column.data(), out.data(), h, v, z);
+    for (int y = 0; y < h; ++y) d[static_cast<std::size_t>(y * w + x)] = out[static_cast<std::size_t>(y)];
+  }
+  std::vector<float> row(static_cast<std::size_t>(w));
+  for (int y = 0; y < h; ++y) {
+    std::copy(d.begin() + y * w, d.begin() + (y + 1) * w, row.begin());
+    Transform1D(row.data(), out.data(), w, v, z);
+    std::copy(out.begin(), out.begin() + w, d.begin() + y * w);
+  }
+  for (float& x : d) x = std::sqrt(x);
+  return d;
+}
+
+}  // namespace
+
+// The distance field comes from a filled, supersampled bitmap rather than from the
+// outline, because fonts made from variable masters keep overlapping contours whose
+// inner edges would otherwise show as lines inside the letters.
+std::vector<std::uint8_t> FontAtlas::BakeDistanceField(int glyphIndex, int& outW, int& outH, float& outX, float& outY) {
+  const float scale = _bakeScale * SUPERSAMPLE;
+  int gw = 0, gh = 0, gx = 0, gy = 0;
+  unsigned char* cover = stbtt_GetGlyphBitmap(_font.get(), scale, scale, glyphIndex, &gw, &gh, &gx, &gy);
+  if (!cover || gw <= 0 || gh <= 0) {
+    if (cover) stbtt_FreeBitmap(cover, nullptr);
+    return {};
+  }
+  const int pad = SDF_PADDING * SUPERSAMPLE;
+  int w = (gw + 2 * pad + SUPERSAMPLE - 1) / SUPERSAMPLE * SUPERSAMPLE;
+  int h = (gh + 2 * pad + SUPERSAMPLE - 1) / SUPERSAMPLE * SUPERSAMPLE;
+  std::vector<float> inside(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), FAR), outside(inside);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int sx = x - pad, sy = y - pad;
+      bool in = sx >= 0 && sy >= 0 && sx < gw && sy < gh && cover[sy * gw + sx] >= 128;
+      (in ? inside : outside)[static_cast<std::size_t>(y * w + x)] = 0.0f;
+    }
+  stbtt_FreeBitmap(cover, nullptr);
+  std::vector<float> toInside = DistanceTo(inside, w, h), toOutside = DistanceTo(outside, w, h);
+
+  outW = w / SUPERSAMPLE;
+  outH = h / SUPERSAMPLE;
+  outX = static_cast<float>(gx - pad) / SUPERSAMPLE;
+  outY = static_cast<float>(gy - pad) / SUPERSAMPLE;
+  std::vector<std::uint8_t> sdf(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH));
+  for (int y = 0; y < outH; ++y)
+    for (int x = 0; x < outW; ++x) {
+      // The centre of a baked pixel falls between the middle four fine pixels.
+      float sum = 0.0f;
+      for (int dy = SUPERSAMPLE / 2 - 1; dy <= SUPERSAMPLE / 2; ++dy)
+        for (int dx = SUPERSAMPLE / 2 - 1; dx <= SUPERSAMPLE / 2; ++dx) {
+          auto i = static_cast<std::size_t>((y * SUPERSAMPLE + dy) * w + x * SUPERSAMPLE + dx);
+          // Positive inside, measured to the boundary between the two kinds of pixel.
+          sum += toOutside[i] > 0.0f ? toOutside[i] - 0.5f : -(toInside[i] - 0.5f);
+        }
+      float distance = sum / 4.0f / SUPERSAMPLE;
+      float value = static_cast<float>(ON_EDGE) + distance * DIST_SCALE;
+      sdf[static_cast<std::size_t>(y * outW + x)] = static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f)));
+    }
+  return sdf;
+}
+
 const FontAtlas::Glyph& FontAtlas::GetGlyph(std::uint32_t cp) {
   auto it = _glyphs.find(cp);
   if (it != _glyphs.end()) return it->second;
@@ -95,9 +198,10 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(std::uint32_t cp) {
   int adv = 0, lsb = 0;
   stbtt_GetGlyphHMetrics(_font.get(), index, &adv, &lsb);
   g.advance = adv * _bakeScale;
-  int w = 0, h = 0, xoff = 0, yoff = 0;
-  unsigned char* sdf = stbtt_GetGlyphSDF(_font.get(), _bakeScale, index, SDF_PADDING, ON_EDGE, DIST_SCALE, &w, &h, &xoff, &yoff);
-  if (!sdf) return g;  // a blank glyph such as the space
+  int w = 0, h = 0;
+  float xoff = 0, yoff = 0;
+  std::vector<std::uint8_t> sdf = BakeDistanceField(index, w, h, xoff, yoff);
+  if (sdf.empty()) return g;  // a blank glyph such as the space
   if (_shelfX + w + 1 > ATLAS_WIDTH) {
     _shelfX = 1;
     _shelfY += _shelfH + 1;
@@ -109,20 +213,19 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(std::uint32_t cp) {
   }
   if (_shelfY + h + 1 <= _atlasHeight && w + 2 <= ATLAS_WIDTH) {
     for (int y = 0; y < h; ++y)
-      std::copy(sdf + y * w, sdf + (y + 1) * w,
+      std::copy(sdf.begin() + y * w, sdf.begin() + (y + 1) * w,
                 _pixels.begin() + static_cast<std::ptrdiff_t>((_shelfY + y) * ATLAS_WIDTH + _shelfX));
     g.hasBitmap = true;
     g.atlasX = _shelfX;
     g.atlasY = _shelfY;
     g.w = w;
     g.h = h;
-    g.xoff = static_cast<float>(xoff);
-    g.yoff = static_cast<float>(yoff);
+    g.xoff = xoff;
+    g.yoff = yoff;
     _shelfX += w + 1;
     _shelfH = std::max(_shelfH, h);
     ++_version;
   }
-  stbtt_FreeSDF(sdf, nullptr);
   return g;
 }
 

@@ -66,6 +66,7 @@ class FontAtlas {
     float advance = 0;                         // baked pixels
   };
   const Glyph& GetGlyph(std::uint32_t codepoint);
+  std::vector<std::uint8_t> BakeDistanceField(int glyphIndex, int& w, int& h, float& xoff, float& yoff);
   float Kern(std::uint32_t a, std::uint32_t b) const;
   float LineWidth(const std::vector<std::uint32_t>& line, float scale);
   std::vector<std::vector<std::uint32_t>> WrapLines(const std::vector<std::uint32_t>& text, float scale, float maxWidth);

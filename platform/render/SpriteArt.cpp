@@ -158,7 +158,7 @@ void Lamp(Painter& g) {
   // Rays say "idea" more than the bulb alone does.
   for (float a : {30.0f, 60.0f, 90.0f, 120.0f, 150.0f}) {
     Vec2 dir{std::cos(a * DEG2RAD), std::sin(a * DEG2RAD)};
-    Vec2 from = Vec2{0.5f, 0.6f} + dir * 0.34f, to = Vec2{0.5f, 0.6f} + dir * 0.43f;
+    Vec2 from = Vec2{0.5f, 0.6f} + dir * 0.33f, to = Vec2{0.5f, 0.6f} + dir * 0.39f;
     g.Outlined([=](Vec2 p) { return CapsuleSd(p, from, to, 0.022f); }, Color::Rgb8(255, 214, 64), 0.025f);
   }
   g.Shadow(all);
@@ -366,7 +366,7 @@ struct Entry {
 };
 
 const Entry ENTRIES[] = {
-    {"coin", Coin},   {"lamp", Lamp},     {"bomb", Bomb},       {"gear", Gear},   {"cart", Cart},   {"hand", Hand, 0.9f},
+    {"coin", Coin},   {"lamp", Lamp, 0.9f},     {"bomb", Bomb},       {"gear", Gear},   {"cart", Cart},   {"hand", Hand, 0.9f},
     {"play", Play},   {"lock", Lock},     {"close", Close},     {"check", Check}, {"plus", Plus},   {"star", Star},
     {"video", Video}, {"skip", Skip},     {"sound", Sound},     {"sound_off", SoundOff}, {"vibro", Vibro}, {"hammer", Hammer, 0.88f},
 };

@@ -12,9 +12,9 @@
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #endif
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-#include <stb/stb_truetype.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <stb_truetype.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+
+#include "platform/backend/desktop/GlRenderer.h"
+#include "platform/backend/desktop/OffscreenRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/mesh/MeshFilter.h"
+#include "platform/mesh/MeshRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+using namespace qb;
+
+namespace {
+
+constexpr int W = 90, H = 160;
+
+struct Pixel {
+  int r, g, b;
+};
+
+// A camera 5 units in front of a 2 x 2 quad at the origin, on a small offscreen frame.
+struct OffscreenFixture : ::testing::Test {
+  Engine e;
+  std::unique_ptr<OffscreenRenderer> renderer;
+  std::shared_ptr<Mesh> quad = std::make_shared<Mesh>();
+  MeshRenderer* surface = nullptr;
+  Node* canvas = nullptr;
+  std::vector<unsigned char> pixels;
+
+  void SetUp() override {
+    std::string error;
+    renderer = OffscreenRenderer::Create(W, H, std::string(QB_SOURCE_DIR) + "/content", error);
+    if (!renderer) GTEST_SKIP() << "no offscreen GL context here: " << error;
+    e.GetInput().SetScreenSize(W, H);
+    Node& cam = e.CreateNode("camera");
+    cam.SetLocalPosition({0, 0, -5});
+    cam.AddComponent<Camera>().clearColor = Color::Rgb8(40, 60, 80);
+    quad->vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    quad->triangles = {0, 2, 1, 0, 3, 2};
+    Node& n = e.CreateNode("quad");
+    n.AddComponent<MeshFilter>().mesh = quad;
+    surface = &n.AddComponent<MeshRenderer>();
+    surface->material.unlit = true;
+    surface->material.color = Color::Rgb8(0, 200, 0);
+    canvas = &e.CreateNode("Canvas");
+    canvas->AddComponent<Canvas>();
+  }
+  void Render() {
+    renderer->RenderFrame(e);
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->Gl().ReadPixels(pixels, w, h));
+    ASSERT_EQ(w, W);
+    ASSERT_EQ(h, H);
+  }
+  // x from the left, y from the top, like the saved picture.
+  Pixel At(int x, int y) const {
+    const unsigned char* p = &pixels[static_cast<std::size_t>((y * W + x) * 4)];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+void ExpectNear(Pixel p, Pixel want, int tolerance, const char* where) {
+  EXPECT_NEAR(p.r, want.r, tolerance) << where;
+  EXPECT_NEAR(p.g, want.g, tolerance) << where;
+  EXPECT_NEAR(p.b, want.b, tolerance) << where;
+}
+
+}  // namespace
+
+TEST_F(OffscreenFixture, ClearsToTheCameraColourAndDrawsTheMesh) {
+  Render();
+  ExpectNear(At(2, 2), {40, 60, 80}, 1, "corner");
+  ExpectNear(At(W / 2, H / 2), {0, 200, 0}, 1, "centre");
+}
+
+TEST_F(OffscreenFixture, LitSurfaceFacingTheCameraIsNeitherBlackNorBlownOut) {
+  surface->material.unlit = false;
+  surface->material.color = Color::White();
+  Render();
+  Pixel p = At(W / 2, H / 2);
+  EXPECT_GT(p.r + p.g + p.b, 3 * 90);
+  EXPECT_LT(p.r + p.g + p.b, 3 * 250);
+}
+
+TEST_F(OffscreenFixture, ChangedMeshIsDrawnAfterItsUpload) {
+  Render();
+  ExpectNear(At(W / 2 - 8, H / 2), {0, 200, 0}, 1, "left of centre, before");
+  // Squeeze the quad into the right half.
+  quad->vertices = {{0.2f, -1, 0}, {1, -1, 0}, {1, 1, 0}, {0.2f, 1, 0}};
+  quad->UploadMeshData();
+  Render();
+  ExpectNear(At(W / 2 - 8, H / 2), {40, 60, 80}, 1, "left of centre, after");
+  ExpectNear(At(W / 2 + 12, H / 2), {0, 200, 0}, 1, "right of centre, after");
+}
+
+TEST_F(OffscreenFixture, GradientMaterialRunsFromColourAtTheBottomToTopColour) {
+  surface->material.gradient = true;
+  surface->material.color = Color::Rgb8(0, 0, 255);
+  surface->material.gradientTop = Color::Rgb8(255, 0, 0);
+  Render();
+  // The quad spans about a third of the frame's height around its middle.
+  Pixel top = At(W / 2, H / 2 - 20), bottom = At(W / 2, H / 2 + 20);
+  EXPECT_GT(top.r, bottom.r + 100);
+  EXPECT_GT(bottom.b, top.b + 100);
+}
+
+TEST_F(OffscreenFixture, UiDrawsOverTheSceneWithItsAlpha) {
+  Node& box = canvas->CreateChild("box");
+  box.AddComponent<RectTransform>().Place({0, 1}, {0, 0}, {300, 300}, {0, 1});  // top-left corner
+  box.AddComponent<Image>().color = Color::Rgb8(255, 0, 0);
+  box.GetComponent<Image>()->shape = ImageShape::Rect;
+  Node& veil = canvas->CreateChild("veil");
+  veil.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {200, 200});  // over the quad
+  veil.AddComponent<Image>().color = Color{1, 1, 1, 0.5f};
+  veil.GetComponent<Image>()->shape = ImageShape::Rect;
+  Render();
+  ExpectNear(At(3, 3), {255, 0, 0}, 1, "top-left box");
+  ExpectNear(At(W / 2, H / 2), {128, 228, 128}, 2, "half-white veil over green");
+}
+
+TEST_F(OffscreenFixture, TextAndSpritesLeaveInk) {
+  Node& label = canvas->CreateChild("label");
+  label.AddComponent<RectTransform>().Place({0.5f, 0}, {0, 200}, {1000, 300}, {0.5f, 0});
+  Text& text = label.AddComponent<Text>();
+  text.text = "HI";
+  text.fontSize = 250;
+  text.color = Color::Rgb8(255, 255, 0);
+  Node& icon = canvas->CreateChild("icon");
+  icon.AddComponent<RectTransform>().Place({0, 1}, {0, 0}, {300, 300}, {0, 1});
+  icon.AddComponent<Image>().sprite = "coin";
+  Render();
+  int yellow = 0, gold = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      Pixel p = At(x, y);
+      if (y > H / 2 && p.r > 200 && p.g > 200 && p.b < 60) ++yellow;
+      if (y < H / 4 && x < W / 3 && p.r > 200 && p.g > 120 && p.b < 90) ++gold;
+    }
+  EXPECT_GT(yellow, 40);
+  EXPECT_GT(gold, 40);
+}
+
+TEST_F(OffscreenFixture, ScreenshotIsAPngOfTheFrame) {
+  const char* why = nullptr;
+  std::string path = (std::filesystem::temp_directory_path() / "qb_render_test" / "shot.png").string();
+  std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+  Render();
+  ASSERT_TRUE(renderer->SaveScreenshot(path.c_str(), &why)) << (why ? why : "");
+  int w = 0, h = 0, channels = 0;
+  unsigned char* png = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(w, W);
+  EXPECT_EQ(h, H);
+  // Top row first, like the frame read back.
+  EXPECT_NEAR(png[0], 40, 1);
+  EXPECT_NEAR(png[(static_cast<std::size_t>(H / 2) * W + W / 2) * 4 + 1], 200, 1);
+  stbi_image_free(png);
+}
+
+TEST(OffscreenRenderer, ScreenshotBeforeAnyFrameFailsWithAReason) {
+  std::string error;
+  auto renderer = OffscreenRenderer::Create(16, 16, std::string(QB_SOURCE_DIR) + "/content", error);
+  if (!renderer) GTEST_SKIP() << error;
+  const char* why = nullptr;
+  EXPECT_FALSE(renderer->SaveScreenshot("/tmp/qb_never.png", &why));
+  ASSERT_NE(why, nullptr);
+  EXPECT_NE(std::string(why).find("no frame"), std::string::npos);
+}
