@@ -1,8 +1,187 @@
-// Driver commands, tap targets and dump keys of the level subsystem.
+// Driver commands, tap targets and dump keys of the level subsystem: the start button,
+// the letter keys, the answer row, typing and solving a word, the continue step, the
+// Tab key's skip, and the level's state in the dump.
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
 #include "app/Driver.h"
+#include "app/Runtime.h"
+#include "level/ButtonLetter.h"
+#include "level/ButtonTapTopPlay.h"
+#include "level/FieldInputRender.h"
+#include "level/GlobalData.h"
+#include "level/QuorbleManager.h"
+#include "platform/core/Node.h"
+#include "platform/services/PlayerPrefs.h"
+#include "ui/WindowsManager.h"
 
 namespace qb {
 
-void RegisterLevelCommands(Driver&) {}
+namespace {
+
+QuorbleManager* Manager(Driver& d) { return d.GetRuntime().Refs().manager; }
+
+bool Shown(const Node* n) { return n && n->ActiveInHierarchy(); }
+
+bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 && static_cast<unsigned char>(c) < 128; }
+
+// `tap key L` and the typing commands: the first shown key with that letter.
+void TapLetter(Driver& d, char letter) {
+  const std::string what = std::string("key ") + letter;
+  QuorbleManager* m = Manager(d);
+  ButtonLetter* key = m ? m->GetLetterByChar(std::string(1, letter)) : nullptr;
+  d.TapNode(key ? &key->GetNode() : nullptr, what);
+}
+
+std::string TapKey(Driver& d, const std::vector<std::string>& a) {
+  if (a.size() != 1) return "tap key expects one letter or #INDEX";
+  const std::string& w = a[0];
+  if (w.size() > 1 && w[0] == '#') {
+    int i = 0;
+    if (!ParseCount(w.substr(1), i)) return "tap key #INDEX expects a key number from 0";
+    QuorbleManager* m = Manager(d);
+    Node* node = nullptr;
+    if (m && i < static_cast<int>(m->lettersButtons.size()) && m->lettersButtons[static_cast<std::size_t>(i)])
+      node = &m->lettersButtons[static_cast<std::size_t>(i)]->GetNode();
+    d.TapNode(node, "key " + w);
+    return "";
+  }
+  if (w.size() != 1 || !IsLetter(w[0])) return "tap key expects one letter A to Z or #INDEX";
+  TapLetter(d, static_cast<char>(std::toupper(static_cast<unsigned char>(w[0]))));
+  return "";
+}
+
+std::string Type(Driver& d, const std::vector<std::string>& a) {
+  if (a.size() != 1) return "type expects one word";
+  for (char c : a[0])
+    if (!IsLetter(c)) return "type expects a word of the letters A to Z";
+  for (char c : a[0]) TapLetter(d, static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  return "";
+}
+
+// Fills the free slots from the left with the word's letter for each slot, as a
+// player who knows the word would; letters already typed stay as they are.
+std::string Solve(Driver& d, const std::vector<std::string>& a) {
+  if (!a.empty()) return "solve takes no arguments";
+  QuorbleManager* m = Manager(d);
+  if (!m) {
+    d.LogLine("driver: nothing to tap: solve (no level)");
+    return "";
+  }
+  const std::string word = m->Current().Word();
+  for (std::size_t step = 0; step < word.size(); ++step) {
+    if (m->LockClickButtons()) break;
+    const int slot = m->GetNextInputIndex();
+    if (slot < 0) break;
+    const char want = word[static_cast<std::size_t>(slot)];
+    if (!m->GetLetterByChar(std::string(1, want))) {
+      d.LogLine(std::string("driver: nothing to tap: key ") + want);
+      break;
+    }
+    TapLetter(d, want);
+    if (m->GetNextInputIndex() == slot) break;  // the tap did not land: stop, do not spin
+  }
+  return "";
+}
+
+bool EndWindowUp(Driver& d) {
+  GameSceneRefs& r = d.GetRuntime().Refs();
+  if (!r.manager) return false;
+  if (r.windows) return r.windows->CurrentWindowName() == std::string(QuorbleManager::END_WINDOW);
+  // Without a window manager in the scene the level's end shows as both groups gone.
+  return !Shown(r.menuUI) && !Shown(r.lettersUI);
+}
+
+std::string Continue(Driver& d, const std::vector<std::string>& a) {
+  if (!a.empty()) return "tap continue takes no arguments";
+  if (!EndWindowUp(d)) {
+    d.LogLine("driver: nothing to tap: continue");
+    return "";
+  }
+  // A tap's press and release take two frames; the click lands with the release.
+  d.RunFrames(1);
+  if (QuorbleManager* m = Manager(d)) m->ContinueLevel();
+  d.RunFrames(1);
+  return "";
+}
+
+std::string PressKey(Driver& d, const std::vector<std::string>& a) {
+  if (a.size() != 1) return "key expects one key name (tab)";
+  std::string k = a[0];
+  for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (k != "tab") return "key expects one key name (tab)";
+  d.GetRuntime().GetEngine().GetInput().PressKey(Key::Tab);
+  d.RunFrames(1);
+  return "";
+}
+
+void DumpLevel(Driver& d, nlohmann::json& out) {
+  Runtime& rt = d.GetRuntime();
+  GameSceneRefs& r = rt.Refs();
+  QuorbleManager* m = r.manager;
+  // Read without the creating read, so a dump never writes to the store.
+  out["level_index"] = rt.Prefs().GetInt(GlobalData::KEY_CURRENT_LEVEL_INDEX, 0);
+  if (!m) {
+    for (const char* k : {"word", "answer", "window"}) out[k] = nullptr;
+    out["frozen"] = nlohmann::json::array();
+    out["keys"] = nlohmann::json::array();
+    for (const char* k : {"menu", "letters_ui", "bonuses_ui", "locked"}) out[k] = false;
+    return;
+  }
+  const std::string word = m->Current().Word();
+  std::string answer(word.size(), '_');
+  std::vector<int> frozen;
+  for (const WordLetter& l : m->WordLetters()) {
+    if (l.Index() >= 0 && l.Index() < static_cast<int>(answer.size()) && l.ButtonLetter())
+      answer[static_cast<std::size_t>(l.Index())] = l.ButtonLetter()->Value();
+    if (l.IsFrozen()) frozen.push_back(l.Index());
+  }
+  std::sort(frozen.begin(), frozen.end());
+  out["word"] = word;
+  out["answer"] = answer;
+  out["frozen"] = frozen;
+  nlohmann::json keys = nlohmann::json::array();
+  for (ButtonLetter* key : m->lettersButtons) {
+    if (!key) continue;
+    keys.push_back({{"letter", std::string(1, key->Value())},
+                    {"shown", key->GetNode().ActiveSelf()},
+                    {"highlighted", key->IsHighlighted()}});
+  }
+  out["keys"] = keys;
+  out["menu"] = Shown(r.menuUI);
+  out["letters_ui"] = Shown(r.lettersUI);
+  out["bonuses_ui"] = Shown(r.bonusesUI);
+  out["locked"] = m->LockClickButtons();
+  std::optional<std::string> window;
+  if (r.windows) window = r.windows->CurrentWindowName();
+  out["window"] = window ? nlohmann::json(*window) : nlohmann::json(nullptr);
+}
+
+}  // namespace
+
+void RegisterLevelCommands(Driver& d) {
+  d.AddTap("start", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
+    if (!a.empty()) return "tap start takes no arguments";
+    ButtonTapTopPlay* start = dr.GetRuntime().Refs().startButton;
+    dr.TapNode(start ? &start->GetNode() : nullptr, "start");
+    return "";
+  });
+  d.AddTap("key", TapKey);
+  d.AddTap("answer", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
+    if (!a.empty()) return "tap answer takes no arguments";
+    FieldInputRender* row = dr.GetRuntime().Refs().answerTapArea;
+    dr.TapNode(row ? &row->GetNode() : nullptr, "answer");
+    return "";
+  });
+  d.AddTap("continue", Continue);
+  d.AddCommand("type", Type);
+  d.AddCommand("solve", Solve);
+  d.AddCommand("key", PressKey);
+  d.AddDumpKeys(DumpLevel);
+}
 
 }  // namespace qb

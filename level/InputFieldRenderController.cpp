@@ -27,9 +27,9 @@ void InputFieldRenderController::UpdateView() {
   }
 }
 
-void InputFieldRenderController::PlayWinEffect() { StartCoroutine(WinEffect()); }
+RoutineHandle InputFieldRenderController::PlayWinEffect() { return StartCoroutine(WinEffect()); }
 
-void InputFieldRenderController::PlayLoseEffect() { StartCoroutine(LoseEffect()); }
+RoutineHandle InputFieldRenderController::PlayLoseEffect() { return StartCoroutine(LoseEffect()); }
 
 // Every slot takes part, including those hidden for a shorter word, so the effect's
 // length depends only on the row. Slots are walked by index: the routine outlives

@@ -18,8 +18,9 @@ class InputFieldRenderController : public Component {
   std::vector<ButtonInputRender*> _inputLetters;
 
   void UpdateView();
-  void PlayWinEffect();
-  void PlayLoseEffect();
+  // Both return the started routine, so a caller may watch it end.
+  RoutineHandle PlayWinEffect();
+  RoutineHandle PlayLoseEffect();
 
   // The effects' pacing: per slot on the way in, per slot on the way back.
   static constexpr float STEP_IN_SECONDS = 0.1f;

@@ -1,0 +1,153 @@
+// The level controller: start-up, the start tap, the win, lose and skip sequences on
+// virtual time, moving on to the next level and the pivot's turn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "level/GlobalData.h"
+#include "platform/core/Input.h"
+#include "tests/level/LevelFixture.h"
+
+using namespace qb;
+using namespace qb::test;
+
+TEST(StartUp, EveryLaunchBeginsAtTheFirstLevelWithTheMenuUp) {
+  LevelScene s({{"CAT", "DOG", "COW"}});
+  s.prefs.SetInt("CurrentLevelIndex", 2);  // reached in an earlier launch
+  s.Frames(1);
+  EXPECT_EQ(s.prefs.GetInt("CurrentLevelIndex", -1), 0);
+  EXPECT_EQ(s.indexChanges, 1);
+  EXPECT_EQ(s.m->Current().Word(), "CAT");
+  EXPECT_EQ(s.gameStarts, 1);
+  EXPECT_TRUE(s.refs.menuUI->ActiveSelf());
+  EXPECT_TRUE(s.refs.startButton->GetNode().ActiveInHierarchy());
+  EXPECT_FALSE(s.refs.lettersUI->ActiveSelf());
+  EXPECT_FALSE(s.refs.bonusesUI->ActiveSelf());
+  EXPECT_FALSE(s.m->LockClickButtons());
+  ASSERT_NE(s.m->CurrentObject(), nullptr);
+  EXPECT_EQ(s.m->CurrentObject()->Parent(), s.refs.pivot);
+  EXPECT_EQ(s.m->CurrentObject()->Position(), s.refs.pivot->Position());
+  EXPECT_EQ(s.e.GetTime().targetFrameRate, 60);
+}
+
+TEST(StartUp, StartTapShowsTheKeysAndBonusesAndHidesTheMenu) {
+  LevelScene s({{"CAT"}});
+  s.Frames(1);
+  s.TapStart();
+  EXPECT_FALSE(s.refs.menuUI->ActiveSelf());
+  EXPECT_TRUE(s.refs.lettersUI->ActiveSelf());
+  EXPECT_TRUE(s.refs.bonusesUI->ActiveSelf());
+}
+
+TEST(WinRoutine, RevealsAfterAFifthOfASecondAndEndsTheLevelTwoSecondsLater) {
+  LevelScene s({{"CAT"}});
+  s.Frames(1);
+  s.TapStart();
+  s.SetKeys("CATXYZ");
+  s.Type("CA");
+  s.TapLetter('T');  // judged in this tap's second frame
+  const int judged = s.e.GetTime().frameCount;
+  ASSERT_TRUE(s.m->LockClickButtons());
+  // The row's win effect starts 0.3 s (18 frames) after judging.
+  while (s.e.GetTime().frameCount < judged + 17) s.Frames(1);
+  EXPECT_NE(s.SlotImage(0).color, s.refs.answerRow->_inputLetters[0]->bttnCorrect.color);
+  s.Frames(1);
+  EXPECT_EQ(s.SlotImage(0).color, s.refs.answerRow->_inputLetters[0]->bttnCorrect.color);
+  // The level ends 2 s (120 frames) later.
+  while (s.e.GetTime().frameCount < judged + 18 + 119) s.Frames(1);
+  EXPECT_TRUE(s.gameEnds.empty());
+  EXPECT_TRUE(s.refs.lettersUI->ActiveSelf());
+  s.Frames(1);
+  EXPECT_EQ(s.gameEnds, std::vector<bool>{true});
+  EXPECT_FALSE(s.m->LockClickButtons());
+  EXPECT_FALSE(s.refs.lettersUI->ActiveSelf());
+  EXPECT_FALSE(s.refs.bonusesUI->ActiveSelf());
+  EXPECT_FALSE(s.refs.menuUI->ActiveSelf());
+  EXPECT_TRUE(s.m->WordIsCompleted());
+}
+
+TEST(LoseRoutine, LocksForTwoSecondsThenGivesTheTypedLettersBack) {
+  LevelScene s({{"CATS"}, 12, 10, SeedWhoseLampPicks(4, 3)});
+  s.Frames(1);
+  s.TapStart();
+  s.SetKeys("CATSXY");
+  s.m->FrozenRandomLetter();  // S frozen in slot 3
+  ASSERT_EQ(s.Answer(), "___S");
+  s.Type("TAC");
+  const int judged = s.e.GetTime().frameCount;
+  ASSERT_TRUE(s.m->LockClickButtons());
+  const int changesAtJudging = s.wordChanges;
+  s.TapLetter('X');
+  s.TapAnswer();
+  s.m->FrozenRandomLetter();
+  s.m->ExplodeWrongLetters();
+  EXPECT_EQ(s.Answer(), "TACS") << "nothing changes while the answer is judged";
+  EXPECT_TRUE(s.Key(4).GetNode().ActiveSelf()) << "the bomb did nothing";
+  while (s.e.GetTime().frameCount < judged + 119) s.Frames(1);
+  EXPECT_EQ(s.retries, 0);
+  EXPECT_TRUE(s.m->LockClickButtons());
+  s.Frames(1);
+  EXPECT_EQ(s.retries, 1);
+  EXPECT_FALSE(s.m->LockClickButtons());
+  EXPECT_EQ(s.Answer(), "___S") << "typed letters go back, the frozen one stays";
+  EXPECT_EQ(s.wordChanges, changesAtJudging + 1);
+  for (int i : {0, 1, 2}) EXPECT_TRUE(s.Key(i).GetNode().ActiveSelf());
+  EXPECT_FALSE(s.Key(3).GetNode().ActiveSelf());
+  EXPECT_TRUE(s.gameEnds.empty());
+  EXPECT_TRUE(s.refs.lettersUI->ActiveSelf()) << "play goes on";
+}
+
+TEST(Continue, BuildsTheNextLevelAndWrapsAfterTheLast) {
+  LevelScene s({{"CAT", "DOG"}});
+  s.Frames(1);
+  Node* first = s.m->CurrentObject();
+  const char* expected[] = {"DOG", "CAT", "DOG"};
+  for (int step = 0; step < 3; ++step) {
+    s.TapStart();
+    s.m->CreateSkip();
+    s.m->ContinueLevel();
+    EXPECT_EQ(s.m->Current().Word(), expected[step]);
+    EXPECT_EQ(s.prefs.GetInt("CurrentLevelIndex", -1), step % 2 == 0 ? 1 : 0);
+    EXPECT_TRUE(s.refs.menuUI->ActiveSelf());
+    EXPECT_EQ(s.Answer(), std::string(3, '_'));
+    s.Frames(1);
+  }
+  EXPECT_EQ(s.gameStarts, 4);
+  EXPECT_NE(s.m->CurrentObject(), first);
+  EXPECT_EQ(s.refs.pivot->ChildCount(), 1) << "the previous level object is gone";
+}
+
+TEST(Skip, TabEndsTheLevelUnsolved) {
+  LevelScene s({{"CAT"}});
+  s.Frames(1);
+  s.TapStart();
+  s.SetKeys("CATXYZ");
+  s.TapLetter('C');
+  s.e.GetInput().PressKey(Key::Tab);
+  s.Frames(1);
+  EXPECT_EQ(s.gameEnds, std::vector<bool>{false});
+  EXPECT_FALSE(s.m->WordIsCompleted());
+  EXPECT_FALSE(s.refs.lettersUI->ActiveSelf());
+  EXPECT_FALSE(s.refs.bonusesUI->ActiveSelf());
+  EXPECT_EQ(s.refs.endGame->VictoryMoney(), EndGameController::SKIP_MONEY);
+}
+
+TEST(Pivot, TurnsHalfADegreePerFixedStepOnceALevelExists) {
+  LevelScene s({{"CAT"}});
+  s.Frames(1);
+  const float before = s.refs.pivot->LocalEulerAngles().y;
+  s.Frames(60);  // one second: 50 fixed steps
+  float turned = s.refs.pivot->LocalEulerAngles().y - before;
+  EXPECT_NEAR(turned, 25.0f, 0.05f);
+  EXPECT_NEAR(s.refs.pivot->LocalEulerAngles().x, 0.0f, 1e-3f);
+}
+
+TEST(Pivot, StaysStillWithoutALevelObject) {
+  LevelSpec empty;
+  empty.words.clear();
+  LevelScene s(empty);
+  s.Frames(60);
+  EXPECT_EQ(s.m->CurrentObject(), nullptr);
+  EXPECT_EQ(s.refs.pivot->LocalRotation(), Quat::Identity());
+  EXPECT_TRUE(s.e.Log().Contains("level list is empty"));
+}

@@ -1,0 +1,165 @@
+// The level list and the level screen's tuning as read from the content folder: a good
+// list becomes levels in play order; a bad one is refused with one message naming the
+// file, the level and the problem.
+#include <gtest/gtest.h>
+
+#include "scene/GameContent.h"
+#include "tests/services/ScratchDir.h"
+
+using namespace qb;
+using qb::test::ScratchDir;
+using qb::test::WriteBytes;
+
+namespace {
+
+std::optional<std::string> LoadLevels(const ScratchDir& dir, const std::string& json, GameContent& c) {
+  WriteBytes(dir / "levels.json", json);
+  return LoadLevelContent(dir.Path(), c);
+}
+
+}  // namespace
+
+TEST(LevelList, LoadsEveryLevelInOrderWithItsModel) {
+  ScratchDir dir;
+  GameContent c;
+  auto problem = LoadLevels(dir,
+                            R"([{"word": "chair", "money": 70, "model": "chair"},
+                                {"word": "Cactus", "model": "cactus",
+                                 "tuning": {"deviance": {"min": 0.1, "max": 0.4}, "type": 0, "brushSize": 0.5,
+                                            "falloff": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]}}])",
+                            c);
+  ASSERT_FALSE(problem) << *problem;
+  ASSERT_EQ(c.levels.size(), 2u);
+  EXPECT_EQ(c.levels[0].Word(), "CHAIR");
+  EXPECT_EQ(c.levels[0].VictoryMoney(), 70);
+  EXPECT_EQ(c.levels[1].Word(), "CACTUS");
+  EXPECT_EQ(c.levels[1].VictoryMoney(), 50) << "the record's default reward";
+  EXPECT_TRUE(c.levels[0].Model().Valid());
+  Engine e;
+  Node* copy = e.Instantiate(c.levels[1].Model());
+  EXPECT_NE(copy, nullptr);
+}
+
+TEST(LevelList, TheShippedListLoadsWithTheShippedTuning) {
+  GameContent c;
+  const std::string dir = std::string(QB_SOURCE_DIR) + "/content";
+  auto tuning = LoadTuningContent(dir, c);
+  ASSERT_FALSE(tuning) << *tuning;
+  auto problem = LoadLevelContent(dir, c);
+  ASSERT_FALSE(problem) << *problem;
+  EXPECT_GE(c.levels.size(), 8u);
+  EXPECT_EQ(c.levelTuning.keyCount, 12);
+  EXPECT_EQ(c.levelTuning.slotCount, 10);
+  EXPECT_FALSE(c.levelTuning.backdrops.empty());
+  for (const auto& l : c.levels) EXPECT_LE(l.Word().size(), 10u) << l.Word();
+}
+
+struct BadList {
+  const char* name;
+  const char* json;
+  const char* where;    // the level's place in the message
+  const char* problem;  // what the message says is wrong
+};
+
+class BadLevelList : public ::testing::TestWithParam<BadList> {};
+
+TEST_P(BadLevelList, IsRefusedWithOneMessageNamingFileLevelAndProblem) {
+  ScratchDir dir;
+  GameContent c;
+  c.levelTuning.keyCount = 12;
+  c.levelTuning.slotCount = 10;
+  auto problem = LoadLevels(dir, GetParam().json, c);
+  ASSERT_TRUE(problem) << GetParam().name;
+  EXPECT_NE(problem->find(dir / "levels.json"), std::string::npos) << *problem;
+  EXPECT_NE(problem->find(GetParam().where), std::string::npos) << *problem;
+  EXPECT_NE(problem->find(GetParam().problem), std::string::npos) << *problem;
+  EXPECT_TRUE(c.levels.empty()) << "nothing half-read is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadLevelList,
+    ::testing::Values(
+        BadList{"NotJson", "[{\"word\": \"chair\",", "levels.json", "not valid JSON"},
+        BadList{"NotAList", "{\"word\": \"chair\"}", "levels.json", "expected a list of levels"},
+        BadList{"EmptyList", "[]", "levels.json", "at least one level"},
+        BadList{"NotAnObject", "[{\"word\": \"chair\", \"model\": \"chair\"}, 5]", "level 2 (index 1)", "expected an object"},
+        BadList{"MissingWord", "[{\"money\": 50, \"model\": \"chair\"}]", "level 1 (index 0)", "missing \"word\""},
+        BadList{"EmptyWord", "[{\"word\": \"\", \"model\": \"chair\"}]", "level 1", "word: is empty"},
+        BadList{"WordNotAString", "[{\"word\": 7, \"model\": \"chair\"}]", "level 1", "word: expected a string"},
+        BadList{"WordWithSpace", "[{\"word\": \"tea pot\", \"model\": \"chair\"}]", "level 1", "only the letters A to Z"},
+        BadList{"WordTooLong", "[{\"word\": \"chair\", \"model\": \"chair\"}, {\"word\": \"wheelbarrow\", \"model\": \"chair\"}]",
+                "level 2 (index 1)", "has 11 letters, but the screen has 12 letter keys and 10 answer slots"},
+        BadList{"MoneyNotANumber", "[{\"word\": \"chair\", \"money\": \"lots\", \"model\": \"chair\"}]", "level 1", "money: expected a whole number"},
+        BadList{"NegativeMoney", "[{\"word\": \"chair\", \"money\": -5, \"model\": \"chair\"}]", "level 1", "money: expected a whole number"},
+        BadList{"MissingModel", "[{\"word\": \"chair\"}]", "level 1", "missing \"model\""},
+        BadList{"ModelNotAString", "[{\"word\": \"chair\", \"model\": 3}]", "level 1", "model: expected a model name"},
+        BadList{"UnknownModel", "[{\"word\": \"chair\", \"model\": \"spaceship\"}]", "level 1", "unknown model \"spaceship\""},
+        BadList{"TuningNotAnObject", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": 1}]", "level 1", "tuning: expected an object"},
+        BadList{"BadDeformType", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": {\"type\": 2}}]", "level 1",
+                "tuning.type: expected 0 (Normals) or 1 (LinearSphere)"},
+        BadList{"BadDeviance", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": {\"deviance\": {\"min\": \"low\"}}}]",
+                "level 1", "tuning.deviance.min: expected a number"},
+        BadList{"BadFalloffKey", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": {\"falloff\": [{\"time\": 0}]}}]",
+                "level 1", "tuning.falloff[0]: expected a key with at least \"time\" and \"value\""}),
+    [](const ::testing::TestParamInfo<BadList>& info) { return std::string(info.param.name); });
+
+TEST(LevelList, AWordMayUseEveryKeyWhenSlotsAllowIt) {
+  ScratchDir dir;
+  GameContent c;
+  c.levelTuning.keyCount = 5;
+  c.levelTuning.slotCount = 10;
+  EXPECT_FALSE(LoadLevels(dir, R"([{"word": "chair", "model": "chair"}])", c));
+  auto problem = LoadLevels(dir, R"([{"word": "chairs", "model": "chair"}])", c);
+  ASSERT_TRUE(problem);
+  EXPECT_NE(problem->find("5 letter keys"), std::string::npos) << *problem;
+}
+
+TEST(LevelList, AMissingFileIsNamed) {
+  ScratchDir dir;
+  GameContent c;
+  auto problem = LoadLevelContent(dir.Path(), c);
+  ASSERT_TRUE(problem);
+  EXPECT_NE(problem->find(dir / "levels.json"), std::string::npos);
+  EXPECT_NE(problem->find("cannot be read"), std::string::npos);
+}
+
+struct BadTuning {
+  const char* name;
+  const char* json;
+  const char* problem;
+};
+
+class BadLevelTuning : public ::testing::TestWithParam<BadTuning> {};
+
+TEST_P(BadLevelTuning, IsRefusedWithItsKeyPath) {
+  ScratchDir dir;
+  WriteBytes(dir / "tuning.json", GetParam().json);
+  GameContent c;
+  auto problem = LoadTuningContent(dir.Path(), c);
+  ASSERT_TRUE(problem) << GetParam().name;
+  EXPECT_NE(problem->find("tuning.json"), std::string::npos) << *problem;
+  EXPECT_NE(problem->find(GetParam().problem), std::string::npos) << *problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadLevelTuning,
+    ::testing::Values(BadTuning{"KeyCountText", R"({"level": {"keyCount": "twelve"}})", "level.keyCount: expected a whole number"},
+                      BadTuning{"NoKeys", R"({"level": {"keyCount": 0}})", "level.keyCount: expected a whole number from 1"},
+                      BadTuning{"SlotsFraction", R"({"level": {"slotCount": 9.5}})", "level.slotCount"},
+                      BadTuning{"NoBackdrops", R"({"level": {"backdrops": []}})", "level.backdrops: expected a non-empty list"},
+                      BadTuning{"BadColour", R"({"level": {"colors": {"key": "red"}}})", "level.colors.key: expected a colour"},
+                      BadTuning{"BadKeySize", R"({"level": {"layout": {"keySize": [0, 150]}}})", "level.layout.keySize"}),
+    [](const ::testing::TestParamInfo<BadTuning>& info) { return std::string(info.param.name); });
+
+TEST(LevelTuningSection, MissingValuesKeepTheDefaults) {
+  ScratchDir dir;
+  WriteBytes(dir / "tuning.json", R"({"level": {"keyCount": 8, "colors": {"key": "#10203040"}}})");
+  GameContent c;
+  auto problem = LoadTuningContent(dir.Path(), c);
+  ASSERT_FALSE(problem) << *problem;
+  EXPECT_EQ(c.levelTuning.keyCount, 8);
+  EXPECT_EQ(c.levelTuning.slotCount, 10);
+  EXPECT_EQ(c.levelTuning.colors.key, Color::Rgb8(0x10, 0x20, 0x30, 0x40));
+  EXPECT_FLOAT_EQ(c.levelTuning.pointSpeedRotation, 0.5f);
+  EXPECT_EQ(c.levelTuning.backdrops.size(), 1u) << "one default backdrop";
+}
