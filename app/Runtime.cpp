@@ -5,6 +5,8 @@
 
 #include "platform/audio/VirtualAudioDevice.h"
 #include "platform/services/AnalyticsOutbox.h"
+#include "platform/services/BrowserDesktop.h"
+#include "platform/services/BrowserHeadless.h"
 #include "platform/services/LocalReachability.h"
 #include "platform/services/LocalSocialService.h"
 #include "platform/services/SimulatedAdNetwork.h"
@@ -62,6 +64,11 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
   _engine.AddModule(_virtualAudio.get());
   _vibration = std::make_unique<VibrationRecorder>(&_engine.Log());
   _engine.GetServices().vibration = _vibration.get();
+  if (_options.headless)
+    _browser = std::make_unique<BrowserHeadless>(_engine.Log());
+  else
+    _browser = std::make_unique<BrowserDesktop>(_engine.Log());
+  _engine.GetServices().browser = _browser.get();
 
   // Reachability answers what --network forced, else "reachable"; the other three are
   // modules so that their work and callbacks happen on the frame loop.

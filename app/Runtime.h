@@ -22,6 +22,7 @@ class LocalSocialService;
 class SimulatedAdNetwork;
 
 class VibrationRecorder;
+class Browser;
 class VirtualAudioDevice;
 
 class Runtime {
@@ -69,6 +70,8 @@ class Runtime {
   AudioMixer _mixer;
   std::unique_ptr<VirtualAudioDevice> _virtualAudio;
   std::unique_ptr<VibrationRecorder> _vibration;
+  // Opens the privacy-policy address: logged headless, handed to xdg-open in a window.
+  std::unique_ptr<Browser> _browser;
   Engine _engine;
   EventSystem _events;
   GameContent _content;

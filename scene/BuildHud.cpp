@@ -1,8 +1,176 @@
-// Builds the Hud part of the game scene (owned by the ui subsystem).
+// Builds the heads-up display of the play screen: the wallet pill, the level caption,
+// the settings and store buttons along the top, the skip button under them, and the lamp
+// and bomb buttons in the bonus group that the level screen created. Laid out for a
+// portrait phone on the 1080-wide canvas, from the "ui" and "economy" tuning.
+#include <string>
+
+#include "economy/BonusBomb.h"
+#include "economy/BonusLamp.h"
+#include "economy/BonusView.h"
+#include "economy/BonusesController.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
+#include "ui/ButtonEffect.h"
+#include "ui/LevelView.h"
+#include "ui/SkipButtonView.h"
+#include "ui/UiPlayerStats.h"
 
 namespace qb {
 
-void BuildHud(SceneBuild&) {}
+namespace {
+
+Node& Placed(Node& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
+  Node& n = parent.CreateChild(name);
+  n.AddComponent<RectTransform>().Place(anchor, pos, size);
+  return n;
+}
+
+Image& Shape(Node& n, ImageShape shape, Color color, const std::string& sprite = "") {
+  auto& image = n.AddComponent<Image>();
+  image.shape = shape;
+  image.color = color;
+  image.sprite = sprite;
+  image.cornerRadius = shape == ImageShape::Rounded ? n.GetComponent<RectTransform>()->sizeDelta.y * 0.5f : 0.0f;
+  return image;
+}
+
+Image& Icon(Node& parent, const char* sprite, Vec2 pos, float size, Color color = Color::White()) {
+  Node& n = Placed(parent, sprite, {0.5f, 0.5f}, pos, {size, size});
+  auto& image = Shape(n, ImageShape::Rect, color, sprite);
+  image.raycastTarget = false;
+  return image;
+}
+
+Text& Label(Node& parent, const char* name, const std::string& text, float fontSize, Color color, Vec2 pos, Vec2 size,
+            TextAlign align = TextAlign::Center) {
+  Node& n = Placed(parent, name, {0.5f, 0.5f}, pos, size);
+  auto& label = n.AddComponent<Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.color = color;
+  label.alignment = align;
+  return label;
+}
+
+// A round white button with a glyph, shrinking while pressed.
+Button& RoundButton(Node& parent, const char* name, const char* sprite, Vec2 anchor, Vec2 pos, const UiTuning& ui) {
+  const float s = ui.layout.roundButtonSize;
+  Node& n = Placed(parent, name, anchor, pos, {s, s});
+  Shape(n, ImageShape::Circle, ui.colors.round);
+  auto& button = n.AddComponent<Button>();
+  n.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
+  Icon(n, sprite, {0, 0}, s * 0.62f, ui.colors.roundIcon);
+  return button;
+}
+
+BonusView& BonusButton(SceneBuild& b, const char* name, BonusType type, const char* sprite, Vec2 anchor, Vec2 pos) {
+  const UiTuning& ui = b.content.ui;
+  const float s = ui.layout.bonusButtonSize;
+  Node& root = Placed(*b.refs.bonusesUI, name, anchor, pos, {s, s});
+  auto& view = root.AddComponent<BonusView>();
+
+  Node& btnNode = Placed(root, "Button", {0.5f, 0.5f}, {0, 0}, {s, s});
+  Shape(btnNode, ImageShape::Circle, ui.colors.round);
+  auto& button = btnNode.AddComponent<Button>();
+  btnNode.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
+  Image& icon = Icon(btnNode, sprite, {0, 0}, s * 0.7f);
+
+  // The count badge sits on the top-right edge of the button.
+  const float badgeSize = s * 0.42f;
+  Node& badge = Placed(btnNode, "Badge", {1.0f, 1.0f}, {-badgeSize * 0.3f, -badgeSize * 0.3f}, {badgeSize, badgeSize});
+  Shape(badge, ImageShape::Circle, ui.colors.badge).raycastTarget = false;
+  Text& count = Label(badge, "Count", "0", badgeSize * 0.62f, ui.colors.hudText, {0, 0}, {badgeSize, badgeSize});
+
+  // The buy and ad offers hang under the button as a small pill.
+  const Vec2 pillSize{s * 1.05f, s * 0.36f};
+  const Vec2 pillPos{0, -s * 0.5f};
+  Node& buy = Placed(btnNode, "Buy", {0.5f, 0.5f}, pillPos, pillSize);
+  Shape(buy, ImageShape::Rounded, ui.colors.accent).raycastTarget = false;
+  Icon(buy, "coin", {-pillSize.x * 0.28f, 0}, pillSize.y * 0.8f);
+  Text& price = Label(buy, "Price", "0", pillSize.y * 0.7f, ui.colors.hudText, {pillSize.x * 0.14f, 0}, {pillSize.x * 0.6f, pillSize.y});
+
+  Node& watch = Placed(btnNode, "WatchAd", {0.5f, 0.5f}, pillPos, pillSize);
+  Shape(watch, ImageShape::Rounded, ui.colors.video).raycastTarget = false;
+  Icon(watch, "video", {0, 0}, pillSize.y * 0.8f);
+
+  view._bonusType = type;
+  view._btn = &button;
+  view._bonusCount = &count;
+  view._bonusPrice = &price;
+  view._buyLabel = &buy;
+  view._watchAdLabel = &watch;
+  view._bonusStateImage = &icon;
+  view._activeStateSprite = Sprite{sprite, Color::White()};
+  view._inctiveStateSprite = Sprite{sprite, ui.colors.bonusUsed};
+  view._bonusesController = b.refs.bonuses;
+  view._adAdapter = b.refs.adAdapter;
+  view._usesLimited = b.content.economy.bonusUsesLimited;
+  return view;
+}
+
+}  // namespace
+
+void BuildHud(SceneBuild& b) {
+  const UiTuning& ui = b.content.ui;
+  const UiLayout& l = ui.layout;
+  GameSceneRefs& r = b.refs;
+
+  Node& hud = b.canvas.CreateChild("Hud");
+  hud.AddComponent<RectTransform>().Stretch();
+  const Vec2 topLeft{0.0f, 1.0f}, topRight{1.0f, 1.0f};
+  const float rowY = -l.hudTop - l.roundButtonSize * 0.5f;
+
+  // Wallet pill, top left.
+  Node& pill = Placed(hud, "Wallet", topLeft, {l.hudMargin + l.moneyPillWidth * 0.5f, rowY}, {l.moneyPillWidth, l.roundButtonSize * 0.8f});
+  Shape(pill, ImageShape::Rounded, ui.colors.hudPill).raycastTarget = false;
+  const float pillH = l.roundButtonSize * 0.8f;
+  Icon(pill, "coin", {-l.moneyPillWidth * 0.5f + pillH * 0.5f, 0}, pillH * 0.95f);
+  auto& stats = pill.AddComponent<UiPlayerStats>();
+  stats.playerMoneyText = &Label(pill, "Money", "0", l.hudFontSize, ui.colors.hudText, {pillH * 0.4f, 0},
+                                 {l.moneyPillWidth - pillH, pillH});
+  r.playerStats = &stats;
+
+  // Level caption, top centre.
+  Node& caption = Placed(hud, "LevelCaption", {0.5f, 1.0f}, {0, rowY}, {420, l.captionFontSize * 1.5f});
+  auto& levelView = caption.AddComponent<LevelView>();
+  levelView._levelText = &Label(caption, "Text", "LEVEL 1", l.captionFontSize, ui.colors.hudText, {0, 0}, {420, l.captionFontSize * 1.5f});
+  levelView._manager = r.manager;
+  r.levelView = &levelView;
+
+  // Settings and store, top right; the window manager binds them to their windows.
+  const float step = l.roundButtonSize + 24.0f;
+  r.settingsButton = &RoundButton(hud, "SettingsButton", "gear", topRight, {-l.hudMargin - l.roundButtonSize * 0.5f, rowY}, ui);
+  r.storeButton = &RoundButton(hud, "StoreButton", "cart", topRight, {-l.hudMargin - l.roundButtonSize * 0.5f - step, rowY}, ui);
+
+  // Skip: under the top row on the right, hidden until a wrong answer.
+  Node& skipHolder = hud.CreateChild("Skip");
+  skipHolder.AddComponent<RectTransform>().Stretch();
+  auto& skipView = skipHolder.AddComponent<SkipButtonView>();
+  const Vec2 sz = l.skipButtonSize;
+  Node& skip = Placed(skipHolder, "SkipButton", topRight, {-l.hudMargin - sz.x * 0.5f, rowY - l.roundButtonSize * 0.5f - 40.0f - sz.y * 0.5f}, sz);
+  Shape(skip, ImageShape::Rounded, ui.colors.video);
+  skipView._skipButton = &skip.AddComponent<Button>();
+  skip.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
+  Icon(skip, "video", {-sz.x * 0.28f, 0}, sz.y * 0.62f);
+  Label(skip, "Text", ui.texts.skip, sz.y * 0.45f, ui.colors.hudText, {sz.x * 0.14f, 0}, {sz.x * 0.6f, sz.y});
+  skipView._manager = r.manager;
+  skipView._adAdapter = r.adAdapter;
+  r.skipButton = &skipView;
+
+  // Lamp on the left, bomb on the right, above the answer row.
+  if (r.bonusesUI && r.bonuses) {
+    const float x = l.hudMargin + l.bonusButtonSize * 0.5f;
+    r.lampView = &BonusButton(b, "LampView", BonusType::Lamp, "lamp", {0.0f, 0.0f}, {x, l.bonusBottom});
+    r.bombView = &BonusButton(b, "BombView", BonusType::Bomb, "bomb", {1.0f, 0.0f}, {-x, l.bonusBottom});
+    // The hints themselves belong to the level controller.
+    for (BaseBonus* bonus : r.bonuses->_bonuses) {
+      if (auto* bomb = dynamic_cast<BonusBomb*>(bonus)) bomb->_manager = r.manager;
+      if (auto* lamp = dynamic_cast<BonusLamp*>(bonus)) lamp->_manager = r.manager;
+    }
+  }
+}
 
 }  // namespace qb

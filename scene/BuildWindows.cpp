@@ -1,8 +1,293 @@
-// Builds the Windows part of the game scene (owned by the ui subsystem).
+// Builds the window manager and its three windows: "endgame" (the winnings counted up,
+// the gifts, continue), "settings" (the two switches and the privacy link) and "store"
+// (the hammer grid with the buy and reward buttons, sliding up from the bottom). Each
+// window dims the play view behind a white card; sizes, colours and texts come from the
+// "ui" tuning, laid out for a portrait phone on the 1080-wide canvas.
+#include <string>
+
+#include "economy/HammerStoreObject.h"
+#include "economy/HammersStore.h"
+#include "economy/ItemsStore.h"
+#include "economy/MoneyRewardBehaviour.h"
+#include "level/QuorbleManager.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
+#include "ui/ActivatableButton.h"
+#include "ui/ButtonEffect.h"
+#include "ui/EndGameView.h"
+#include "ui/MovingAppearAnimation.h"
+#include "ui/ToggleSwitchable.h"
+#include "ui/WindowSettings.h"
+#include "ui/WindowStore.h"
+#include "ui/WindowsManager.h"
 
 namespace qb {
 
-void BuildWindows(SceneBuild&) {}
+namespace {
+
+constexpr const char* SETTINGS_WINDOW = "settings";
+constexpr const char* STORE_WINDOW = "store";
+
+Node& Placed(Node& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
+  Node& n = parent.CreateChild(name);
+  n.AddComponent<RectTransform>().Place(anchor, pos, size);
+  return n;
+}
+
+Node& Stretched(Node& parent, const char* name) {
+  Node& n = parent.CreateChild(name);
+  n.AddComponent<RectTransform>().Stretch();
+  return n;
+}
+
+Image& Shape(Node& n, ImageShape shape, Color color, const std::string& sprite = "", float radius = 36.0f) {
+  auto& image = n.AddComponent<Image>();
+  image.shape = shape;
+  image.color = color;
+  image.sprite = sprite;
+  image.cornerRadius = radius;
+  return image;
+}
+
+Image& Icon(Node& parent, const char* sprite, Vec2 pos, float size, Color color = Color::White()) {
+  Node& n = Placed(parent, sprite, {0.5f, 0.5f}, pos, {size, size});
+  auto& image = Shape(n, ImageShape::Rect, color, sprite);
+  image.raycastTarget = false;
+  return image;
+}
+
+Text& Label(Node& parent, const char* name, const std::string& text, float fontSize, Color color, Vec2 pos, Vec2 size,
+            TextAlign align = TextAlign::Center) {
+  Node& n = Placed(parent, name, {0.5f, 0.5f}, pos, size);
+  auto& label = n.AddComponent<Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.color = color;
+  label.alignment = align;
+  return label;
+}
+
+// The dimmed backdrop (it also keeps touches from reaching the play view) and the card.
+Node& Card(Node& window, Vec2 size, const UiTuning& ui, Vec2 anchor = {0.5f, 0.5f}, Vec2 pos = {0, 0}) {
+  Node& dim = Stretched(window, "Backdrop");
+  Shape(dim, ImageShape::Rect, ui.colors.backdrop, "", 0.0f);
+  Node& card = Placed(window, "Card", anchor, pos, size);
+  Shape(card, ImageShape::Rounded, ui.colors.panel, "", 56.0f);
+  return card;
+}
+
+Text& Title(Node& card, const std::string& text, float cardHeight, const UiTuning& ui) {
+  const float h = ui.layout.titleFontSize * 1.5f;
+  return Label(card, "Title", text, ui.layout.titleFontSize, ui.colors.panelTitle, {0, cardHeight * 0.5f - 40.0f - h * 0.5f},
+               {ui.layout.panelWidth - 80.0f, h});
+}
+
+Button& WideButton(Node& card, const char* name, Vec2 pos, Vec2 size, Color color, const UiTuning& ui) {
+  Node& n = Placed(card, name, {0.5f, 0.5f}, pos, size);
+  Shape(n, ImageShape::Rounded, color, "", size.y * 0.5f);
+  auto& button = n.AddComponent<Button>();
+  n.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
+  return button;
+}
+
+Button& CloseButton(Node& card, Vec2 cardSize, const UiTuning& ui) {
+  const float s = 110.0f;
+  Node& n = Placed(card, "Close", {0.5f, 0.5f}, {cardSize.x * 0.5f - s * 0.5f - 24.0f, cardSize.y * 0.5f - s * 0.5f - 24.0f}, {s, s});
+  Shape(n, ImageShape::Circle, ui.colors.switchOff);
+  auto& button = n.AddComponent<Button>();
+  n.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
+  Icon(n, "close", {0, 0}, s * 0.55f, ui.colors.text);
+  return button;
+}
+
+EndGameView& BuildEndWindow(SceneBuild& b) {
+  const UiTuning& ui = b.content.ui;
+  const UiLayout& l = ui.layout;
+  // The view's own node stays active, so its count-up runs on when the panel hides.
+  Node& root = Stretched(b.canvas, "EndGameWindow");
+  auto& view = root.AddComponent<EndGameView>();
+  Node& panel = Stretched(root, "Panel");
+  const Vec2 size{l.panelWidth, 1000.0f};
+  Node& card = Card(panel, size, ui);
+  Title(card, ui.texts.endTitle, size.y, ui);
+
+  Icon(card, "coin", {-150.0f, 170.0f}, 150.0f);
+  view._moneyCount = &Label(card, "Money", "+0", 120.0f, ui.colors.text, {90.0f, 170.0f}, {360.0f, 160.0f}, TextAlign::Left);
+
+  Icon(card, "bomb", {-240.0f, -50.0f}, 110.0f);
+  view._bombAdded = &Label(card, "Bombs", "+0", l.labelFontSize * 1.3f, ui.colors.text, {-100.0f, -50.0f}, {180.0f, 110.0f}, TextAlign::Left);
+  Icon(card, "lamp", {100.0f, -50.0f}, 110.0f);
+  view._lampsAdded = &Label(card, "Lamps", "+0", l.labelFontSize * 1.3f, ui.colors.text, {240.0f, -50.0f}, {180.0f, 110.0f}, TextAlign::Left);
+
+  Button& next = WideButton(card, "Continue", {0, -size.y * 0.5f + 60.0f + l.buttonHeight * 0.5f}, {600.0f, l.buttonHeight}, ui.colors.confirm, ui);
+  Label(next.GetNode(), "Text", ui.texts.continueLabel, l.labelFontSize, ui.colors.hudText, {0, 0}, {600.0f, l.buttonHeight});
+  next.onClick.Subscribe([&view] { view.ContinueBtn(); });
+  view._nextLevelButton = &next;
+  view._window = &panel;
+  view._endGameController = b.refs.endGame;
+  view._manager = b.refs.manager;
+  panel.SetActive(false);
+  return view;
+}
+
+ToggleSwitchable& Switch(Node& row, Vec2 pos, const UiTuning& ui) {
+  const Vec2 size{170.0f, 90.0f};
+  Node& n = Placed(row, "Switch", {0.5f, 0.5f}, pos, size);
+  Shape(n, ImageShape::Rounded, Color::Clear(), "", size.y * 0.5f);
+  auto& toggle = n.AddComponent<ToggleSwitchable>();
+  for (bool on : {true, false}) {
+    Node& mark = Stretched(n, on ? "On" : "Off");
+    Shape(mark, ImageShape::Rounded, on ? ui.colors.switchOn : ui.colors.switchOff, "", size.y * 0.5f);
+    const float knob = size.y - 16.0f;
+    Node& k = Placed(mark, "Knob", {on ? 1.0f : 0.0f, 0.5f}, {on ? -8.0f - knob * 0.5f : 8.0f + knob * 0.5f, 0}, {knob, knob});
+    Shape(k, ImageShape::Circle, ui.colors.panel);
+    (on ? toggle._activeMark : toggle._inactiveMark) = &mark;
+  }
+  return toggle;
+}
+
+WindowSettings& BuildSettingsWindow(SceneBuild& b) {
+  const UiTuning& ui = b.content.ui;
+  const UiLayout& l = ui.layout;
+  Node& root = Stretched(b.canvas, "SettingsWindow");
+  auto& window = root.AddComponent<WindowSettings>();
+  const Vec2 size{l.panelWidth, 900.0f};
+  Node& card = Card(root, size, ui);
+  Title(card, ui.texts.settingsTitle, size.y, ui);
+  b.refs.settingsCloseButton = &CloseButton(card, size, ui);
+
+  struct Row {
+    const char* sprite;
+    const std::string& text;
+    float y;
+    ToggleSwitchable** toggle;
+  };
+  for (const Row& row : {Row{"vibro", ui.texts.vibration, 130.0f, &window.vibroToggle}, Row{"sound", ui.texts.sound, -40.0f, &window.sfxToggle}}) {
+    Node& n = Placed(card, row.sprite, {0.5f, 0.5f}, {0, row.y}, {l.panelWidth - 120.0f, 130.0f});
+    const float w = l.panelWidth - 120.0f;
+    Icon(n, row.sprite, {-w * 0.5f + 55.0f, 0}, 90.0f, ui.colors.roundIcon);
+    Label(n, "Label", row.text, l.labelFontSize, ui.colors.text, {-w * 0.5f + 130.0f + 220.0f, 0}, {440.0f, 120.0f}, TextAlign::Left);
+    *row.toggle = &Switch(n, {w * 0.5f - 85.0f, 0}, ui);
+  }
+
+  Node& privacy = Placed(card, "Privacy", {0.5f, 0.5f}, {0, -size.y * 0.5f + 110.0f}, {560.0f, 110.0f});
+  Shape(privacy, ImageShape::Rounded, Color::Clear(), "", 55.0f);
+  window._privacyBtn = &privacy.AddComponent<Button>();
+  privacy.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
+  Label(privacy, "Text", ui.texts.privacy, l.labelFontSize * 0.8f, ui.colors.mutedText, {0, 0}, {560.0f, 110.0f});
+  window._privacyPolicyUrl = ui.privacyPolicyUrl;
+  root.SetActive(false);
+  return window;
+}
+
+// One hammer of the store grid: a card with the hammer's icon, an orange plate behind it
+// while it is the current skin, and a lock over it until it is owned.
+ObjectTemplate StoreItemTemplate(const UiTuning& ui) {
+  return ObjectTemplate{"HammerItem", [ui](Node& root) {
+                          const Vec2 cell = ui.layout.storeCellSize;
+                          root.AddComponent<RectTransform>().sizeDelta = cell;
+                          Shape(root, ImageShape::Rounded, ui.colors.itemCard, "", 40.0f);
+                          auto& button = root.AddComponent<Button>();
+                          root.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
+                          auto& view = root.AddComponent<HammerStoreObject>();
+                          view.hoverResize = ui.hoverResize;
+                          Node& selected = root.CreateChild("Selected");
+                          selected.AddComponent<RectTransform>().Stretch(12, 12, 12, 12);
+                          Shape(selected, ImageShape::Rounded, ui.colors.itemSelected, "", 30.0f);
+                          view._icon = &Icon(root, "hammer", {0, 0}, cell.x * 0.72f);
+                          Node& locked = root.CreateChild("Locked");
+                          locked.AddComponent<RectTransform>().Stretch();
+                          Shape(locked, ImageShape::Rounded, ui.colors.itemLocked, "", 40.0f);
+                          Icon(locked, "lock", {0, 0}, cell.x * 0.4f);
+                          view._selectedBg = &selected;
+                          view._lockedMark = &locked;
+                          button.onClick.Subscribe([&view] { view.OnClick(); });
+                        }};
+}
+
+WindowStore& BuildStoreWindow(SceneBuild& b) {
+  const UiTuning& ui = b.content.ui;
+  const UiLayout& l = ui.layout;
+  Node& root = Stretched(b.canvas, "StoreWindow");
+  auto& window = root.AddComponent<WindowStore>();
+  Node& panel = Stretched(root, "Panel");
+  auto& slide = panel.AddComponent<MovingAppearAnimation>();
+  slide._offset = ui.storeSlideOffset;
+  slide._animationFrames = ui.storeSlideFrames;
+  window._appearAnimation = &slide;
+
+  const int columns = l.storeColumns;
+  const float gridW = columns * l.storeCellSize.x + (columns - 1) * l.storeCellSpacing.x;
+  const int rows = static_cast<int>((b.content.storeItems.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
+  const float gridH = rows * l.storeCellSize.y + (rows - 1) * l.storeCellSpacing.y;
+  const Vec2 size{std::max(l.panelWidth, gridW + 120.0f), 320.0f + gridH + 2 * l.buttonHeight + 160.0f};
+  // A sheet standing on the bottom edge of the screen.
+  Node& card = Card(panel, size, ui, {0.5f, 0.0f}, {0, size.y * 0.5f + 40.0f});
+  Title(card, ui.texts.storeTitle, size.y, ui);
+  b.refs.storeCloseButton = &CloseButton(card, size, ui);
+
+  Node& grid = Placed(card, "Items", {0.5f, 1.0f}, {0, -220.0f - gridH * 0.5f}, {gridW, gridH});
+  grid.AddComponent<ItemsStore>();
+  auto& layout = grid.AddComponent<GridLayoutGroup>();
+  layout.cellSize = l.storeCellSize;
+  layout.spacing = l.storeCellSpacing;
+  layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  layout.constraintCount = columns;
+
+  const Vec2 buttonSize{size.x - 160.0f, l.buttonHeight};
+  const float buyY = -size.y * 0.5f + 60.0f + l.buttonHeight * 1.5f + 30.0f;
+  Button& buy = WideButton(card, "Buy", {0, buyY}, buttonSize, ui.colors.confirm, ui);
+  buy.GetNode().AddComponent<ActivatableButton>()._transparentMultiplier = ui.inactiveOpacity;
+  Label(buy.GetNode(), "Text", ui.texts.buy, l.labelFontSize, ui.colors.hudText, {-buttonSize.x * 0.22f, 0}, {300.0f, l.buttonHeight});
+  Icon(buy.GetNode(), "coin", {buttonSize.x * 0.06f, 0}, l.buttonHeight * 0.6f);
+  Text& price = Label(buy.GetNode(), "Price", "0", l.labelFontSize, ui.colors.hudText, {buttonSize.x * 0.25f, 0}, {260.0f, l.buttonHeight}, TextAlign::Left);
+
+  Button& rewardBtn = WideButton(card, "Reward", {0, -size.y * 0.5f + 60.0f + l.buttonHeight * 0.5f}, buttonSize, ui.colors.video, ui);
+  Icon(rewardBtn.GetNode(), "video", {-buttonSize.x * 0.18f, 0}, l.buttonHeight * 0.6f);
+  Text& rewardText = Label(rewardBtn.GetNode(), "Text", "+0", l.labelFontSize, ui.colors.hudText, {buttonSize.x * 0.06f, 0}, {220.0f, l.buttonHeight});
+  Icon(rewardBtn.GetNode(), "coin", {buttonSize.x * 0.24f, 0}, l.buttonHeight * 0.5f);
+  auto& reward = rewardBtn.GetNode().AddComponent<MoneyRewardBehaviour>();
+  reward._adAdapter = b.refs.adAdapter;
+  reward._rewardAdButton = &rewardBtn;
+  reward._rewardMoneyTxt = &rewardText;
+  reward._rewardMoney = b.content.economy.storeRewardMoney;
+  b.refs.moneyReward = &reward;
+
+  if (HammersStore* store = b.refs.hammersStore) {
+    store->_objectsOrigin = &grid;
+    store->_viewPrefab = StoreItemTemplate(ui);
+    store->_buyBtn = &buy;
+    store->_price = &price;
+    reward._store = store;
+    buy.onClick.Subscribe([store] { store->TryBuyButton(); });
+  }
+  panel.SetActive(false);
+  return window;
+}
+
+}  // namespace
+
+void BuildWindows(SceneBuild& b) {
+  GameSceneRefs& r = b.refs;
+  Node& managerNode = b.engine.CreateNode("WindowsManager");
+  auto& windows = managerNode.AddComponent<WindowsManager>();
+  r.windows = &windows;
+
+  r.endGameView = &BuildEndWindow(b);
+  r.settingsWindow = &BuildSettingsWindow(b);
+  r.storeWindow = &BuildStoreWindow(b);
+  windows.windows = {WindowObject{QuorbleManager::END_WINDOW, r.endGameView}, WindowObject{SETTINGS_WINDOW, r.settingsWindow},
+                     WindowObject{STORE_WINDOW, r.storeWindow}};
+
+  // The authored hooks of the HUD buttons and the windows' close buttons.
+  if (r.settingsButton) r.settingsButton->onClick.Subscribe([&windows] { windows.OpenWindow(SETTINGS_WINDOW); });
+  if (r.storeButton) r.storeButton->onClick.Subscribe([&windows] { windows.OpenWindow(STORE_WINDOW); });
+  if (r.settingsCloseButton) r.settingsCloseButton->onClick.Subscribe([&windows] { windows.CloseWindow(); });
+  if (r.storeCloseButton) r.storeCloseButton->onClick.Subscribe([&windows] { windows.CloseWindow(); });
+}
 
 }  // namespace qb

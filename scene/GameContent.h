@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "economy/EconomyTuning.h"
+#include "economy/StoreItemDefinition.h"
 #include "level/QuorbleDataObject.h"
 #include "scene/content/LevelTuning.h"
 #include "sound/Sound.h"
+#include "ui/UiTuning.h"
 
 namespace qb {
 
@@ -19,6 +22,12 @@ struct GameContent {
   // level: the screen's tuning (tuning.json "level") and the level list (levels.json)
   LevelTuning levelTuning;
   std::vector<QuorbleDataObject> levels;
+  // economy: bonus names and prices, the store's name and ad reward (tuning.json "economy")
+  // and the store's items in display order (store.json)
+  EconomyTuning economy;
+  std::vector<StoreItemDefinition> storeItems;
+  // ui: the privacy-policy address and the screens' look (tuning.json "ui")
+  UiTuning ui;
   // sound: the sound manager's list with its clips decoded (sounds.json)
   std::vector<Sound> sounds;
 };

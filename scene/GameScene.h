@@ -51,6 +51,8 @@ class WindowStore;
 class LevelView;
 class SkipButtonView;
 class ParticleManager;
+class UiPlayerStats;
+class Button;
 
 struct GameSceneRefs {
   Canvas* canvas = nullptr;      // the main canvas
@@ -101,6 +103,12 @@ struct GameSceneRefs {
   LevelView* levelView = nullptr;
   SkipButtonView* skipButton = nullptr;
   ParticleManager* particles = nullptr;
+  UiPlayerStats* playerStats = nullptr;
+  // The buttons that open and close the settings and store windows (authored hooks).
+  Button* settingsButton = nullptr;
+  Button* settingsCloseButton = nullptr;
+  Button* storeButton = nullptr;
+  Button* storeCloseButton = nullptr;
 
   void Clear() { *this = GameSceneRefs{}; }
 };

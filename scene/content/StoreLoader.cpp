@@ -1,8 +1,83 @@
-// Loads the store section of the content.
+// Reads content/store.json: the hammer store's items in display order. The order is
+// part of the saved state (ownership is keyed by position), so the list is checked whole
+// and the first problem stops the game with one message naming the file, the item's
+// position and what was expected.
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "economy/StoreItemDefinition.h"
 #include "scene/GameContent.h"
+#include "scene/content/JsonFields.h"
 
 namespace qb {
 
-std::optional<std::string> LoadStoreContent(const std::string&, GameContent&) { return std::nullopt; }
+namespace {
+
+using namespace json_fields;
+
+constexpr int MAX_PRICE = 1000000;
+constexpr int MAX_HAMMER_ID = 1000;
+
+Problem UnknownKey(const nlohmann::json& obj, const std::set<std::string>& known, const std::string& place) {
+  for (auto it = obj.begin(); it != obj.end(); ++it)
+    if (!known.count(it.key())) return Where(place, it.key()) + ": unknown key (a misspelt field would be ignored)";
+  return std::nullopt;
+}
+
+Problem Required(const nlohmann::json& obj, const char* key, const std::string& place, const char* what) {
+  if (obj.contains(key)) return std::nullopt;
+  return Where(place, key) + ": missing; expected " + what;
+}
+
+Problem ParseItem(const nlohmann::json& j, const std::string& place, StoreItemDefinition& item) {
+  if (!j.is_object()) return place + ": expected an object with name, price and hammer";
+  if (auto p = UnknownKey(j, {"name", "price", "hammer", "icon", "color"}, place)) return p;
+  if (auto p = Required(j, "name", place, "the item's name")) return p;
+  if (auto p = Required(j, "price", place, "a price in coins")) return p;
+  if (auto p = Required(j, "hammer", place, "the index of the hammer skin it unlocks")) return p;
+  if (auto p = ReadString(j, "name", place, item.name)) return p;
+  if (item.name.empty()) return Where(place, "name") + ": expected a non-empty name";
+  if (auto p = ReadInt(j, "price", place, item.price, 0, MAX_PRICE)) return p;
+  if (auto p = ReadInt(j, "hammer", place, item.hammerId, 0, MAX_HAMMER_ID)) return p;
+  item.icon.name = "hammer";
+  if (auto p = ReadString(j, "icon", place, item.icon.name)) return p;
+  if (auto p = ReadColor(j, "color", place, item.icon.color)) return p;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> LoadStoreContent(const std::string& dir, GameContent& out) {
+  const std::string path = dir + "/store.json";
+  std::ifstream in(path);
+  if (!in) return path + ": cannot be read";
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    return path + ": not valid JSON (" + e.what() + ")";
+  }
+  if (!j.is_object()) return path + ": expected a JSON object with a list \"items\"";
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "items") return path + ": " + it.key() + ": unknown key (a misspelt field would be ignored)";
+  auto items = j.find("items");
+  if (items == j.end() || !items->is_array() || items->empty())
+    return path + ": items: expected a list of at least one item (the first one is owned from the start)";
+  std::vector<StoreItemDefinition> list;
+  std::set<int> hammers;
+  for (std::size_t i = 0; i < items->size(); ++i) {
+    const std::string place = path + ": items[" + std::to_string(i) + "]";
+    StoreItemDefinition item;
+    if (auto p = ParseItem((*items)[i], place, item)) return p;
+    // A hammer sold twice would leave a purchase that unlocks nothing new.
+    if (!hammers.insert(item.hammerId).second)
+      return place + ".hammer: expected a hammer no earlier item sells (" + std::to_string(item.hammerId) + " is taken)";
+    list.push_back(item);
+  }
+  out.storeItems = std::move(list);
+  return std::nullopt;
+}
 
 }  // namespace qb

@@ -1,10 +1,120 @@
 // The "ui" section of content/tuning.json.
 #include <nlohmann/json.hpp>
 
+#include "platform/services/Browser.h"
+#include "scene/content/JsonFields.h"
 #include "scene/content/TuningSections.h"
+#include "ui/UiTuning.h"
 
 namespace qb {
 
-std::optional<std::string> ParseUiTuning(const nlohmann::json&, const std::string&, GameContent&) { return std::nullopt; }
+namespace {
+
+using namespace json_fields;
+
+Problem ParseColors(const nlohmann::json& ui, const std::string& at, UiColors& c) {
+  const nlohmann::json* j = nullptr;
+  if (auto p = Section(ui, "colors", at, j)) return p;
+  if (!j) return std::nullopt;
+  const std::string place = Where(at, "colors");
+  struct Field {
+    const char* key;
+    Color* value;
+  };
+  for (const Field& f : {Field{"backdrop", &c.backdrop}, Field{"panel", &c.panel}, Field{"panelTitle", &c.panelTitle},
+                         Field{"text", &c.text}, Field{"mutedText", &c.mutedText}, Field{"accent", &c.accent},
+                         Field{"confirm", &c.confirm}, Field{"video", &c.video}, Field{"hudPill", &c.hudPill},
+                         Field{"hudText", &c.hudText}, Field{"round", &c.round}, Field{"roundIcon", &c.roundIcon},
+                         Field{"badge", &c.badge}, Field{"switchOn", &c.switchOn}, Field{"switchOff", &c.switchOff},
+                         Field{"bonusUsed", &c.bonusUsed}, Field{"itemCard", &c.itemCard},
+                         Field{"itemSelected", &c.itemSelected}, Field{"itemLocked", &c.itemLocked}})
+    if (auto p = ReadColor(*j, f.key, place, *f.value)) return p;
+  return std::nullopt;
+}
+
+Problem ParseTexts(const nlohmann::json& ui, const std::string& at, UiTexts& t) {
+  const nlohmann::json* j = nullptr;
+  if (auto p = Section(ui, "texts", at, j)) return p;
+  if (!j) return std::nullopt;
+  const std::string place = Where(at, "texts");
+  struct Field {
+    const char* key;
+    std::string* value;
+  };
+  for (const Field& f : {Field{"endTitle", &t.endTitle}, Field{"continue", &t.continueLabel},
+                         Field{"settingsTitle", &t.settingsTitle}, Field{"vibration", &t.vibration},
+                         Field{"sound", &t.sound}, Field{"privacy", &t.privacy}, Field{"storeTitle", &t.storeTitle},
+                         Field{"buy", &t.buy}, Field{"skip", &t.skip}})
+    if (auto p = ReadString(*j, f.key, place, *f.value)) return p;
+  return std::nullopt;
+}
+
+Problem Positive(const std::string& place, const char* key, float v) {
+  if (v > 0) return std::nullopt;
+  return Where(place, key) + ": expected a positive size";
+}
+
+Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l) {
+  const nlohmann::json* j = nullptr;
+  if (auto p = Section(ui, "layout", at, j)) return p;
+  if (!j) return std::nullopt;
+  const std::string place = Where(at, "layout");
+  struct Field {
+    const char* key;
+    float* value;
+  };
+  for (const Field& f : {Field{"hudTop", &l.hudTop}, Field{"hudMargin", &l.hudMargin}, Field{"roundButtonSize", &l.roundButtonSize},
+                         Field{"moneyPillWidth", &l.moneyPillWidth}, Field{"hudFontSize", &l.hudFontSize},
+                         Field{"captionFontSize", &l.captionFontSize}, Field{"bonusButtonSize", &l.bonusButtonSize},
+                         Field{"bonusBottom", &l.bonusBottom}, Field{"panelWidth", &l.panelWidth},
+                         Field{"titleFontSize", &l.titleFontSize}, Field{"labelFontSize", &l.labelFontSize},
+                         Field{"buttonHeight", &l.buttonHeight}}) {
+    if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
+    if (j->contains(f.key))
+      if (auto p = Positive(place, f.key, *f.value)) return p;
+  }
+  struct Size {
+    const char* key;
+    Vec2* value;
+    bool zeroAllowed;  // gaps may be 0, sizes may not
+  };
+  for (const Size& f : {Size{"skipButtonSize", &l.skipButtonSize, false}, Size{"storeCellSize", &l.storeCellSize, false},
+                        Size{"storeCellSpacing", &l.storeCellSpacing, true}}) {
+    if (auto p = ReadVec2(*j, f.key, place, *f.value)) return p;
+    const Vec2 v = *f.value;
+    if (f.zeroAllowed ? (v.x < 0 || v.y < 0) : (v.x <= 0 || v.y <= 0))
+      return Where(place, f.key) + (f.zeroAllowed ? ": expected gaps of 0 or more" : ": expected a positive width and height");
+  }
+  if (auto p = ReadInt(*j, "storeColumns", place, l.storeColumns, 1, 8)) return p;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseUiTuning(const nlohmann::json& root, const std::string& path, GameContent& out) {
+  const std::string at = path + ": ui";
+  auto found = root.find("ui");
+  if (found == root.end()) return std::nullopt;
+  if (!found->is_object()) return at + ": expected an object";
+  const nlohmann::json* section = &*found;
+  UiTuning t = out.ui;
+  if (auto p = ReadString(*section, "privacyPolicyUrl", at, t.privacyPolicyUrl)) return p;
+  // The address is handed to the system's opener: only a web address may get there.
+  if (!Browser::IsWebAddress(t.privacyPolicyUrl))
+    return at + ".privacyPolicyUrl: expected an http:// or https:// address without spaces";
+  if (auto p = ReadInt(*section, "storeSlideFrames", at, t.storeSlideFrames, 0, 600)) return p;
+  if (auto p = ReadVec2(*section, "storeSlideOffset", at, t.storeSlideOffset)) return p;
+  if (auto p = ReadFloat(*section, "buttonPressScale", at, t.buttonPressScale)) return p;
+  if (t.buttonPressScale <= 0 || t.buttonPressScale > 2) return at + ".buttonPressScale: expected a factor above 0 and at most 2";
+  if (auto p = ReadFloat(*section, "inactiveOpacity", at, t.inactiveOpacity)) return p;
+  if (t.inactiveOpacity < 0 || t.inactiveOpacity > 1) return at + ".inactiveOpacity: expected an opacity from 0 to 1";
+  if (auto p = ReadFloat(*section, "hoverResize", at, t.hoverResize)) return p;
+  if (t.hoverResize <= 0 || t.hoverResize > 3) return at + ".hoverResize: expected a factor above 0 and at most 3";
+  if (auto p = ParseColors(*section, at, t.colors)) return p;
+  if (auto p = ParseTexts(*section, at, t.texts)) return p;
+  if (auto p = ParseLayout(*section, at, t.layout)) return p;
+  out.ui = t;
+  return std::nullopt;
+}
 
 }  // namespace qb
