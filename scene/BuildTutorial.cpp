@@ -1,8 +1,71 @@
-// Builds the Tutorial part of the game scene (owned by the tutorial subsystem).
+// Builds the first-level guide: the moving hand over the object with its caption (a
+// touch on the hand dismisses it), the type-the-word hint, and the controller with its
+// references. Both hints start hidden; the controller shows them.
+#include "hammer/TouchCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
+#include "tutorial/MovingHand.h"
+#include "tutorial/TutorialController.h"
 
 namespace qb {
 
-void BuildTutorial(SceneBuild&) {}
+namespace {
+
+// The object sits a little above the middle of the screen, over the keyboard.
+constexpr float OBJECT_HEIGHT_ON_CANVAS = 190.0f;
+constexpr Color HINT_PANEL{0.08f, 0.09f, 0.19f, 0.72f};
+
+Text& Caption(Node& parent, const std::string& text, Vec2 position, float fontSize) {
+  Node& n = parent.CreateChild("Caption");
+  n.AddComponent<RectTransform>().Place({0.5f, 0.5f}, position, {1000.0f, fontSize * 1.5f});
+  auto& label = n.AddComponent<Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.color = Color::White();
+  return label;
+}
+
+}  // namespace
+
+void BuildTutorial(SceneBuild& b) {
+  const HammerTuning& t = b.content.hammer;
+  GameSceneRefs& r = b.refs;
+
+  Node& handGuide = b.canvas.CreateChild("TutorialHand");
+  handGuide.AddComponent<RectTransform>().Stretch();
+  auto& touch = handGuide.AddComponent<TouchCollider>();
+  r.touchCollider = &touch;
+  Node& hand = handGuide.CreateChild("Hand");
+  hand.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {60.0f, OBJECT_HEIGHT_ON_CANVAS - 80.0f}, {230.0f, 230.0f});
+  auto& handImage = hand.AddComponent<Image>();
+  handImage.sprite = "hand";
+  hand.AddComponent<MovingHand>();
+  Caption(handGuide, t.handText, {0.0f, OBJECT_HEIGHT_ON_CANVAS - 300.0f}, 64.0f);
+  handGuide.SetActive(false);
+
+  Node& typeHint = b.canvas.CreateChild("TutorialTypeWord");
+  typeHint.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0.0f, OBJECT_HEIGHT_ON_CANVAS - 260.0f}, {900.0f, 170.0f});
+  auto& panel = typeHint.AddComponent<Image>();
+  panel.shape = ImageShape::Rounded;
+  panel.cornerRadius = 60.0f;
+  panel.color = HINT_PANEL;
+  panel.raycastTarget = false;  // the hint must not eat the strikes under it
+  Caption(typeHint, t.typeHintText, {0.0f, 0.0f}, 72.0f);
+  typeHint.SetActive(false);
+
+  Node& node = b.world.CreateChild("Tutorial");
+  auto& tutorial = node.AddComponent<TutorialController>();
+  tutorial._testDeform = r.deform;
+  tutorial._movingHandEffect = &handGuide;
+  tutorial._lettersUI = r.lettersUI;
+  tutorial._typeWordGuide = &typeHint;
+  tutorial._bonuses = r.bonusesUI;
+  tutorial._manager = r.manager;
+  tutorial._hammerEffectController = r.hammer;
+  tutorial._cameraMovementController = r.cameraMovement;
+  r.tutorial = &tutorial;
+}
 
 }  // namespace qb

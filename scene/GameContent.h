@@ -9,6 +9,7 @@
 
 #include "economy/EconomyTuning.h"
 #include "economy/StoreItemDefinition.h"
+#include "hammer/HammerTuning.h"
 #include "level/QuorbleDataObject.h"
 #include "scene/content/LevelTuning.h"
 #include "sound/Sound.h"
@@ -26,6 +27,8 @@ struct GameContent {
   // and the store's items in display order (store.json)
   EconomyTuning economy;
   std::vector<StoreItemDefinition> storeItems;
+  // hammer: the hammer, camera and tutorial tuning (tuning.json "hammer")
+  HammerTuning hammer;
   // ui: the privacy-policy address and the screens' look (tuning.json "ui")
   UiTuning ui;
   // sound: the sound manager's list with its clips decoded (sounds.json)

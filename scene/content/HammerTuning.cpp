@@ -1,10 +1,103 @@
 // The "hammer" section of content/tuning.json.
 #include <nlohmann/json.hpp>
 
+#include "hammer/HammerTuning.h"
+#include "scene/content/JsonFields.h"
 #include "scene/content/TuningSections.h"
 
 namespace qb {
 
-std::optional<std::string> ParseHammerTuning(const nlohmann::json&, const std::string&, GameContent&) { return std::nullopt; }
+namespace {
+
+using namespace json_fields;
+
+Problem ReadNonNegative(const nlohmann::json& obj, const char* key, const std::string& at, float& out) {
+  float v = out;
+  if (auto p = ReadFloat(obj, key, at, v)) return p;
+  if (v < 0.0f) return Where(at, key) + ": expected a number of at least 0";
+  out = v;
+  return std::nullopt;
+}
+
+Problem ReadPositive(const nlohmann::json& obj, const char* key, const std::string& at, float& out) {
+  float v = out;
+  if (auto p = ReadFloat(obj, key, at, v)) return p;
+  if (v <= 0.0f) return Where(at, key) + ": expected a number above 0";
+  out = v;
+  return std::nullopt;
+}
+
+Problem ParseShape(const nlohmann::json& section, const std::string& at, HammerShape& out) {
+  const nlohmann::json* j = nullptr;
+  if (auto p = Section(section, "shape", at, j)) return p;
+  if (!j) return std::nullopt;
+  const std::string place = Where(at, "shape");
+  if (auto p = ReadPositive(*j, "headLength", place, out.headLength)) return p;
+  if (auto p = ReadPositive(*j, "headRadius", place, out.headRadius)) return p;
+  if (auto p = ReadPositive(*j, "handleLength", place, out.handleLength)) return p;
+  if (auto p = ReadPositive(*j, "handleRadius", place, out.handleRadius)) return p;
+  if (auto p = ReadInt(*j, "sides", place, out.sides, 3, 64)) return p;
+  return std::nullopt;
+}
+
+Problem ParseSkins(const nlohmann::json& section, const std::string& at, std::vector<HammerSkinLook>& out) {
+  auto it = section.find("skins");
+  if (it == section.end()) return std::nullopt;
+  const std::string place = Where(at, "skins");
+  // The store's items select skins by index, so an empty list would leave no hammer.
+  if (!it->is_array() || it->empty()) return place + ": expected a non-empty array of skins";
+  std::vector<HammerSkinLook> skins;
+  for (std::size_t i = 0; i < it->size(); ++i) {
+    const nlohmann::json& s = (*it)[i];
+    const std::string one = place + "[" + std::to_string(i) + "]";
+    if (!s.is_object()) return one + ": expected an object";
+    HammerSkinLook look;
+    if (auto p = ReadString(s, "name", one, look.name)) return p;
+    if (auto p = ReadColor(s, "head", one, look.head)) return p;
+    if (auto p = ReadColor(s, "handle", one, look.handle)) return p;
+    if (auto p = ReadColor(s, "band", one, look.band)) return p;
+    skins.push_back(look);
+  }
+  out = skins;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseHammerTuning(const nlohmann::json& root, const std::string& path, GameContent& out) {
+  const nlohmann::json* section = nullptr;
+  if (auto p = Section(root, "hammer", path, section)) return p;
+  if (!section) return std::nullopt;
+  const nlohmann::json& s = *section;
+  const std::string at = path + ": hammer";
+  HammerTuning t = out.hammer;
+  if (auto p = ReadNonNegative(s, "turningRate", at, t.turningRate)) return p;
+  if (auto p = ReadNonNegative(s, "movingSpeed", at, t.movingSpeed)) return p;
+  if (auto p = ReadVec3(s, "restPosition", at, t.restPosition)) return p;
+  if (auto p = ReadVec3(s, "restEuler", at, t.restEuler)) return p;
+  if (auto p = ReadVec2(s, "sensivity", at, t.sensivity)) return p;
+  if (auto p = ReadFloat(s, "minAngle", at, t.minAngle)) return p;
+  if (auto p = ReadFloat(s, "maxAngle", at, t.maxAngle)) return p;
+  if (t.minAngle > t.maxAngle) return at + ".maxAngle: expected at least minAngle (" + std::to_string(t.minAngle) + ")";
+  if (auto p = ReadFloat(s, "startYaw", at, t.startYaw)) return p;
+  if (auto p = ReadFloat(s, "aimHeight", at, t.aimHeight)) return p;
+  if (auto p = ReadPositive(s, "aimDistance", at, t.aimDistance)) return p;
+  if (auto p = ReadPositive(s, "strikeSeconds", at, t.strikeSeconds)) return p;
+  if (auto p = ReadFloat(s, "strikeRaisedAngle", at, t.strikeRaisedAngle)) return p;
+  if (auto p = ReadFloat(s, "idleRaisedAngle", at, t.idleRaisedAngle)) return p;
+  if (auto p = ReadFloat(s, "sensitivityY", at, t.sensitivityY)) return p;
+  if (auto p = ReadNonNegative(s, "cameraMaxAngle", at, t.cameraMaxAngle)) return p;
+  if (auto p = ReadNonNegative(s, "cameraMinAngle", at, t.cameraMinAngle)) return p;
+  if (auto p = ReadNonNegative(s, "orbitRadius", at, t.orbitRadius)) return p;
+  if (auto p = ReadNonNegative(s, "orbitRadiusSpeed", at, t.orbitRadiusSpeed)) return p;
+  if (auto p = ReadFloat(s, "orbitRotationSpeed", at, t.orbitRotationSpeed)) return p;
+  if (auto p = ParseShape(s, at, t.shape)) return p;
+  if (auto p = ParseSkins(s, at, t.skins)) return p;
+  if (auto p = ReadColor(s, "cursor", at, t.cursor)) return p;
+  if (auto p = ReadString(s, "handText", at, t.handText)) return p;
+  if (auto p = ReadString(s, "typeHintText", at, t.typeHintText)) return p;
+  out.hammer = t;
+  return std::nullopt;
+}
 
 }  // namespace qb

@@ -1,0 +1,24 @@
+// Moves the tutorial's hand as if it held a finger on the screen and dragged it about:
+// a slow figure of eight around where it was placed.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/math/Vec2.h"
+
+namespace qb {
+
+class MovingHand : public Component {
+ public:
+  Vec2 amplitude{220.0f, 90.0f};  // canvas units
+  float period = 2.0f;             // seconds per figure of eight
+
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  Vec2 _base;
+  bool _hasBase = false;
+  float _age = 0.0f;
+};
+
+}  // namespace qb
