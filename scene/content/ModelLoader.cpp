@@ -1,8 +1,69 @@
-// Loads the model section of the content.
+// Loads the bake assets of the level models into GameContent::models, by model name.
+// The assets are looked for in the content folder's bake/ first and then in the build's
+// bake folder (QB_BAKE_DIR, written by the bake_models build step). Every model source in
+// content/models must have its asset, and every asset must pass the loader's checks:
+// the game never starts with a model missing or damaged.
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "deformation/BakeAssetFile.h"
 #include "scene/GameContent.h"
 
 namespace qb {
 
-std::optional<std::string> LoadModelContent(const std::string&, GameContent&) { return std::nullopt; }
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsDir(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+// Files of a folder with the given extension, sorted by name so loading is repeatable.
+std::vector<fs::path> FilesWith(const fs::path& dir, const std::string& ext) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ext) files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+std::optional<std::string> LoadModelContent(const std::string& dir, GameContent& out) {
+  const fs::path content(dir);
+  fs::path bakeDir = content / "bake";
+  std::string searched = bakeDir.string();
+#ifdef QB_BAKE_DIR
+  if (!IsDir(bakeDir)) {
+    bakeDir = QB_BAKE_DIR;
+    searched += " or " + bakeDir.string();
+  }
+#endif
+  const bool haveBakes = IsDir(bakeDir);
+
+  const fs::path models = content / "models";
+  if (IsDir(models))
+    for (const fs::path& source : FilesWith(models, ".obj")) {
+      const fs::path asset = bakeDir / (source.stem().string() + ".bake");
+      std::error_code ec;
+      if (!haveBakes || !fs::is_regular_file(asset, ec))
+        return source.string() + ": the model has no bake asset (looked for " + source.stem().string() + ".bake in " + searched +
+               "); build the bake_models target";
+    }
+
+  std::map<std::string, std::shared_ptr<const DeformBakeSO>> loaded;
+  if (haveBakes)
+    for (const fs::path& file : FilesWith(bakeDir, ".bake")) {
+      BakeAssetRead read = ReadBakeAssetFile(file.string());
+      if (!read.asset) return read.error;
+      loaded[file.stem().string()] = std::move(read.asset);
+    }
+  out.models = std::move(loaded);
+  return std::nullopt;
+}
 
 }  // namespace qb

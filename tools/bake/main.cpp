@@ -1,0 +1,96 @@
+// bake: the authoring step that turns a model (and an optional mask image) into the
+// bake asset the game ships: the mesh copy, the welded groups and the vertex mask
+// (docs/bake-format.md). Prints the bake log line. Any problem gets one message naming
+// the file and what is wrong, exit status 1, and leaves no file behind.
+#include <cctype>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "deformation/BakeAssetFile.h"
+#include "deformation/CheckBakeData.h"
+#include "deformation/DeformBakeSO.h"
+#include "tools/bake/MaskImageReader.h"
+#include "tools/bake/ObjModelReader.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: bake MODEL.obj [--mask MASK.png] --out ASSET.bake\n"
+    "  Groups the model's vertices by exact position, reads the vertex mask from the red\n"
+    "  channel of MASK.png at each vertex's uv (all zero without a mask), and writes the\n"
+    "  bake asset.\n";
+
+int Fail(const std::string& file, const std::string& what) {
+  std::cerr << "bake: " << file << ": " << what << "\n";
+  return 1;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  if (s.size() < tail.size()) return false;
+  for (std::size_t i = 0; i < tail.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string model, mask, outPath;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (a == "--mask" || a == "--out") {
+      if (i + 1 >= args.size()) {
+        std::cerr << "bake: " << a << " needs a file name\n" << kUsage;
+        return 1;
+      }
+      (a == "--mask" ? mask : outPath) = args[++i];
+    } else if (!a.empty() && a[0] == '-') {
+      std::cerr << "bake: unknown option " << a << "\n" << kUsage;
+      return 1;
+    } else if (model.empty()) {
+      model = a;
+    } else {
+      std::cerr << "bake: more than one model given (" << model << ", " << a << ")\n" << kUsage;
+      return 1;
+    }
+  }
+  if (model.empty() || outPath.empty()) {
+    std::cerr << "bake: " << (model.empty() ? "no model given" : "no --out file given") << "\n" << kUsage;
+    return 1;
+  }
+  if (!EndsWith(model, ".obj")) return Fail(model, "not a Wavefront OBJ model (expected a .obj file)");
+
+  qb::bake::ObjRead obj = qb::bake::ReadObjModel(model);
+  if (!obj.ok) return Fail(model, obj.error);
+  if (std::string problem = qb::CheckBakeMesh(obj.mesh); !problem.empty()) return Fail(model, problem);
+
+  qb::DeformBakeSO asset;
+  asset._Mesh = std::make_shared<qb::Mesh>(std::move(obj.mesh));
+  if (!mask.empty()) {
+    qb::bake::MaskRead img = qb::bake::ReadMaskImage(mask);
+    if (!img.ok) return Fail(mask, img.error);
+    asset._Texture = std::make_shared<qb::Texture2D>(std::move(img.texture));
+  }
+  qb::DeformBakeSO::BakeReport report = asset.Bake([](const std::string& line) { std::cout << line << "\n"; });
+  if (!report.baked) return Fail(model, report.error.empty() ? "nothing was baked" : report.error);
+  if (std::string problem = qb::CheckBakeData(*asset._Mesh, asset._VertexWieldRaw, asset._VertexMask); !problem.empty())
+    return Fail(model, problem);
+  if (obj.unusedPositions > 0)
+    std::cout << "bake: " << model << ": " << obj.unusedPositions << " positions are used by no face and were left out\n";
+  if (report.clampedVertices > 0)
+    std::cout << "bake: " << model << ": " << report.clampedVertices
+              << " vertices have a uv outside the mask image; they read its nearest edge pixel\n";
+  if (std::string problem = qb::WriteBakeAssetFile(outPath, asset); !problem.empty()) {
+    std::cerr << "bake: " << problem << "\n";
+    return 1;
+  }
+  return 0;
+}
