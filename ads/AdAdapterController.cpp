@@ -9,7 +9,6 @@
 namespace qb {
 
 namespace {
-constexpr const char* MAIN_CANVAS_TAG = "MainCanvas";
 // Engine times are sums of frame steps; without a little slack a request exactly the
 // delay after the tap could land a rounding error short of it.
 constexpr double TIME_SLACK = 1e-6;

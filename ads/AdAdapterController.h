@@ -16,6 +16,9 @@ class ButtonTapTopPlay;
 
 class AdAdapterController : public Component {
  public:
+  // The ad-error message goes under the node with this tag.
+  static constexpr const char* MAIN_CANVAS_TAG = "MainCanvas";
+
   // Authored.
   ObjectTemplate _adErrorPrefab;
   ButtonTapTopPlay* _buttonToPlay = nullptr;

@@ -14,6 +14,8 @@ namespace qb {
 
 // The message put on screen when a rewarded ad cannot be shown; it drifts and fades.
 struct AdErrorMessageTuning {
+  // The name of every message put on screen (the driver counts them by it).
+  static constexpr const char* NODE_NAME = "AdErrorMessage";
   std::string text = "No video available right now. Please try again later.";
   float fontSize = 56.0f;
   Color color = Color::White();

@@ -1,10 +1,13 @@
 // Driver commands, tap targets and dump keys of the ads subsystem: how the simulated ad
 // network answers (`ads POLICY`), what the reachability query answers (`network on|off`),
-// taps on the ad on screen, and `ad_on_screen` in the dump.
+// taps on the ad on screen, and `ad_on_screen` and `ad_error_messages` in the dump.
 #include <nlohmann/json.hpp>
 
 #include "app/Driver.h"
+#include "ads/AdAdapterController.h"
+#include "ads/AdsTuning.h"
 #include "app/Runtime.h"
+#include "platform/core/Node.h"
 #include "platform/services/LocalReachability.h"
 #include "platform/services/SimulatedAdNetwork.h"
 
@@ -13,6 +16,15 @@ namespace qb {
 namespace {
 
 SimulatedAdNetwork* AdNetworkOf(Driver& d) { return d.GetRuntime().GetEngine().GetModule<SimulatedAdNetwork>(); }
+
+// Ad-error messages still on screen (each fades and removes itself).
+int AdErrorMessages(Driver& d) {
+  Node* canvas = d.GetRuntime().GetEngine().FindWithTag(AdAdapterController::MAIN_CANVAS_TAG);
+  int n = 0;
+  if (canvas)
+    for (Node* child : canvas->Children()) n += child->Name() == AdErrorMessageTuning::NODE_NAME && !child->IsDestroyed();
+  return n;
+}
 
 LocalReachability* ReachabilityOf(Driver& d) {
   return dynamic_cast<LocalReachability*>(d.GetRuntime().GetEngine().GetServices().reachability);
@@ -57,6 +69,7 @@ void RegisterAdsCommands(Driver& d) {
       out["ad_on_screen"] = nullptr;
     else
       out["ad_on_screen"] = *kind == AdKind::Rewarded ? "rewarded" : "interstitial";
+    out["ad_error_messages"] = AdErrorMessages(dr);
   });
 }
 

@@ -18,10 +18,8 @@ namespace qb {
 
 namespace {
 
-constexpr const char* MAIN_CANVAS_TAG = "MainCanvas";
-
 ObjectTemplate AdErrorMessage(const AdErrorMessageTuning& t) {
-  return ObjectTemplate{"AdErrorMessage", [t](Node& root) {
+  return ObjectTemplate{AdErrorMessageTuning::NODE_NAME, [t](Node& root) {
                           root.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, t.size);
                           Text& label = root.AddComponent<Text>();
                           label.text = t.text;
@@ -38,8 +36,7 @@ ObjectTemplate AdErrorMessage(const AdErrorMessageTuning& t) {
 void BuildAds(SceneBuild& b) {
   const AdsTuning& tuning = b.content.ads;
   ProjectMetaData::Bind(tuning, b.engine.GetServices().reachability);
-  // The ad-error message goes under the node with this tag.
-  if (b.canvas.Tag() == "Untagged") b.canvas.SetTag(MAIN_CANVAS_TAG);
+  if (b.canvas.Tag() == "Untagged") b.canvas.SetTag(AdAdapterController::MAIN_CANVAS_TAG);
 
   Node& ads = b.engine.CreateNode("Ads");
   auto& rewarded = ads.CreateChild("RewardedAds").AddComponent<RewardedAdsControler>();
@@ -49,8 +46,7 @@ void BuildAds(SceneBuild& b) {
   auto& gate = ads.CreateChild("AdAdapter").AddComponent<AdAdapterController>();
   gate._startAdDelaySeconds = tuning.startAdDelaySeconds;
   gate._adErrorPrefab = AdErrorMessage(tuning.adErrorMessage);
-  // The start button is built later (BuildLevelUi); the level wiring hands it over.
-  gate._buttonToPlay = b.refs.startButton;
+  gate._buttonToPlay = b.refs.startButton;  // the level screen is built first
 
   auto& initializer = ads.CreateChild("AdsInitializer").AddComponent<AdsInitializer>();
   initializer._rewardedAds = &rewarded;

@@ -9,8 +9,10 @@ namespace qb {
 
 void BuildAnalytics(SceneBuild& b) {
   MetricaManager::Bind(b.engine.GetServices().analytics, &b.engine.Log());
-  // Its level controller and result keeper are built later; the level wiring sets them.
   auto& analytics = b.engine.CreateNode("GameAnalytics").AddComponent<GameAnalyticsController>();
+  // The level screen is built first, so its controller and result keeper exist.
+  analytics._manager = b.refs.manager;
+  analytics._endGameController = b.refs.endGame;
   b.refs.analytics = &analytics;
 }
 

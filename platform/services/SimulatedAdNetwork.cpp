@@ -28,6 +28,7 @@ const Color BANNER_COLOR = Color::Rgb8(236, 238, 244);
 const Color BANNER_TEXT_COLOR = Color::Rgb8(60, 64, 78);
 
 const char* KindName(AdKind kind) { return kind == AdKind::Rewarded ? "rewarded" : "interstitial"; }
+const char* Article(AdKind kind) { return kind == AdKind::Rewarded ? "a " : "an "; }
 
 Text& AddLabel(Node& parent, const char* name, const std::string& text, float size, Color color, Vec2 anchor,
                Vec2 box) {
@@ -211,7 +212,7 @@ void SimulatedAdNetwork::ShowAd(AdKind kind, const std::string& adUnitId) {
   ad.duration = kind == AdKind::Rewarded ? REWARDED_SECONDS : INTERSTITIAL_SECONDS;
   _shown = std::move(ad);
   BuildOverlay(*_shown);
-  Log(std::string("showing a ") + KindName(kind) + " ad");
+  Log(std::string("showing ") + Article(kind) + KindName(kind) + " ad");
   Queue(0, [this, kind, adUnitId] {
     AdUnitCallbacks& cb = Callbacks(kind);
     cb.displayed.Raise(adUnitId, InfoFor(adUnitId));
