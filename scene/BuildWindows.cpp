@@ -116,12 +116,12 @@ EndGameView& BuildEndWindow(SceneBuild& b) {
   Title(card, ui.texts.endTitle, size.y, ui);
 
   Icon(card, "coin", {-150.0f, 170.0f}, 150.0f);
-  view._moneyCount = &Label(card, "Money", "+0", 120.0f, ui.colors.text, {90.0f, 170.0f}, {360.0f, 160.0f}, TextAlign::Left);
+  view._moneyCount = &Label(card, "Money", "+0", 120.0f, ui.colors.text, {135.0f, 170.0f}, {360.0f, 160.0f}, TextAlign::Left);
 
   Icon(card, "bomb", {-240.0f, -50.0f}, 110.0f);
-  view._bombAdded = &Label(card, "Bombs", "+0", l.labelFontSize * 1.3f, ui.colors.text, {-100.0f, -50.0f}, {180.0f, 110.0f}, TextAlign::Left);
+  view._bombAdded = &Label(card, "Bombs", "+0", l.labelFontSize * 1.3f, ui.colors.text, {-75.0f, -50.0f}, {180.0f, 110.0f}, TextAlign::Left);
   Icon(card, "lamp", {100.0f, -50.0f}, 110.0f);
-  view._lampsAdded = &Label(card, "Lamps", "+0", l.labelFontSize * 1.3f, ui.colors.text, {240.0f, -50.0f}, {180.0f, 110.0f}, TextAlign::Left);
+  view._lampsAdded = &Label(card, "Lamps", "+0", l.labelFontSize * 1.3f, ui.colors.text, {265.0f, -50.0f}, {180.0f, 110.0f}, TextAlign::Left);
 
   Button& next = WideButton(card, "Continue", {0, -size.y * 0.5f + 60.0f + l.buttonHeight * 0.5f}, {600.0f, l.buttonHeight}, ui.colors.confirm, ui);
   Label(next.GetNode(), "Text", ui.texts.continueLabel, l.labelFontSize, ui.colors.hudText, {0, 0}, {600.0f, l.buttonHeight});
@@ -224,9 +224,10 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
   const float gridW = columns * l.storeCellSize.x + (columns - 1) * l.storeCellSpacing.x;
   const int rows = static_cast<int>((b.content.storeItems.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
   const float gridH = rows * l.storeCellSize.y + (rows - 1) * l.storeCellSpacing.y;
-  const Vec2 size{std::max(l.panelWidth, gridW + 120.0f), 320.0f + gridH + 2 * l.buttonHeight + 160.0f};
-  // A sheet standing on the bottom edge of the screen.
-  Node& card = Card(panel, size, ui, {0.5f, 0.0f}, {0, size.y * 0.5f + 40.0f});
+  // Title area, grid, then the two buttons, with the gaps between them.
+  const Vec2 size{std::max(l.panelWidth, gridW + 120.0f), 220.0f + gridH + 60.0f + 2 * l.buttonHeight + 30.0f + 60.0f};
+  // A sheet standing near the bottom edge, clear of the banner ad under it.
+  Node& card = Card(panel, size, ui, {0.5f, 0.0f}, {0, size.y * 0.5f + l.storeBottom});
   Title(card, ui.texts.storeTitle, size.y, ui);
   b.refs.storeCloseButton = &CloseButton(card, size, ui);
 
@@ -240,11 +241,13 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
 
   const Vec2 buttonSize{size.x - 160.0f, l.buttonHeight};
   const float buyY = -size.y * 0.5f + 60.0f + l.buttonHeight * 1.5f + 30.0f;
+  const float coinX = 40.0f;
   Button& buy = WideButton(card, "Buy", {0, buyY}, buttonSize, ui.colors.confirm, ui);
   buy.GetNode().AddComponent<ActivatableButton>()._transparentMultiplier = ui.inactiveOpacity;
-  Label(buy.GetNode(), "Text", ui.texts.buy, l.labelFontSize, ui.colors.hudText, {-buttonSize.x * 0.22f, 0}, {300.0f, l.buttonHeight});
-  Icon(buy.GetNode(), "coin", {buttonSize.x * 0.06f, 0}, l.buttonHeight * 0.6f);
-  Text& price = Label(buy.GetNode(), "Price", "0", l.labelFontSize, ui.colors.hudText, {buttonSize.x * 0.25f, 0}, {260.0f, l.buttonHeight}, TextAlign::Left);
+  Label(buy.GetNode(), "Text", ui.texts.buy, l.labelFontSize, ui.colors.hudText, {-buttonSize.x * 0.2f, 0}, {300.0f, l.buttonHeight});
+  Icon(buy.GetNode(), "coin", {coinX, 0}, l.buttonHeight * 0.6f);
+  Text& price = Label(buy.GetNode(), "Price", "0", l.labelFontSize, ui.colors.hudText, {coinX + l.buttonHeight * 0.4f + 130.0f, 0},
+                      {260.0f, l.buttonHeight}, TextAlign::Left);
 
   Button& rewardBtn = WideButton(card, "Reward", {0, -size.y * 0.5f + 60.0f + l.buttonHeight * 0.5f}, buttonSize, ui.colors.video, ui);
   Icon(rewardBtn.GetNode(), "video", {-buttonSize.x * 0.18f, 0}, l.buttonHeight * 0.6f);

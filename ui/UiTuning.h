@@ -52,7 +52,7 @@ struct UiLayout {
   float hudFontSize = 60.0f;
   float captionFontSize = 64.0f;
   float bonusButtonSize = 170.0f;
-  float bonusBottom = 660.0f;    // from the bottom of the canvas to the bonus buttons' centre
+  float bonusBottom = 780.0f;    // from the bottom of the canvas to the bonus buttons' centre
   Vec2 skipButtonSize{260.0f, 110.0f};
   float panelWidth = 900.0f;
   float titleFontSize = 84.0f;
@@ -61,6 +61,7 @@ struct UiLayout {
   Vec2 storeCellSize{250.0f, 250.0f};
   Vec2 storeCellSpacing{30.0f, 30.0f};
   int storeColumns = 3;
+  float storeBottom = 170.0f;    // from the bottom of the canvas to the store sheet
 };
 
 struct UiTuning {

@@ -86,6 +86,8 @@ Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l
       return Where(place, f.key) + (f.zeroAllowed ? ": expected gaps of 0 or more" : ": expected a positive width and height");
   }
   if (auto p = ReadInt(*j, "storeColumns", place, l.storeColumns, 1, 8)) return p;
+  if (auto p = ReadFloat(*j, "storeBottom", place, l.storeBottom)) return p;
+  if (l.storeBottom < 0) return Where(place, "storeBottom") + ": expected a distance of 0 or more";
   return std::nullopt;
 }
 
