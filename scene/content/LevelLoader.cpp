@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "deformation/DeformTuning.h"
+#include "deformation/ModelTemplate.h"
 #include "platform/core/Node.h"
 #include "platform/mesh/Mesh.h"
 #include "platform/mesh/MeshFilter.h"
@@ -25,8 +26,9 @@ namespace {
 using namespace json_fields;
 
 // ------------------------------------------------------------------ stand-in models
-// Until the baked models arrive, each model name maps to a rough figure made of
-// boxes, cylinders and balls, so that a level still shows something of its object.
+// A model name without a bake asset yet maps to a rough figure made of boxes,
+// cylinders and balls, so that its level still shows something of its object while
+// the real model is being made. A baked model of the same name always wins.
 
 enum class PartKind { Box, Cylinder, Ball };
 
@@ -91,13 +93,9 @@ void AddPart(Mesh& m, const Part& p) {
 const std::map<std::string, std::vector<Part>>& StandInModels() {
   using K = PartKind;
   const Color wood = Color::Rgb8(196, 134, 80), dark = Color::Rgb8(70, 56, 48), green = Color::Rgb8(88, 170, 96);
-  const Color red = Color::Rgb8(226, 76, 84), cream = Color::Rgb8(250, 236, 214), grey = Color::Rgb8(120, 126, 140);
-  const Color pink = Color::Rgb8(244, 150, 190), blue = Color::Rgb8(70, 130, 220), black = Color::Rgb8(40, 40, 46);
+  const Color red = Color::Rgb8(226, 76, 84), cream = Color::Rgb8(250, 236, 214);
+  const Color pink = Color::Rgb8(244, 150, 190), black = Color::Rgb8(40, 40, 46);
   static const std::map<std::string, std::vector<Part>> models = {
-      {"chair",
-       {{K::Box, {0, 0, 0}, {1.2f, 0.15f, 1.2f}, 1, wood}, {K::Box, {0, 0.75f, 0.52f}, {1.2f, 1.4f, 0.15f}, 1, wood},
-        {K::Box, {-0.5f, -0.6f, -0.5f}, {0.14f, 1.1f, 0.14f}, 1, dark}, {K::Box, {0.5f, -0.6f, -0.5f}, {0.14f, 1.1f, 0.14f}, 1, dark},
-        {K::Box, {-0.5f, -0.6f, 0.5f}, {0.14f, 1.1f, 0.14f}, 1, dark}, {K::Box, {0.5f, -0.6f, 0.5f}, {0.14f, 1.1f, 0.14f}, 1, dark}}},
       {"umbrella",
        {{K::Cylinder, {0, 0.75f, 0}, {2.4f, 0.7f, 2.4f}, 0.05f, red}, {K::Cylinder, {0, -0.2f, 0}, {0.08f, 2.2f, 0.08f}, 1, dark},
         {K::Box, {0.12f, -1.3f, 0}, {0.3f, 0.08f, 0.08f}, 1, dark}}},
@@ -110,13 +108,6 @@ const std::map<std::string, std::vector<Part>>& StandInModels() {
       {"piano",
        {{K::Box, {0, 0.1f, 0.25f}, {2.2f, 1.6f, 0.7f}, 1, black}, {K::Box, {0, -0.25f, -0.3f}, {2.1f, 0.12f, 0.5f}, 1, cream},
         {K::Box, {-0.9f, -0.9f, -0.3f}, {0.15f, 0.9f, 0.15f}, 1, black}, {K::Box, {0.9f, -0.9f, -0.3f}, {0.15f, 0.9f, 0.15f}, 1, black}}},
-      {"barrel",
-       {{K::Ball, {0, 0, 0}, {1.7f, 2.4f, 1.7f}, 1, wood}, {K::Cylinder, {0, 0.75f, 0}, {1.55f, 0.1f, 1.55f}, 1, grey},
-        {K::Cylinder, {0, -0.75f, 0}, {1.55f, 0.1f, 1.55f}, 1, grey}}},
-      {"headphones",
-       {{K::Cylinder, {-0.85f, -0.4f, 0}, {0.7f, 0.35f, 0.7f}, 1, black}, {K::Cylinder, {0.85f, -0.4f, 0}, {0.7f, 0.35f, 0.7f}, 1, black},
-        {K::Box, {-0.85f, 0.35f, 0}, {0.12f, 1.2f, 0.2f}, 1, blue}, {K::Box, {0.85f, 0.35f, 0}, {0.12f, 1.2f, 0.2f}, 1, blue},
-        {K::Box, {0, 1.0f, 0}, {1.8f, 0.14f, 0.25f}, 1, blue}}},
       {"cupcake",
        {{K::Cylinder, {0, -0.55f, 0}, {1.1f, 0.9f, 1.1f}, 1.35f, pink}, {K::Ball, {0, 0.2f, 0}, {1.6f, 1.0f, 1.6f}, 1, cream},
         {K::Ball, {0, 0.8f, 0}, {0.35f, 0.35f, 0.35f}, 1, red}}},
@@ -124,7 +115,24 @@ const std::map<std::string, std::vector<Part>>& StandInModels() {
   return models;
 }
 
-std::optional<ObjectTemplate> StandInTemplate(const std::string& name) {
+// Wraps a model so that its largest extent is `size` world units: the models come at
+// whatever scale they were made in, and every level should show its object as large.
+ObjectTemplate FittedTemplate(ObjectTemplate inner, const Mesh& mesh, float size) {
+  Vec3 lo, hi;
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    lo = i == 0 ? mesh.vertices[i] : Vec3::Min(lo, mesh.vertices[i]);
+    hi = i == 0 ? mesh.vertices[i] : Vec3::Max(hi, mesh.vertices[i]);
+  }
+  const Vec3 ext = hi - lo;
+  const float largest = std::max(ext.x, std::max(ext.y, ext.z));
+  const float scale = largest > 1e-6f && size > 0 ? size / largest : 1.0f;
+  return ObjectTemplate{inner.name, [inner, scale](Node& root) {
+                          inner.build(root);
+                          root.SetLocalScale(root.LocalScale() * scale);
+                        }};
+}
+
+std::optional<ObjectTemplate> StandInTemplate(const std::string& name, float size) {
   const auto& models = StandInModels();
   auto it = models.find(name);
   if (it == models.end()) return std::nullopt;
@@ -133,18 +141,21 @@ std::optional<ObjectTemplate> StandInTemplate(const std::string& name) {
   mesh->RecalculateNormals();
   mesh->RecalculateBounds();
   std::shared_ptr<const Mesh> shared = mesh;
-  return ObjectTemplate{name, [shared](Node& root) {
+  ObjectTemplate figure{name, [shared](Node& root) {
                           // Each copy gets its own mesh, as a deformable model would.
                           root.AddComponent<MeshFilter>().mesh = std::make_shared<Mesh>(*shared);
                           auto& renderer = root.AddComponent<MeshRenderer>();
                           renderer.material.name = "stand-in";
                           renderer.material.useVertexColors = true;
                         }};
+  return FittedTemplate(figure, *mesh, size);
 }
 
-std::string KnownModels() {
+std::string KnownModels(const GameContent& content) {
   std::string names;
-  for (const auto& [name, parts] : StandInModels()) names += (names.empty() ? "" : ", ") + name;
+  for (const auto& [name, bake] : content.models) names += (names.empty() ? "" : ", ") + name;
+  for (const auto& [name, parts] : StandInModels())
+    if (!content.models.count(name)) names += (names.empty() ? "" : ", ") + name;
   return names;
 }
 
@@ -223,8 +234,18 @@ Problem ParseLevel(const nlohmann::json& j, const GameContent& content, QuorbleD
   if (auto t = j.find("tuning"); t != j.end())
     if (auto p = ParseDeformTuning(*t, "tuning", tuning)) return p;
 
-  auto tmpl = StandInTemplate(model);
-  if (!tmpl) return "model: unknown model \"" + model + "\" (known: " + KnownModels() + ")";
+  Material material;
+  material.name = model;
+  material.color = content.levelTuning.world.modelColor;
+  if (auto p = ReadColor(j, "color", "", material.color)) return p;
+
+  const float size = content.levelTuning.world.modelSize;
+  if (auto baked = content.models.find(model); baked != content.models.end() && baked->second) {
+    out.model = FittedTemplate(MakeModelTemplate(model, baked->second, tuning, material), *baked->second->Mesh(), size);
+    return std::nullopt;
+  }
+  auto tmpl = StandInTemplate(model, size);
+  if (!tmpl) return "model: unknown model \"" + model + "\" (known: " + KnownModels(content) + ")";
   out.model = *tmpl;
   return std::nullopt;
 }

@@ -101,6 +101,9 @@ Problem ParseWorld(const nlohmann::json& j, const std::string& at, LevelWorld& w
   if (auto p = ReadVec3(j, "backdropPosition", at, w.backdropPosition)) return p;
   if (auto p = ReadFloat(j, "backdropSize", at, w.backdropSize)) return p;
   if (auto p = ReadVec3(j, "lightEuler", at, w.lightEuler)) return p;
+  if (auto p = ReadFloat(j, "modelSize", at, w.modelSize)) return p;
+  if (auto p = ReadColor(j, "modelColor", at, w.modelColor)) return p;
+  if (w.modelSize <= 0.0f) return at + ".modelSize: expected a positive size in world units";
   if (w.cameraFieldOfView <= 1.0f || w.cameraFieldOfView >= 179.0f) return at + ".cameraFieldOfView: expected degrees between 1 and 179";
   return std::nullopt;
 }

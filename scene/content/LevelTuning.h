@@ -56,6 +56,8 @@ struct LevelWorld {
   Vec3 backdropPosition{0.0f, 0.0f, 12.0f};
   float backdropSize = 40.0f;
   Vec3 lightEuler{50.0f, -30.0f, 0.0f};
+  float modelSize = 2.4f;  // every level object is scaled so its largest extent is this
+  Color modelColor = Color::Rgb8(240, 200, 120);  // a level's object unless it names its own
 };
 
 struct LevelTuning {

@@ -3,6 +3,8 @@
 // file, the level and the problem.
 #include <gtest/gtest.h>
 
+#include "deformation/DeformationControl.h"
+#include "platform/mesh/MeshRenderer.h"
 #include "scene/GameContent.h"
 #include "tests/services/ScratchDir.h"
 
@@ -11,6 +13,16 @@ using qb::test::ScratchDir;
 using qb::test::WriteBytes;
 
 namespace {
+
+// Content with the shipped models baked and loaded, as the game has them when it reads
+// the level list.
+GameContent WithModels() {
+  GameContent c;
+  auto problem = LoadModelContent(std::string(QB_SOURCE_DIR) + "/content", c);
+  EXPECT_FALSE(problem) << *problem;
+  EXPECT_TRUE(c.models.count("chair")) << "the shipped chair model";
+  return c;
+}
 
 std::optional<std::string> LoadLevels(const ScratchDir& dir, const std::string& json, GameContent& c) {
   WriteBytes(dir / "levels.json", json);
@@ -21,9 +33,9 @@ std::optional<std::string> LoadLevels(const ScratchDir& dir, const std::string& 
 
 TEST(LevelList, LoadsEveryLevelInOrderWithItsModel) {
   ScratchDir dir;
-  GameContent c;
+  GameContent c = WithModels();
   auto problem = LoadLevels(dir,
-                            R"([{"word": "chair", "money": 70, "model": "chair"},
+                            R"([{"word": "chair", "money": 70, "model": "chair", "color": "#FF0000"},
                                 {"word": "Cactus", "model": "cactus",
                                  "tuning": {"deviance": {"min": 0.1, "max": 0.4}, "type": 0, "brushSize": 0.5,
                                             "falloff": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]}}])",
@@ -36,12 +48,15 @@ TEST(LevelList, LoadsEveryLevelInOrderWithItsModel) {
   EXPECT_EQ(c.levels[1].VictoryMoney(), 50) << "the record's default reward";
   EXPECT_TRUE(c.levels[0].Model().Valid());
   Engine e;
-  Node* copy = e.Instantiate(c.levels[1].Model());
-  EXPECT_NE(copy, nullptr);
+  Node* chair = e.Instantiate(c.levels[0].Model());
+  ASSERT_NE(chair->GetComponent<DeformationControl>(), nullptr) << "a baked model is deformable";
+  EXPECT_EQ(chair->GetComponent<MeshRenderer>()->material.color, Color::Rgb8(255, 0, 0));
+  EXPECT_NE(chair->LocalScale(), Vec3::One()) << "fitted to the level's object size";
+  EXPECT_NE(e.Instantiate(c.levels[1].Model()), nullptr);
 }
 
 TEST(LevelList, TheShippedListLoadsWithTheShippedTuning) {
-  GameContent c;
+  GameContent c = WithModels();
   const std::string dir = std::string(QB_SOURCE_DIR) + "/content";
   auto tuning = LoadTuningContent(dir, c);
   ASSERT_FALSE(tuning) << *tuning;
@@ -65,7 +80,7 @@ class BadLevelList : public ::testing::TestWithParam<BadList> {};
 
 TEST_P(BadLevelList, IsRefusedWithOneMessageNamingFileLevelAndProblem) {
   ScratchDir dir;
-  GameContent c;
+  GameContent c = WithModels();
   c.levelTuning.keyCount = 12;
   c.levelTuning.slotCount = 10;
   auto problem = LoadLevels(dir, GetParam().json, c);
@@ -99,13 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "tuning.type: expected 0 (Normals) or 1 (LinearSphere)"},
         BadList{"BadDeviance", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": {\"deviance\": {\"min\": \"low\"}}}]",
                 "level 1", "tuning.deviance.min: expected a number"},
+        BadList{"BadColour", "[{\"word\": \"chair\", \"model\": \"chair\", \"color\": \"blue\"}]", "level 1", "color: expected a colour"},
         BadList{"BadFalloffKey", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": {\"falloff\": [{\"time\": 0}]}}]",
                 "level 1", "tuning.falloff[0]: expected a key with at least \"time\" and \"value\""}),
     [](const ::testing::TestParamInfo<BadList>& info) { return std::string(info.param.name); });
 
 TEST(LevelList, AWordMayUseEveryKeyWhenSlotsAllowIt) {
   ScratchDir dir;
-  GameContent c;
+  GameContent c = WithModels();
   c.levelTuning.keyCount = 5;
   c.levelTuning.slotCount = 10;
   EXPECT_FALSE(LoadLevels(dir, R"([{"word": "chair", "model": "chair"}])", c));
