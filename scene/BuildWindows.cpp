@@ -11,6 +11,7 @@
 #include "economy/MoneyRewardBehaviour.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -20,6 +21,7 @@
 #include "ui/ButtonEffect.h"
 #include "ui/EndGameView.h"
 #include "ui/MovingAppearAnimation.h"
+#include "ui/ParticleManager.h"
 #include "ui/ToggleSwitchable.h"
 #include "ui/WindowSettings.h"
 #include "ui/WindowStore.h"
@@ -272,6 +274,27 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
   return window;
 }
 
+// Two confetti cannons in the bottom corners, above the windows so they celebrate over
+// the end-of-level card. Each starts when its node is activated.
+ParticleManager& BuildParticles(SceneBuild& b) {
+  Node& root = Stretched(b.canvas, "Particles");
+  auto& manager = root.AddComponent<ParticleManager>();
+  const UiColors& c = b.content.ui.colors;
+  for (int side = 0; side < 2; ++side) {
+    Node& n = Placed(root, side == 0 ? "ConfettiLeft" : "ConfettiRight", {side == 0 ? 0.0f : 1.0f, 0.0f}, {0, 200.0f}, {80.0f, 80.0f});
+    auto& effect = n.AddComponent<ParticleSystem>();
+    effect.direction = side == 0 ? 65.0f : 115.0f;
+    effect.spread = 30.0f;
+    effect.speedMin = 1400.0f;
+    effect.speedMax = 2100.0f;
+    effect.bursts = 3;
+    effect.colors = {c.accent, c.confirm, c.video, c.badge, c.itemSelected};
+    n.SetActive(false);
+    manager.particles.push_back(&effect);
+  }
+  return manager;
+}
+
 }  // namespace
 
 void BuildWindows(SceneBuild& b) {
@@ -285,6 +308,16 @@ void BuildWindows(SceneBuild& b) {
   r.storeWindow = &BuildStoreWindow(b);
   windows.windows = {WindowObject{QuorbleManager::END_WINDOW, r.endGameView}, WindowObject{SETTINGS_WINDOW, r.settingsWindow},
                      WindowObject{STORE_WINDOW, r.storeWindow}};
+
+  r.particles = &BuildParticles(b);
+  // A solved level throws confetti over its end window; the controller stops it at the
+  // end of the next level.
+  if (r.manager) {
+    ParticleManager* particles = r.particles;
+    r.manager->OnGameEnd.Subscribe([particles](bool solved) {
+      if (solved) particles->Play();
+    });
+  }
 
   // The authored hooks of the HUD buttons and the windows' close buttons.
   if (r.settingsButton) r.settingsButton->onClick.Subscribe([&windows] { windows.OpenWindow(SETTINGS_WINDOW); });
