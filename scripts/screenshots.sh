@@ -17,26 +17,29 @@ data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 mkdir -p "$out"
 
+run() {
+  "$build/app/quorble" --headless --seed 1 --network on --data-dir "$1" "${@:2}"
+}
+
+# The first level's word, so that the letters typed for the picture are right ones.
+word="$(printf 'frames 30\ntap start\nframes 5\ndump\nkill\n' | run "$data/peek" --script - | jq -r '.word // empty' | tail -n 1)"
+first="${word:0:1}"
+second="${word:1:1}"
+
 # One run, one fresh install, a fixed seed: the same pictures every time.
-"$build/app/quorble" --headless --render --seed 1 --network on \
-  --data-dir "$data" --screenshot-dir "$out" --script - <<'SCRIPT'
+run "$data/play" --render --screenshot-dir "$out" --script - <<SCRIPT
 frames 30
 screenshot 01-menu
 tap start
 frames 20
-hold 40
-frames 10
+hold 12
 screenshot 02-playing
-tap key #0
+hold 360
+tap key ${first:-A}
 frames 4
-tap key #1
+tap key ${second:-B}
 frames 4
 screenshot 03-letters
-tap answer
-frames 2
-tap answer
-frames 2
-hold 200
 solve
 wait 5
 screenshot 04-end-window
@@ -50,15 +53,11 @@ frames 10
 tap store
 frames 60
 screenshot 06-store
-tap store-close
-frames 40
 ads fill
-tap lamp
-frames 3
-tap lamp
-frames 10
+tap store-reward
+frames 5
 screenshot 07-ad
-frames 600
+frames 900
 quit
 SCRIPT
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,21 @@ TEST_F(OffscreenFixture, LitSurfaceFacingTheCameraIsNeitherBlackNorBlownOut) {
   EXPECT_LT(p.r + p.g + p.b, 3 * 250);
 }
 
+TEST_F(OffscreenFixture, BrokenNormalsAreReplacedSoTheSurfaceStillLights) {
+  surface->material.unlit = false;
+  surface->material.color = Color::Rgb8(200, 120, 60);
+  quad->normals.assign(4, Vec3{0, 0, -1});
+  Render();
+  Pixel good = At(W / 2, H / 2);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (Vec3 broken : {Vec3{0, 0, 0}, Vec3{nan, nan, nan}}) {
+    quad->normals.assign(4, broken);
+    quad->UploadMeshData();
+    Render();
+    ExpectNear(At(W / 2, H / 2), good, 2, "centre");
+  }
+}
+
 TEST_F(OffscreenFixture, ChangedMeshIsDrawnAfterItsUpload) {
   Render();
   ExpectNear(At(W / 2 - 8, H / 2), {0, 200, 0}, 1, "left of centre, before");
@@ -111,6 +127,16 @@ TEST_F(OffscreenFixture, GradientMaterialRunsFromColourAtTheBottomToTopColour) {
   Pixel top = At(W / 2, H / 2 - 20), bottom = At(W / 2, H / 2 + 20);
   EXPECT_GT(top.r, bottom.r + 100);
   EXPECT_GT(bottom.b, top.b + 100);
+}
+
+TEST_F(OffscreenFixture, VertexColoursCountOnlyWhenTheMaterialAsksForThem) {
+  quad->colors.assign(4, Color::Rgb8(200, 100, 0));
+  surface->material.color = Color::White();
+  Render();
+  ExpectNear(At(W / 2, H / 2), {255, 255, 255}, 1, "material colour alone");
+  surface->material.useVertexColors = true;
+  Render();
+  ExpectNear(At(W / 2, H / 2), {200, 100, 0}, 1, "times the vertex colours");
 }
 
 TEST_F(OffscreenFixture, UiDrawsOverTheSceneWithItsAlpha) {

@@ -63,12 +63,12 @@ void main() {
   if (dot(n, v) < 0.0) n = -n;
   float nl = dot(n, u_toLight);
   // Wrapped diffuse keeps the shadow side readable instead of black.
-  float diffuse = clamp(nl * 0.8 + 0.2, 0.0, 1.0);
+  float diffuse = clamp(nl * 0.7 + 0.3, 0.0, 1.0);
   vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
   float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
   vec3 h = normalize(u_toLight + v);
   float spec = pow(clamp(dot(n, h), 0.0, 1.0), 40.0) * 0.25 * step(0.0, nl);
-  vec3 colour = base.rgb * (ambient * 0.6 + u_lightColor * diffuse * 0.7) + u_sky * rim * 0.35 + u_lightColor * spec;
+  vec3 colour = base.rgb * (ambient * 0.6 + u_lightColor * diffuse * 0.65) + u_sky * rim * 0.3 + u_lightColor * spec;
   colour = min(colour, vec3(1.0));
   fragColor = vec4(colour * base.a, base.a);
 }
@@ -126,10 +126,19 @@ void GlMeshPass::Upload(Buffers& b, const Mesh& mesh, DebugLog& log) {
                 std::to_string(vertices.size()) + " vertices");
       return;
     }
+  // Missing, zero or not-a-number normals would light nothing (and a zero vector
+  // normalises to NaN on the GPU): such vertices get the smooth normal of their
+  // triangles instead.
   std::vector<Vec3> computed;
   const std::vector<Vec3>* normals = &normalsIn;
-  if (normalsIn.size() != vertices.size()) {
+  bool degenerate = normalsIn.size() != vertices.size();
+  auto usable = [](const Vec3& n) { return n.SqrMagnitude() >= 1e-12f && n.SqrMagnitude() < 1e12f; };
+  for (std::size_t i = 0; !degenerate && i < normalsIn.size(); ++i) degenerate = !usable(normalsIn[i]);
+  if (degenerate) {
     computed = SmoothNormals(vertices, triangles);
+    if (normalsIn.size() == vertices.size())
+      for (std::size_t i = 0; i < computed.size(); ++i)
+        if (usable(normalsIn[i])) computed[i] = normalsIn[i];
     normals = &computed;
   }
   bool hasColors = colors.size() == vertices.size();
