@@ -1,6 +1,6 @@
 // Driver commands, tap targets and dump keys of the level subsystem: the start button,
-// the letter keys, the answer row, typing and solving a word, the continue step, the
-// Tab key's skip, and the level's state in the dump.
+// the letter keys, the answer row, typing and solving a word, the Tab key's skip, and
+// the level's state in the dump. (`tap continue` is the end window's, with its views.)
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -88,27 +88,6 @@ std::string Solve(Driver& d, const std::vector<std::string>& a) {
   return "";
 }
 
-bool EndWindowUp(Driver& d) {
-  GameSceneRefs& r = d.GetRuntime().Refs();
-  if (!r.manager) return false;
-  if (r.windows) return r.windows->CurrentWindowName() == std::string(QuorbleManager::END_WINDOW);
-  // Without a window manager in the scene the level's end shows as both groups gone.
-  return !Shown(r.menuUI) && !Shown(r.lettersUI);
-}
-
-std::string Continue(Driver& d, const std::vector<std::string>& a) {
-  if (!a.empty()) return "tap continue takes no arguments";
-  if (!EndWindowUp(d)) {
-    d.LogLine("driver: nothing to tap: continue");
-    return "";
-  }
-  // A tap's press and release take two frames; the click lands with the release.
-  d.RunFrames(1);
-  if (QuorbleManager* m = Manager(d)) m->ContinueLevel();
-  d.RunFrames(1);
-  return "";
-}
-
 std::string PressKey(Driver& d, const std::vector<std::string>& a) {
   if (a.size() != 1) return "key expects one key name (tab)";
   std::string k = a[0];
@@ -177,7 +156,6 @@ void RegisterLevelCommands(Driver& d) {
     dr.TapNode(row ? &row->GetNode() : nullptr, "answer");
     return "";
   });
-  d.AddTap("continue", Continue);
   d.AddCommand("type", Type);
   d.AddCommand("solve", Solve);
   d.AddCommand("key", PressKey);
