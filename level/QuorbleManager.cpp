@@ -153,6 +153,7 @@ void QuorbleManager::Create(const QuorbleDataObject& obj) {
     currentObject->SetParent(pointPivotObject, true);
   }
   _wordIsCompleted = false;
+  _levelEnded = false;
   if (_deform) _deform->UpdateValues();
   _wordLetters.clear();
   CreateButtons(obj, false);
@@ -202,6 +203,9 @@ void QuorbleManager::CreateRetry(const QuorbleDataObject&) {
 }
 
 void QuorbleManager::CreateSkip() {
+  // A solved word belongs to the win sequence; an ended level is over.
+  if (_wordIsCompleted || _levelEnded) return;
+  _levelEnded = true;
   if (_hammerEffectController) _hammerEffectController->ResetLookPoint();
   BlockInput();
   SetRandomBackground();
@@ -251,6 +255,7 @@ Routine QuorbleManager::FinalResultAvailablePlayer() {
   SetShown(_lettersUI, false);
   SetShown(_bonuses, false);
   if (_hammerEffectController) _hammerEffectController->IsStopped = false;
+  _levelEnded = true;
   if (_endGameController) _endGameController->EndGame(true);
   OnGameEnd.Raise(true);
   StartLevelTransition();
@@ -261,6 +266,11 @@ Routine QuorbleManager::FinalResultErrorPlayer() {
   if (SoundManager::Instance) SoundManager::Instance->Play(SoundType::Fail, 0.0f);
   if (_inputFieldRenderController) _inputFieldRenderController->PlayLoseEffect();
   co_await WaitSeconds{LOSE_SECONDS};
+  // Skipped meanwhile: the level is over, there is nothing to try again.
+  if (_levelEnded) {
+    lockClickButtons = false;
+    co_return;
+  }
   Vibrate(vibrationFail);
   CreateRetry(current);
   lockClickButtons = false;

@@ -155,6 +155,10 @@ class QuorbleManager : public Component {
   bool lockClickButtons = false;
   bool _wordIsCompleted = false;
   bool _levelTransitionInitialized = false;
+  // Set once the level has ended (won or skipped) until the next level is built, so
+  // that a skip during the win sequence, or a second skip, cannot end it again and pay
+  // its gifts twice.
+  bool _levelEnded = false;
   std::vector<WordLetter> _wordLetters;
   // Stands in for the preferences store when the platform offers none, so the level
   // index still reads back what was written.

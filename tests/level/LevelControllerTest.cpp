@@ -151,3 +151,40 @@ TEST(Pivot, StaysStillWithoutALevelObject) {
   EXPECT_EQ(s.refs.pivot->LocalRotation(), Quat::Identity());
   EXPECT_TRUE(s.e.Log().Contains("level list is empty"));
 }
+
+TEST(Skip, DuringTheWinSequenceIsIgnored) {
+  LevelScene s({{"CAT"}, 12, 10, 1, 50, true, true});
+  s.prefs.SetInt("StartBonusAdded", 1);
+  s.Frames(1);
+  s.TapStart();
+  s.SetKeys("CATXYZ");
+  s.Type("CAT");
+  s.m->CreateSkip();
+  s.Wait(2.4);
+  EXPECT_EQ(s.gameEnds, std::vector<bool>{true}) << "the level ends once, as won";
+  EXPECT_EQ(s.lamp->Count() + s.bomb->Count(), 1) << "one gift";
+}
+
+TEST(Skip, ASecondSkipOnTheEndWindowChangesNothing) {
+  LevelScene s({{"CAT", "DOG"}, 12, 10, 1, 50, true, true});
+  s.Frames(1);
+  s.prefs.SetInt("CurrentLevelIndex", 1);  // as at the last level
+  s.m->CreateSkip();
+  s.m->CreateSkip();
+  EXPECT_EQ(s.gameEnds, std::vector<bool>{false});
+  EXPECT_EQ(s.prefs.GetInt("GlobalLevelsLoopCount", 0), 1);
+}
+
+TEST(Skip, DuringTheLoseSequenceEndsTheLevelWithoutARetry) {
+  LevelScene s({{"CAT"}});
+  s.Frames(1);
+  s.TapStart();
+  s.SetKeys("TACXYZ");
+  s.Type("TAC");
+  s.m->CreateSkip();
+  s.Wait(2.1);
+  EXPECT_EQ(s.gameEnds, std::vector<bool>{false});
+  EXPECT_EQ(s.retries, 0);
+  EXPECT_FALSE(s.m->LockClickButtons());
+  EXPECT_FALSE(s.refs.lettersUI->ActiveSelf());
+}
