@@ -53,10 +53,11 @@ Problem ParseErrorMessage(const nlohmann::json& j, const std::string& at, AdErro
 }  // namespace
 
 std::optional<std::string> ParseAdsTuning(const nlohmann::json& root, const std::string& path, GameContent& out) {
-  const nlohmann::json* section = nullptr;
-  if (auto p = Section(root, "ads", path, section)) return p;
-  if (!section) return std::nullopt;
   const std::string at = path + ": ads";
+  auto found = root.find("ads");
+  if (found == root.end()) return std::nullopt;
+  if (!found->is_object()) return at + ": expected an object with the ad service key and unit identifiers";
+  const nlohmann::json* section = &*found;
   AdsTuning t = out.ads;
   const char* keyChars = "characters of letters, digits, '-' and '_'";
   const char* hexDigits = "lowercase hexadecimal digits";

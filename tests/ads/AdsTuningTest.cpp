@@ -1,0 +1,84 @@
+// The "ads" section of tuning.json: the formats of the key and unit identifiers, the
+// delay, the ad-error message, and messages that name the place without the secret.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "scene/GameContent.h"
+#include "scene/content/TuningSections.h"
+
+using namespace qb;
+
+namespace {
+
+const std::string KEY(86, 'a');
+const char* PATH = "content/tuning.json";
+
+nlohmann::json Valid() {
+  return nlohmann::json::parse(R"({"ads": {"sdkKey": ")" + KEY + R"(",
+    "rewardedUnitId": "0123456789abcdef", "interstitialUnitId": "fedcba9876543210",
+    "bannerUnitId": "00112233aabbccdd", "startAdDelaySeconds": 45,
+    "adErrorMessage": {"text": "Nope", "fadingSpeed": 0.25, "color": "#FF000080"}}})");
+}
+
+std::optional<std::string> Parse(const nlohmann::json& root, GameContent& out) { return ParseAdsTuning(root, PATH, out); }
+
+}  // namespace
+
+TEST(AdsTuning, AValidSectionFillsEveryValue) {
+  GameContent c;
+  ASSERT_EQ(Parse(Valid(), c), std::nullopt);
+  EXPECT_EQ(c.ads.applovinSdkKey, KEY);
+  EXPECT_EQ(c.ads.adRewardUnitId, "0123456789abcdef");
+  EXPECT_EQ(c.ads.adInterstitialId, "fedcba9876543210");
+  EXPECT_EQ(c.ads.adBannerId, "00112233aabbccdd");
+  EXPECT_FLOAT_EQ(c.ads.startAdDelaySeconds, 45.0f);
+  EXPECT_EQ(c.ads.adErrorMessage.text, "Nope");
+  EXPECT_FLOAT_EQ(c.ads.adErrorMessage.fadingSpeed, 0.25f);
+  EXPECT_FLOAT_EQ(c.ads.adErrorMessage.color.a, 128 / 255.0f);
+}
+
+TEST(AdsTuning, AMissingSectionKeepsTheDefaults) {
+  GameContent c;
+  ASSERT_EQ(Parse(nlohmann::json::object(), c), std::nullopt);
+  EXPECT_TRUE(c.ads.applovinSdkKey.empty());
+  EXPECT_FLOAT_EQ(c.ads.startAdDelaySeconds, 90.0f);
+}
+
+struct BadCase {
+  const char* name;
+  const char* pointer;  // JSON pointer of the value to replace
+  nlohmann::json value;
+  const char* message;
+};
+
+class BadValues : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadValues, StopTheLoadNamingTheKey) {
+  const BadCase& c = GetParam();
+  nlohmann::json root = Valid();
+  root[nlohmann::json::json_pointer(c.pointer)] = c.value;
+  GameContent content;
+  std::optional<std::string> problem = Parse(root, content);
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_NE(problem->find(PATH), std::string::npos) << *problem;
+  EXPECT_NE(problem->find(c.message), std::string::npos) << *problem;
+  EXPECT_EQ(problem->find(std::string(40, 'a')), std::string::npos) << "the key is a credential: " << *problem;
+  EXPECT_TRUE(content.ads.applovinSdkKey.empty()) << "nothing half-read is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadValues,
+    ::testing::Values(
+        BadCase{"ShortKey", "/ads/sdkKey", std::string(85, 'a'), "ads.sdkKey: expected 86 characters"},
+        BadCase{"KeyWithASpace", "/ads/sdkKey", std::string(85, 'a') + " ", "ads.sdkKey: expected 86 characters"},
+        BadCase{"KeyNotAString", "/ads/sdkKey", 42, "ads.sdkKey: expected a string"},
+        BadCase{"UpperCaseHex", "/ads/rewardedUnitId", "0123456789ABCDEF", "ads.rewardedUnitId: expected 16 lowercase"},
+        BadCase{"LongUnitId", "/ads/interstitialUnitId", "0123456789abcdef0", "ads.interstitialUnitId"},
+        BadCase{"NotHex", "/ads/bannerUnitId", "0123456789abcdeg", "ads.bannerUnitId"},
+        BadCase{"NegativeDelay", "/ads/startAdDelaySeconds", -1, "ads.startAdDelaySeconds"},
+        BadCase{"DelayNotANumber", "/ads/startAdDelaySeconds", "90", "ads.startAdDelaySeconds: expected a number"},
+        BadCase{"MessageNeverFades", "/ads/adErrorMessage/fadingSpeed", 0, "adErrorMessage.fadingSpeed"},
+        BadCase{"MessageNotAnObject", "/ads/adErrorMessage", "oops", "adErrorMessage: expected an object"},
+        BadCase{"SectionNotAnObject", "/ads", nlohmann::json::array(), "ads: expected an object"}),
+    [](const auto& info) { return std::string(info.param.name); });
