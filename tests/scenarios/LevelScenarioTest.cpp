@@ -205,3 +205,20 @@ TEST(Scenario, ALevelListThatIsNotJsonStopsTheGame) {
   EXPECT_EQ(r.status, 4);
   EXPECT_NE(r.err.find("levels.json: not valid JSON"), std::string::npos) << r.err;
 }
+
+TEST(Scenario, ContinueWaitsForTheInterstitialAndASecondPressDoesNothing) {
+  ScratchDir scratch;
+  // The ad gate allows an interstitial 90 s after the first start tap.
+  GameRun r = Play(scratch, std::string("ads fill\nnetwork on\nframes 2\ntap start\nwait 91\nsolve\nwait 2.4\n") +
+                                WAIT_FOR_END_WINDOW + "\ntap continue\ndump\ntap continue\ndump\ntap ad-close\nframes 2\ndump\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 3u);
+  EXPECT_EQ(r.dumps[0]["ad_on_screen"], "interstitial");
+  EXPECT_EQ(r.dumps[0]["level_index"], 0) << "the next level waits for the ad";
+  EXPECT_EQ(r.dumps[0]["window"], "endgame");
+  EXPECT_EQ(r.dumps[1]["level_index"], 0);
+  EXPECT_EQ(r.dumps[2]["ad_on_screen"], nullptr);
+  EXPECT_EQ(r.dumps[2]["level_index"], 1) << "one level on, not two";
+  EXPECT_EQ(r.dumps[2]["window"], nullptr);
+  EXPECT_EQ(r.dumps[2]["menu"], true);
+}
