@@ -19,6 +19,19 @@ namespace {
 constexpr int DRIVER_FINGER = 0;
 }  // namespace
 
+std::string StripComment(const std::string& line) {
+  // '#' starts a comment, except in an index argument such as `tap key #3`: a '#' that
+  // begins a word and is followed by a digit belongs to the command.
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '#') continue;
+    bool wordStart = i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]));
+    bool digitNext = i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1]));
+    if (wordStart && digitNext && i > 0) continue;
+    return line.substr(0, i);
+  }
+  return line;
+}
+
 bool ParseCount(const std::string& word, int& out) {
   if (word.empty() || word.size() > 9) return false;
   for (char c : word)
@@ -65,6 +78,13 @@ void Driver::TapScreen(Vec2 p) {
   _runtime.RunFrame();
   in.FingerUp(DRIVER_FINGER);
   _runtime.RunFrame();
+}
+
+void Driver::WaitForGameScene() {
+  // A script may tap before the boot scene has handed over to the game scene; a player
+  // cannot, so let the game finish starting first (it takes two frames).
+  Engine& e = _runtime.GetEngine();
+  for (int i = 0; i < 10 && (e.ActiveSceneIndex() != 1 || e.GetTime().frameCount < 2); ++i) _runtime.RunFrame();
 }
 
 void Driver::TapNode(Node* node, const std::string& what) {
@@ -133,10 +153,15 @@ std::string Driver::Execute(const std::vector<std::string>& words) {
     if (args.empty()) return "tap needs a target";
     auto it = _taps.find(args[0]);
     if (it == _taps.end()) return "unknown tap target '" + args[0] + "'";
+    WaitForGameScene();
     return it->second(*this, std::vector<std::string>(args.begin() + 1, args.end()));
   }
   auto it = _commands.find(name);
   if (it == _commands.end()) return "unknown command '" + name + "'";
+  // Player actions need the game on screen; timing commands run from the first frame.
+  static const char* const PLAYER_ACTIONS[] = {"type", "solve", "hold", "drag", "key"};
+  for (const char* action : PLAYER_ACTIONS)
+    if (name == action) WaitForGameScene();
   return it->second(*this, args);
 }
 
@@ -145,7 +170,7 @@ int Driver::Run(std::istream& script, const std::string& scriptName) {
   int lineNo = 0;
   while (std::getline(script, line)) {
     ++lineNo;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    line = StripComment(line);
     std::istringstream words(line);
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);

@@ -42,6 +42,8 @@ class Driver {
   // Taps the centre of a UI node when it is shown; otherwise logs "driver: nothing to tap".
   void TapNode(Node* node, const std::string& what);
   void TapScreen(Vec2 screenPoint);
+  // Runs frames until the game scene has started (a no-op once it has).
+  void WaitForGameScene();
   // A screen point that is over no UI element (for holds and drags).
   Vec2 FreeScreenPoint();
   void Hold(int frames);
@@ -69,6 +71,8 @@ void RegisterEconomyCommands(Driver& driver);
 void RegisterAdsCommands(Driver& driver);
 void RegisterSoundCommands(Driver& driver);
 
+// The script line without its comment.
+std::string StripComment(const std::string& line);
 // Parses a non-negative integer word, or returns false.
 bool ParseCount(const std::string& word, int& out);
 bool ParseFloat(const std::string& word, double& out);
