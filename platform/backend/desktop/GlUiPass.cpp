@@ -1,5 +1,7 @@
 #include "platform/backend/desktop/GlUiPass.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -220,6 +222,23 @@ void GlUiPass::DrawText(const UiDraw& d) {
   std::vector<FontAtlas::GlyphQuad> glyphs = _font.Layout(d.text, d.fontSize, d.rect, d.alignment);
   UploadFontIfChanged();
   Vec2 pivot = d.rect.Center();
+  // Light lettering sits on coloured buttons and on the bright 3D scene: a soft shadow
+  // under it keeps it readable on either. Dark lettering sits on light panels and needs none.
+  float luminance = 0.3f * d.color.r + 0.59f * d.color.g + 0.11f * d.color.b;
+  if (luminance > 0.6f) {
+    float drop = std::max(1.0f, d.fontSize * 0.05f);
+    float a = d.rotation * DEG2RAD;
+    Vec2 offset{drop * std::sin(a), -drop * std::cos(a)};
+    for (const FontAtlas::GlyphQuad& g : glyphs) {
+      Rect r = g.rect;
+      r.x += offset.x;
+      r.y += offset.y;
+      Quad(r, d.rotation, pivot + offset, 0.0f, g.u0, g.v1, g.u1, g.v0);
+    }
+    UiDraw shadow = d;
+    shadow.color = Color{0.08f, 0.1f, 0.22f, 0.3f * d.color.a};
+    Flush(_fontTexture, MODE_TEXT, shadow, 0, 0, 0, FontAtlas::EdgeScale(d.fontSize) * 0.35f);
+  }
   for (const FontAtlas::GlyphQuad& g : glyphs) Quad(g.rect, d.rotation, pivot, 0.0f, g.u0, g.v1, g.u1, g.v0);
   Flush(_fontTexture, MODE_TEXT, d, 0, 0, 0, FontAtlas::EdgeScale(d.fontSize));
 }
