@@ -73,7 +73,6 @@ void BrushGrid::Build(const std::vector<Vec3>& a, const std::vector<Vec3>* b, fl
 
 void BrushGrid::Query(const Vec3& p, float radius, std::vector<int>& out) {
   if (_n == 0) return;
-  const std::size_t first = out.size();
   float r = std::fabs(radius);
   if (r != r) return;  // a NaN radius reaches nothing: its squared distance test fails
   // The margin covers the rounding of the brush's squared-distance test (relative to
@@ -111,7 +110,6 @@ void BrushGrid::Query(const Vec3& p, float radius, std::vector<int>& out) {
         }
       }
     }
-  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
 
 }  // namespace qb

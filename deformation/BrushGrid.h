@@ -18,8 +18,8 @@ class BrushGrid {
   // Indexes every vertex at a[v] and, when b is given, at b[v] too. cellSize is a hint
   // (the usual brush radius); the grid keeps its cell count near the vertex count.
   void Build(const std::vector<Vec3>& a, const std::vector<Vec3>* b, float cellSize);
-  // Appends to out, once each and ascending, every vertex with an indexed point that
-  // may lie within radius of p.
+  // Appends to out, once each (in no particular order), every vertex with an indexed
+  // point that may lie within radius of p.
   void Query(const Vec3& p, float radius, std::vector<int>& out);
   int VertexCount() const { return _n; }
 

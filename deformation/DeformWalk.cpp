@@ -11,8 +11,13 @@ namespace qb {
 
 DeformWalk::DeformWalk(const std::vector<int>& tris, int vertexCount, const WieldedLookup& wielded)
     : _tris(tris), _n(vertexCount), _wielded(wielded) {
-  _adj.Build(vertexCount, tris);
-  _seen.assign(static_cast<std::size_t>(vertexCount > 0 ? vertexCount : 0), 0u);
+  Rebuild();
+}
+
+void DeformWalk::Rebuild() {
+  _adj.Build(_n, _tris);
+  _seen.assign(static_cast<std::size_t>(_n > 0 ? _n : 0), 0u);
+  _stamp = 0;
 }
 
 void DeformWalk::Linked(int v, std::vector<int>& out) {
@@ -50,14 +55,15 @@ void DeformWalk::Linked(int v, std::vector<int>& out) {
   // Step 3: the mates of every entry so far, without the duplicate test.
   const std::size_t firstPart = out.size();
   for (std::size_t k = begin; k < firstPart; ++k)
-    for (int m : _wielded.At(out[k])) out.push_back(m);
+    for (int m : _wielded.AtChecked(out[k])) out.push_back(m);
   // Step 4: v itself goes.
   out.erase(std::remove(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end(), v), out.end());
 }
 
 bool DeformWalk::Run(const Range& range, Random& random, std::vector<float>& deviance) {
   deviance.assign(static_cast<std::size_t>(_n), 0.0f);
-  std::vector<char> proceeded(static_cast<std::size_t>(_n), 0);
+  std::vector<char>& proceeded = _proceeded;
+  proceeded.assign(static_cast<std::size_t>(_n), 0);
   int proceededCount = 0;
   auto mark = [&](int x) {
     char& p = proceeded[static_cast<std::size_t>(x)];
@@ -69,12 +75,11 @@ bool DeformWalk::Run(const Range& range, Random& random, std::vector<float>& dev
   const float step = range.roughness * (range.max - range.min);
 
   // One frame per vertex being visited; its linked list lives in `lists` from `begin`.
-  struct Frame {
-    int v;
-    std::size_t begin, end, next;
-  };
-  std::vector<Frame> stack;
-  std::vector<int> lists;
+  // The walk can go as deep as there are welded groups, so both are kept between runs.
+  std::vector<Frame>& stack = _stack;
+  std::vector<int>& lists = _lists;
+  stack.clear();
+  lists.clear();
 
   // ProceedVertex steps 1 and 2 for v; pushes its frame for step 3.
   auto enter = [&](int v) {
@@ -94,7 +99,7 @@ bool DeformWalk::Run(const Range& range, Random& random, std::vector<float>& dev
       float centre = any ? (largest + smallest) * 0.5f : (range.max + range.min) * 0.5f;
       float value = ClampF(centre + random.Range(step * -0.5f, step * 0.5f), range.min, range.max);
       deviance[static_cast<std::size_t>(v)] = value;
-      for (int m : _wielded.At(v)) {
+      for (int m : _wielded.AtChecked(v)) {
         if (m == v) continue;
         deviance[static_cast<std::size_t>(m)] = value;
         mark(m);

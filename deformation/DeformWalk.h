@@ -22,7 +22,11 @@ class DeformWalk {
     float roughness = 0.2f;
   };
 
+  // The lookup must hold every vertex index below vertexCount and the triangles must
+  // name only such vertices (DeformationControl checks both at start-up).
   DeformWalk(const std::vector<int>& tris, int vertexCount, const WieldedLookup& wielded);
+  // Builds the adjacency again from the triangles (into the buffers it already has).
+  void Rebuild();
 
   // Fills deviance (n values). Returns false when a vertex is neither a triangle corner
   // nor welded to one (the walk could never reach it); the asset checks keep such
@@ -40,6 +44,13 @@ class DeformWalk {
   VertexTriangles _adj;
   std::vector<std::uint32_t> _seen;  // per-list duplicate test, by stamp
   std::uint32_t _stamp = 0;
+  struct Frame {
+    int v;
+    std::size_t begin, end, next;
+  };
+  std::vector<Frame> _stack;
+  std::vector<int> _lists;
+  std::vector<char> _proceeded;
 };
 
 }  // namespace qb

@@ -139,14 +139,26 @@ Vec3 DeformationControl::GetNormal(int v) const {
   return (_Normals[static_cast<std::size_t>(v)] + mates).Normalized();
 }
 
-bool DeformationControl::GenerateDeformation() { return Crumple(false); }
-bool DeformationControl::GenerateDeformationStraightforward() { return Crumple(true); }
+bool DeformationControl::GenerateDeformation() {
+  if (!ComputeDeformation(false)) return false;
+  ApplyMesh();
+  // The brush's index over the new crumpled positions, ready for the first strike.
+  BuildBrushIndex();
+  return true;
+}
 
-bool DeformationControl::Crumple(bool straightforward) {
+bool DeformationControl::GenerateDeformationStraightforward() {
+  if (!ComputeDeformation(true)) return false;
+  ApplyMesh();
+  return true;
+}
+
+bool DeformationControl::ComputeDeformation(bool straightforward) {
   if (!_Mesh || !_Wielded2) return false;
   const int n = static_cast<int>(_BaseVertexes.size());
   _MaxVertexes = _BaseVertexes;
-  std::vector<float> deviance(static_cast<std::size_t>(n), 0.0f);
+  std::vector<float>& deviance = _deviance;
+  deviance.assign(static_cast<std::size_t>(n), 0.0f);
 
   if (straightforward) {
     std::vector<int> proceeded;
@@ -165,15 +177,17 @@ bool DeformationControl::Crumple(bool straightforward) {
       proceeded = std::move(distinct);
     }
   } else {
-    if (!_walk) _walk = std::make_unique<DeformWalk>(_Tris, n, *_Wielded2);
+    // The adjacency is built again for every crumple (one linear pass), into the
+    // buffers of the last one.
+    if (_walk) _walk->Rebuild();
+    else _walk = std::make_unique<DeformWalk>(_Tris, n, *_Wielded2);
     DeformWalk::Range range{_Deviance.Min(), _Deviance.Max(), _Roughness};
     if (!_walk->Run(range, GetRandom(), deviance)) {
       Log("[DeformationControl] a vertex is neither a triangle corner nor welded to one; the crumple stopped");
       return false;
     }
   }
-  _deviance = deviance;
-  return Displace(deviance);
+  return Displace(_deviance);
 }
 
 bool DeformationControl::Displace(const std::vector<float>& deviance) {
@@ -219,7 +233,6 @@ bool DeformationControl::Displace(const std::vector<float>& deviance) {
   _CurrVertexes = _MaxVertexes;
   _restoredCount = 0;
   _grid.reset();  // the crumpled positions moved: the brush index is stale
-  ApplyMeshStraightforward(false);
   return true;
 }
 
@@ -257,13 +270,19 @@ void DeformationControl::ApplyMeshStraightforward(bool rebuildCollider) {
 }
 
 void DeformationControl::UpdateMeshCollider() {
-  if (!_CollideDeformed || !_MeshCollider) return;
+  if (!_CollideDeformed || !_MeshCollider) {
+    // Whatever moves now is not in the collider: the next update must look at all.
+    _colliderStale = true;
+    return;
+  }
   _MeshCollider->SetSharedMesh(nullptr);
   _MeshCollider->SetSharedMesh(_Mesh);
+  _colliderStale = false;
 }
 
 // The upload after a strike, doing only what the strike changed. `_changed` holds the
-// touched vertices (ascending); `_touched` those among them whose position moved.
+// touched vertices; `_touched` those among them whose position moved. Every step is per
+// vertex, so the order of these lists does not matter.
 void DeformationControl::ApplyMeshChanged() {
   Mesh& mesh = *_Mesh;
   const std::size_t n = _CurrVertexes.size();
@@ -283,8 +302,8 @@ void DeformationControl::ApplyMeshChanged() {
     _markStamp = 1;
   }
   _mark.resize(n, 0u);
-  std::vector<int> blend;
-  blend.reserve(_changed.size() + _normalsPending.size());
+  std::vector<int>& blend = _blend;
+  blend.clear();
   for (int k : _changed) {
     _mark[static_cast<std::size_t>(k)] = _markStamp;
     blend.push_back(k);
@@ -294,8 +313,8 @@ void DeformationControl::ApplyMeshChanged() {
       _mark[static_cast<std::size_t>(k)] = _markStamp;
       blend.push_back(k);
     }
-  std::sort(blend.begin(), blend.end());
-  std::vector<Vec3> held(blend.size());
+  std::vector<Vec3>& held = _held;
+  held.resize(blend.size());
   for (std::size_t j = 0; j < blend.size(); ++j) {
     std::size_t i = static_cast<std::size_t>(blend[j]);
     held[j] = mesh.normals[i];
@@ -310,7 +329,8 @@ void DeformationControl::ApplyMeshChanged() {
     std::fill(_mark.begin(), _mark.end(), 0u);
     _markStamp = 1;
   }
-  std::vector<int> affected;
+  std::vector<int>& affected = _affected;
+  affected.clear();
   const VertexTriangles& adj = _walk->Adjacency();
   for (int v : _touched)
     for (std::int32_t tri : adj.Of(v))
@@ -321,21 +341,29 @@ void DeformationControl::ApplyMeshChanged() {
           affected.push_back(x);
         }
       }
-  std::vector<Vec3> old(affected.size());
+  std::vector<Vec3>& old = _held;
+  old.resize(affected.size());
   for (std::size_t j = 0; j < affected.size(); ++j) old[j] = mesh.normals[static_cast<std::size_t>(affected[j])];
   mesh.RecalculateNormals(affected, adj);
   _normalsPending.clear();
   for (std::size_t j = 0; j < affected.size(); ++j)
     if (!SameBits(old[j], mesh.normals[static_cast<std::size_t>(affected[j])])) _normalsPending.push_back(affected[j]);
-  // Step 5: the collider sees the same mesh with the same triangles and refits.
-  UpdateMeshCollider();
+  // Step 5: the same mesh with the same triangles, in which only the touched vertices
+  // can have moved since the collider last took it: a refit over those.
+  if (_CollideDeformed && _MeshCollider && !_colliderStale) {
+    _MeshCollider->SetSharedMesh(nullptr);
+    _MeshCollider->SetSharedMeshMoved(_Mesh, _touched);
+  } else {
+    UpdateMeshCollider();
+  }
 }
 
 // ---------------------------------------------------------------- the brush
 
 void DeformationControl::BuildBrushIndex() {
   _grid = std::make_unique<BrushGrid>();
-  _grid->Build(_BaseVertexes, _CollideDeformed ? &_MaxVertexes : nullptr, _brushSize);
+  // Cells of half the brush: a query then reads little beyond the sphere it asks for.
+  _grid->Build(_BaseVertexes, _CollideDeformed ? &_MaxVertexes : nullptr, _brushSize * 0.5f);
   _gridCollideDeformed = _CollideDeformed;
 }
 

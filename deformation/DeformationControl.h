@@ -80,6 +80,9 @@ class DeformationControl : public Component {
   bool GenerateDeformation();
   // The reference form: the walk exactly as designed (linear scans).
   bool GenerateDeformationStraightforward();
+  // Steps 1 to 6 of either form: deviance values, crumpled positions, every vertex
+  // fully deformed; nothing uploaded. What the benchmarks time.
+  bool ComputeDeformation(bool straightforward);
   void ApplyMesh();
   void UpdateMeshCollider();
   std::vector<int> GetLinkedVertexes(int v) const;
@@ -101,7 +104,6 @@ class DeformationControl : public Component {
   int RestoredCount() const { return _restoredCount; }
 
  private:
-  bool Crumple(bool straightforward);
   bool Displace(const std::vector<float>& deviance);
   void ProceedVertex(int v, std::vector<int>& proceeded, std::vector<float>& deviance);
   void ApplyMeshStraightforward(bool rebuildCollider);
@@ -117,9 +119,12 @@ class DeformationControl : public Component {
   std::unique_ptr<DeformWalk> _walk;
   std::unique_ptr<BrushGrid> _grid;
   bool _gridCollideDeformed = false;  // which points the grid indexes
-  std::vector<int> _changed;         // vertices the last strike touched, ascending
+  std::vector<int> _changed;         // vertices the last strike touched
   std::vector<int> _touched;         // those among them whose position moved
   std::vector<int> _normalsPending;
+  bool _colliderStale = true;  // vertices moved without the collider seeing them
+  std::vector<int> _blend, _affected;  // scratch of the fast upload, kept between strikes
+  std::vector<Vec3> _held;
   std::vector<std::uint32_t> _mark;
   std::uint32_t _markStamp = 0;
 };

@@ -25,7 +25,9 @@ ObjectTemplate MakeModelTemplate(const std::string& name, std::shared_ptr<const 
                           root.SetName(name);
                           root.AddComponent<MeshFilter>();
                           root.AddComponent<MeshRenderer>().material = material;
-                          root.AddComponent<MeshCollider>();
+                          auto& collider = root.AddComponent<MeshCollider>();
+                          // A collider that keeps its authored shape keeps the intact model's.
+                          if (!tuning.collideDeformed && bake) collider.SetSharedMesh(bake->_Mesh);
                           auto& d = root.AddComponent<DeformationControl>();
                           d._originalMesh = intact;
                           // Authored ranges are stored as they are, not through the setters.

@@ -24,6 +24,12 @@ class WieldedLookup {
   }
   // The mates of k; k must be a key.
   std::span<const int> At(int k) const;
+  // The same without the key check, for the crumple's walk over a lookup already
+  // checked to hold every vertex of the mesh.
+  std::span<const int> AtChecked(int k) const {
+    std::size_t i = static_cast<std::size_t>(k);
+    return {_mates.data() + _start[i], static_cast<std::size_t>(_length[i])};
+  }
   int KeyCount() const { return _keyCount; }
   bool Empty() const { return _keyCount == 0; }
 

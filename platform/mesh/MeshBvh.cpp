@@ -259,7 +259,7 @@ bool MeshBvh::SameTopology(const std::vector<Vec3>& positions, const std::vector
   return usable == _tris.size() && std::equal(_tris.begin(), _tris.end(), triangles.begin());
 }
 
-void MeshBvh::RefitLeaf(int n) {
+bool MeshBvh::RefitLeaf(int n) {
   Node& node = _nodes[static_cast<std::size_t>(n)];
   Vec3 lo{kInf, kInf, kInf}, hi{-kInf, -kInf, -kInf};
   for (int i = node.first; i < node.first + node.count; ++i) {
@@ -268,8 +268,37 @@ void MeshBvh::RefitLeaf(int n) {
     lo = Vec3::Min(lo, a);
     hi = Vec3::Max(hi, b);
   }
+  bool same = std::memcmp(&lo, &node.lo, sizeof lo) == 0 && std::memcmp(&hi, &node.hi, sizeof hi) == 0;
   node.lo = lo;
   node.hi = hi;
+  return !same;
+}
+
+void MeshBvh::RefitMoved(std::span<const std::int32_t> moved) {
+  if (++_stamp == 0) {
+    std::fill(_nodeStamp.begin(), _nodeStamp.end(), 0u);
+    _stamp = 1;
+  }
+  for (std::int32_t v : moved) {
+    for (std::int32_t e = _vertTriStart[static_cast<std::size_t>(v)]; e < _vertTriStart[static_cast<std::size_t>(v) + 1]; ++e) {
+      std::int32_t leaf = _leafOf[static_cast<std::size_t>(_vertTris[static_cast<std::size_t>(e)])];
+      if (_nodeStamp[static_cast<std::size_t>(leaf)] == _stamp) continue;
+      _nodeStamp[static_cast<std::size_t>(leaf)] = _stamp;
+      if (!RefitLeaf(leaf)) continue;
+      // Up the tree while boxes change: a parent whose union comes out the same leaves
+      // everything above it as it was. Every change of a box is followed by its
+      // parent's recomputation, so each box ends as the union of its children.
+      for (std::int32_t k = _nodes[static_cast<std::size_t>(leaf)].parent; k >= 0; k = _nodes[static_cast<std::size_t>(k)].parent) {
+        Node& node = _nodes[static_cast<std::size_t>(k)];
+        const Node& l = _nodes[static_cast<std::size_t>(k) + 1];
+        const Node& r = _nodes[static_cast<std::size_t>(node.first)];
+        Vec3 lo = Vec3::Min(l.lo, r.lo), hi = Vec3::Max(l.hi, r.hi);
+        if (std::memcmp(&lo, &node.lo, sizeof lo) == 0 && std::memcmp(&hi, &node.hi, sizeof hi) == 0) break;
+        node.lo = lo;
+        node.hi = hi;
+      }
+    }
+  }
 }
 
 int MeshBvh::Refit(const std::vector<Vec3>& positions, int maxMoved) {
@@ -283,39 +312,21 @@ int MeshBvh::Refit(const std::vector<Vec3>& positions, int maxMoved) {
       moved.push_back(static_cast<std::int32_t>(v));
       if (static_cast<int>(moved.size()) > maxMoved) return -1;
     }
-  const int movedCount = static_cast<int>(moved.size());
-  if (movedCount == 0) return 0;
+  for (std::int32_t v : moved) _positions[static_cast<std::size_t>(v)] = positions[static_cast<std::size_t>(v)];
+  RefitMoved(moved);
+  return static_cast<int>(moved.size());
+}
 
-  if (++_stamp == 0) {
-    std::fill(_nodeStamp.begin(), _nodeStamp.end(), 0u);
-    _stamp = 1;
+void MeshBvh::RefitVertices(const std::vector<Vec3>& positions, std::span<const int> vertices) {
+  std::vector<std::int32_t>& moved = _dirty;
+  moved.clear();
+  for (int v : vertices) {
+    std::size_t i = static_cast<std::size_t>(v);
+    if (std::memcmp(&positions[i], &_positions[i], sizeof(Vec3)) == 0) continue;
+    _positions[i] = positions[i];
+    moved.push_back(v);
   }
-  std::vector<std::int32_t> nodes;
-  for (std::int32_t v : moved) {
-    _positions[static_cast<std::size_t>(v)] = positions[static_cast<std::size_t>(v)];
-    for (std::int32_t e = _vertTriStart[static_cast<std::size_t>(v)]; e < _vertTriStart[static_cast<std::size_t>(v) + 1]; ++e) {
-      std::int32_t leaf = _leafOf[static_cast<std::size_t>(_vertTris[static_cast<std::size_t>(e)])];
-      // Mark the leaf and every ancestor not yet marked.
-      for (std::int32_t k = leaf; k >= 0 && _nodeStamp[static_cast<std::size_t>(k)] != _stamp; k = _nodes[static_cast<std::size_t>(k)].parent) {
-        _nodeStamp[static_cast<std::size_t>(k)] = _stamp;
-        nodes.push_back(k);
-      }
-    }
-  }
-  // Children sit after their parent in the node array: refit from the back.
-  std::sort(nodes.begin(), nodes.end(), std::greater<std::int32_t>());
-  for (std::int32_t k : nodes) {
-    Node& node = _nodes[static_cast<std::size_t>(k)];
-    if (node.count > 0) {
-      RefitLeaf(k);
-    } else {
-      const Node& l = _nodes[static_cast<std::size_t>(k) + 1];
-      const Node& r = _nodes[static_cast<std::size_t>(node.first)];
-      node.lo = Vec3::Min(l.lo, r.lo);
-      node.hi = Vec3::Max(l.hi, r.hi);
-    }
-  }
-  return movedCount;
+  RefitMoved(moved);
 }
 
 bool MeshBvh::Raycast(const Vec3& origin, const Vec3& dir, float tMax, Hit& hit) const {

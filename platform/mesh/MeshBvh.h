@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/math/Vec3.h"
@@ -37,6 +38,9 @@ class MeshBvh {
   // vertices moved, or -1, changing nothing, when more than maxMoved did (a tree built
   // for the old shape would then cast slowly; the caller rebuilds instead).
   int Refit(const std::vector<Vec3>& positions, int maxMoved);
+  // The same refit when the caller knows which vertices may have moved (a superset is
+  // fine): only those positions are copied and compared.
+  void RefitVertices(const std::vector<Vec3>& positions, std::span<const int> vertices);
   bool SameTopology(const std::vector<Vec3>& positions, const std::vector<int>& triangles) const;
   void Clear();
 
@@ -50,7 +54,11 @@ class MeshBvh {
   const std::vector<Node>& Nodes() const { return _nodes; }
 
  private:
-  void RefitLeaf(int node);
+  // Refits the leaves of the triangles of the listed (moved) vertices and the boxes above
+  // them that change.
+  void RefitMoved(std::span<const std::int32_t> moved);
+  // Recomputes a leaf's box; false when it came out the same.
+  bool RefitLeaf(int node);
   void TriangleBox(int tri, Vec3& lo, Vec3& hi) const;
 
   std::vector<Vec3> _positions;

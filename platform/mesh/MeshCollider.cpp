@@ -38,11 +38,26 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<const Mesh> mesh) {
     int moved = _bvh.Refit(m.vertices, static_cast<int>(m.vertices.size() / 4));
     if (moved >= 0) {
       _lastUpdate = moved == 0 ? ShapeUpdate::Unchanged : ShapeUpdate::Refitted;
+      _lastShapeMesh = _sharedMesh;
       return;
     }
   }
   _bvh.Build(m.vertices, m.triangles);
   _lastUpdate = ShapeUpdate::Built;
+  _lastShapeMesh = _sharedMesh;
+  _shapeVertexCount = m.vertices.size();
+}
+
+void MeshCollider::SetSharedMeshMoved(std::shared_ptr<const Mesh> mesh, std::span<const int> vertices) {
+  if (!mesh || mesh != _lastShapeMesh || _bvh.Empty() || mesh->vertices.size() != _shapeVertexCount ||
+      mesh->triangles.size() / 3 != static_cast<std::size_t>(_bvh.TriangleCount())) {
+    SetSharedMesh(std::move(mesh));
+    return;
+  }
+  _sharedMesh = std::move(mesh);
+  _hasShape = true;
+  _bvh.RefitVertices(_sharedMesh->vertices, vertices);
+  _lastUpdate = ShapeUpdate::Refitted;
 }
 
 void MeshCollider::RebuildFrom(std::shared_ptr<const Mesh> mesh) {
@@ -54,6 +69,8 @@ void MeshCollider::RebuildFrom(std::shared_ptr<const Mesh> mesh) {
   }
   _bvh.Build(_sharedMesh->vertices, _sharedMesh->triangles);
   _lastUpdate = ShapeUpdate::Built;
+  _lastShapeMesh = _sharedMesh;
+  _shapeVertexCount = _sharedMesh->vertices.size();
 }
 
 bool MeshCollider::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance) const {

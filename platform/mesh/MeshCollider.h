@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <memory>
+#include <span>
 
 #include "platform/core/Component.h"
 #include "platform/mesh/Mesh.h"
@@ -32,6 +33,11 @@ class MeshCollider : public Component {
   const std::shared_ptr<const Mesh>& SharedMesh() const { return _sharedMesh; }
   // Always builds a fresh tree (the straightforward path, for comparisons).
   void RebuildFrom(std::shared_ptr<const Mesh> mesh);
+  // Assigning the same mesh again when its owner knows that only the listed vertices
+  // can have moved since the shape was last taken and the triangles are unchanged (a
+  // superset of the moved vertices is fine): refits from those alone, without comparing
+  // the whole mesh. Anything else (another mesh, other counts) assigns in full.
+  void SetSharedMeshMoved(std::shared_ptr<const Mesh> mesh, std::span<const int> vertices);
 
   // World-space ray against this shape alone; the nearest hit within maxDistance
   // (world units, direction of any non-zero length).
@@ -50,6 +56,9 @@ class MeshCollider : public Component {
   bool _hasShape = false;  // false: cleared, rays pass through
   ShapeUpdate _lastUpdate = ShapeUpdate::None;
   PhysicsScene* _scene = nullptr;  // set while registered
+  // The mesh the tree was last taken from (kept through a clear), for the hinted refit.
+  std::shared_ptr<const Mesh> _lastShapeMesh;
+  std::size_t _shapeVertexCount = 0;
 };
 
 }  // namespace qb

@@ -216,3 +216,20 @@ TEST(Reveal, TheIntactCopyTakesThePlaceOfTheObject) {
   EXPECT_EQ(copy->LocalScale(), obj.LocalScale());
   EXPECT_FALSE(obj.ActiveSelf());
 }
+
+TEST(Brush, SwitchingTheDeformedColliderOnLaterStillGivesExactHits) {
+  // Strikes made while the collider keeps its authored shape move vertices it never
+  // sees; once it follows the deformed shape again it must catch up on all of them.
+  auto bake = BakeOf(CrumpleMeshes().back().mesh);
+  DeformScene fast(bake, 4), slow(bake, 4);
+  Random rnd(8);
+  for (int k = 0; k < 12; ++k) {
+    bool follow = k >= 6;
+    fast.deform->_CollideDeformed = slow.deform->_CollideDeformed = follow;
+    Vec3 p = fast.deform->_BaseVertexes[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(fast.deform->_BaseVertexes.size())))];
+    fast.deform->RestorePoint(p, 0.35f, 0.6f);
+    slow.deform->RestorePointStraightforward(p, 0.35f, 0.6f);
+    ExpectSameState(fast, slow, "strike " + std::to_string(k));
+  }
+  ExpectSameHits(fast, slow, rnd, "after switching");
+}

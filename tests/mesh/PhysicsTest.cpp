@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/mesh/MeshCollider.h"
 #include "platform/mesh/MeshShapes.h"
+#include "platform/mesh/MeshBvh.h"
 #include "platform/mesh/Physics.h"
 
 using namespace qb;
@@ -123,4 +124,32 @@ TEST(MeshCollider, EngineTeardownWithLiveCollidersIsClean) {
   e->RunFrame(0.016);
   e.reset();  // must not touch a freed physics scene
   SUCCEED();
+}
+
+TEST(MeshCollider, AHintedRefitOfAnotherMeshAssignsInFull) {
+  Engine e;
+  auto a = std::make_shared<Mesh>(MeshShapes::UvSphere(8, 16));
+  auto b = std::make_shared<Mesh>(*a);
+  for (Vec3& p : b->vertices) p = p * 3.0f;
+  Node& n = e.CreateNode("ball");
+  auto& c = n.AddComponent<MeshCollider>();
+  c.SetSharedMesh(a);
+  std::vector<int> none;
+  c.SetSharedMeshMoved(b, none);  // another mesh: the hint does not apply
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(e, {0, 0, -10}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.point.z, -3.0f, 0.05f);
+  // The same mesh with a moved vertex named in the hint: refitted.
+  b->vertices[30] = b->vertices[30] * 2.0f;
+  std::vector<int> moved{30};
+  c.SetSharedMeshMoved(b, moved);
+  EXPECT_EQ(c.LastUpdate(), MeshCollider::ShapeUpdate::Refitted);
+  MeshBvh fresh;
+  fresh.Build(b->vertices, b->triangles);
+  Vec3 target = b->vertices[30] * 0.95f;
+  MeshBvh::Hit h1, h2;
+  ASSERT_TRUE(c.Shape().Raycast({0, 0, 0}, target, 1e30f, h1));
+  ASSERT_TRUE(fresh.Raycast({0, 0, 0}, target, 1e30f, h2));
+  EXPECT_EQ(h1.triangle, h2.triangle);
+  EXPECT_EQ(h1.t, h2.t);
 }
