@@ -51,6 +51,8 @@ void BuildWorld(SceneBuild& b) {
 
   Node& pivot = b.world.CreateChild("ModelPivot");
   pivot.SetLocalPosition(w.pivotPosition);
+  // The camera orbit circles the node with this tag: the place of every level object.
+  pivot.SetTag("Cube");
   b.refs.pivot = &pivot;
 }
 

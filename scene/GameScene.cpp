@@ -15,6 +15,8 @@ void RegisterGameScenes(Engine& engine, const GameContent& content, GameSceneRef
     refs.Clear();
     Node& world = e.CreateNode("World");
     Node& canvasNode = e.CreateNode("Canvas");
+    // The ad gate finds the canvas for its error message by this tag.
+    canvasNode.SetTag("MainCanvas");
     refs.canvas = &canvasNode.AddComponent<Canvas>();
     refs.world = &world;
     SceneBuild b{e, content, refs, canvasNode, world};
