@@ -1,5 +1,5 @@
-// Driver dump keys of the hammer subsystem: the strike input's restored fraction, the
-// hammer's flags and the first-level tutorial's state.
+// Driver dump keys of the hammer subsystem: the strike input's restored fraction and
+// strike count, the hammer's flags and the first-level tutorial's state.
 #include <nlohmann/json.hpp>
 
 #include "app/Driver.h"
@@ -21,6 +21,7 @@ void RegisterHammerCommands(Driver& d) {
   d.AddDumpKeys([](Driver& dr, nlohmann::json& out) {
     const GameSceneRefs& r = dr.GetRuntime().Refs();
     out["restored"] = r.deform ? r.deform->DeformationFactor : 0.0f;
+    out["strikes"] = {{"count", r.deform ? r.deform->StrikeCount() : 0}, {"last_frame", r.deform ? r.deform->LastStrikeFrame() : -1}};
     out["hammer"] = {{"blocked", r.hammer ? r.hammer->IsBlocked : true}, {"stopped", r.hammer ? r.hammer->IsStopped : false}};
     const TutorialController* t = r.tutorial;
     out["tutorial"] = {{"active", t && t->IsActivated()},

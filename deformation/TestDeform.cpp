@@ -7,6 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Input.h"
 #include "platform/core/Node.h"
+#include "platform/core/Time.h"
 #include "platform/mesh/Physics.h"
 
 namespace qb {
@@ -51,6 +52,8 @@ void TestDeform::UpdateBehaviour() {
   if (hitCursor) hitCursor->SetActive(true);
   if (timeTmp >= timeTickRate) {
     // The object the ray met, which is the bound one in play.
+    ++_strikes;
+    _lastStrikeFrame = GetTime().frameCount;
     hit.node->GetComponent<DeformationControl>()->RestorePoint(hit.point, _BrushSize, _BrushPower);
     timeTmp = 0.0f;
   } else {

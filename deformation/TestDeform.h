@@ -70,8 +70,15 @@ class TestDeform : public Component {
   bool IsCollides(RaycastHit& hit) const;
   Quat CalculateLookAngle(const RaycastHit& hit) const;
 
+  // Strikes landed this run and the frame of the last one (-1 before the first), so
+  // QA can see the pace.
+  int StrikeCount() const { return _strikes; }
+  int LastStrikeFrame() const { return _lastStrikeFrame; }
+
  private:
   void UpdateBehaviour();
+  int _strikes = 0;
+  int _lastStrikeFrame = -1;
 };
 
 }  // namespace qb

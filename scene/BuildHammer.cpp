@@ -33,9 +33,11 @@ namespace qb {
 namespace {
 
 constexpr const char* GRIP_PATH = "Pose/Grip";
-// The model's head axis lies halfway between the look rotation's up and forward, which
-// is about where the surface normal falls in the look frame the strike input builds.
-constexpr float MODEL_PITCH = 45.0f;
+// How the model sits in the look frame the strike input builds (forward out of the
+// surface and a little up, up along the surface normal as far as it can): the head comes
+// down at the surface from above and the handle points off to the right, so the player
+// sees a hammer from the side rather than the end of its head.
+Quat ModelPose() { return Quat::AngleAxis(90.0f, Vec3::Right()) * Quat::AngleAxis(90.0f, Vec3::Up()); }
 
 TransformKey Raised(float time, float degrees) {
   TransformKey k;
@@ -146,7 +148,7 @@ void BuildHammer(SceneBuild& b) {
   // strike swings it, Skins holds one model per skin.
   HammerModel model(t.shape);
   Node& pose = hammerRoot.CreateChild("Pose");
-  pose.SetLocalEulerAngles({MODEL_PITCH, 0.0f, 0.0f});
+  pose.SetLocalRotation(ModelPose());
   Node& grip = pose.CreateChild("Grip");
   grip.SetLocalPosition(model.GripPoint());
   Node& skinsNode = grip.CreateChild("Skins");

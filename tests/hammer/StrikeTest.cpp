@@ -30,6 +30,8 @@ TEST(TestDeform, DefaultPaceStrikesOnEvery17thQualifyingFrame) {
   s.Frame();  // the object builds its mesh and collider
   EXPECT_FLOAT_EQ(s.strike->timeTickRate, 0.15f);
   EXPECT_EQ(StrikeFrames(s, 40), (std::vector<int>{17, 34}));
+  EXPECT_EQ(s.strike->StrikeCount(), 2);
+  EXPECT_EQ(s.strike->LastStrikeFrame(), s.e.GetTime().frameCount - 40 + 34);
 }
 
 TEST(TestDeform, IntervalAtOrBelowZeroStrikesEveryQualifyingFrame) {

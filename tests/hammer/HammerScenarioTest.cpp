@@ -1,0 +1,214 @@
+// The hammer, its strikes and the first-level tutorial through the headless driver: the
+// built game runs a script on virtual time and every `dump` line is read back. Each run
+// is seeded and has a data folder of its own; the level list is chosen per test.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/services/ScratchDir.h"
+
+using nlohmann::json;
+using qb::test::ReadBytes;
+using qb::test::ScratchDir;
+using qb::test::WriteBytes;
+
+namespace {
+
+const std::string SOURCE_CONTENT = std::string(QB_SOURCE_DIR) + "/content";
+
+// One level of the shipped list, by model name, as a level list of its own.
+std::string OnlyLevel(const std::string& model) {
+  json all = json::parse(ReadBytes(SOURCE_CONTENT + "/levels.json"));
+  json one = json::array();
+  for (const auto& l : all)
+    if (l.value("model", "") == model) one.push_back(l);
+  return one.dump();
+}
+
+struct Game {
+  ScratchDir scratch;
+  std::string content = SOURCE_CONTENT;
+
+  explicit Game(const std::string& levels = "") {
+    if (levels.empty()) return;
+    content = scratch / "content";
+    std::filesystem::create_directories(content);
+    for (const auto& e : std::filesystem::directory_iterator(SOURCE_CONTENT))
+      if (e.path().filename() != "levels.json")
+        std::filesystem::create_symlink(e.path(), std::filesystem::path(content) / e.path().filename());
+    WriteBytes(content + "/levels.json", levels);
+  }
+
+  // Runs a script against the same data folder each time, as launches of one install do.
+  std::vector<json> Run(const std::string& script, int* status = nullptr) {
+    WriteBytes(scratch / "script.txt", script);
+    const std::string cmd = std::string("'") + QB_QUORBLE_BINARY + "' --headless --seed 7 --network off --script '" +
+                            (scratch / "script.txt") + "' --data-dir '" + (scratch / "data") + "' --content '" +
+                            content + "' >'" + (scratch / "out.txt") + "' 2>'" + (scratch / "err.txt") + "'";
+    const int raw = std::system(cmd.c_str());
+    const int code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (status) *status = code;
+    EXPECT_EQ(code, 0) << ReadBytes(scratch / "err.txt");
+    std::vector<json> dumps;
+    std::istringstream out(ReadBytes(scratch / "out.txt"));
+    for (std::string line; std::getline(out, line);)
+      if (!line.empty() && line[0] == '{') dumps.push_back(json::parse(line));
+    return dumps;
+  }
+
+  // A launch that only gets past the first-level guide, as a returning player has.
+  void PlayedBefore() { Run("frames 2\ntap start\nquit\n"); }
+};
+
+std::string Highlighted(const json& dump) {
+  std::string out;
+  for (const auto& k : dump["keys"])
+    if (k["highlighted"].get<bool>()) out += k["letter"].get<std::string>();
+  return out;
+}
+
+int Strikes(const json& dump) { return dump["strikes"]["count"].get<int>(); }
+
+// Short strokes that tilt the view up and down around where it started, sweeping the
+// strikes over the object's height while it turns; `dump` after each when asked.
+std::string Strokes(int cycles, bool dumpEach) {
+  const char* after = dumpEach ? "dump\n" : "";
+  std::string s;
+  for (int c = 0; c < cycles; ++c) {
+    for (int i = 0; i < 7; ++i) s += std::string("drag 0 2 5\n") + after;
+    for (int i = 0; i < 14; ++i) s += std::string("drag 0 -2 5\n") + after;
+    for (int i = 0; i < 7; ++i) s += std::string("drag 0 2 5\n") + after;
+  }
+  return s;
+}
+
+}  // namespace
+
+// The ball: the aim ray meets it in every frame, so every held frame qualifies.
+TEST(HammerScenario, FreshInstallShowsTheHandThenTheWordHintAtHalfRestoration) {
+  Game g(OnlyLevel("ball"));
+  // The hand shows at the start tap and goes after its three seconds.
+  std::string script = "frames 2\ntap start\ndump\nwait 3\ndump\n";
+  // Held frames and the lifting frame all qualify, as did the start tap's lifting frame:
+  // 16 strike nothing, the 17th strikes.
+  script += "hold 14\ndump\nhold 0\ndump\n";
+  // Until well past half restoration and the hint's three seconds.
+  script += Strokes(8, true);
+  int status = 0;
+  std::vector<json> d = g.Run(script, &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(d.size(), 4u + 8 * 28);
+
+  const json& start = d[0];
+  EXPECT_TRUE(start["tutorial"]["active"].get<bool>());
+  EXPECT_TRUE(start["tutorial"]["hand"].get<bool>());
+  EXPECT_EQ(start["tutorial"]["stage"], 0);
+  EXPECT_FALSE(start["letters_ui"].get<bool>());
+  EXPECT_FALSE(start["bonuses_ui"].get<bool>());
+  EXPECT_FALSE(start["hammer"]["blocked"].get<bool>());
+  EXPECT_FALSE(d[1]["tutorial"]["hand"].get<bool>());
+  EXPECT_TRUE(d[1]["tutorial"]["active"].get<bool>());
+  EXPECT_EQ(Strikes(d[2]), 0);
+  EXPECT_EQ(Strikes(d[3]), 1);
+  EXPECT_EQ(d[3]["strikes"]["last_frame"], d[3]["frame"]);
+
+  // The word hint: from the report that reaches 0.5, for three seconds, hammer stopped.
+  std::size_t shown = 0, hidden = 0;
+  for (std::size_t i = 4; i < d.size(); ++i) {
+    bool hint = d[i]["tutorial"]["type_hint"].get<bool>();
+    if (hint && !shown) shown = i;
+    if (!hint && shown && !hidden) hidden = i;
+    if (!shown) {
+      EXPECT_LT(d[i]["restored"].get<double>(), 0.5) << "no hint at " << d[i]["time"];
+      EXPECT_EQ(d[i]["tutorial"]["stage"], 0);
+    }
+  }
+  ASSERT_GT(shown, 4u);
+  ASSERT_GT(hidden, shown);
+  EXPECT_GE(d[shown]["restored"].get<double>(), 0.5);
+  EXPECT_LT(d[shown - 1]["restored"].get<double>(), 0.5);
+  // Dumps are 6 frames apart: the hint's start and end are each known to a tenth.
+  const double lasted = d[hidden]["time"].get<double>() - d[shown]["time"].get<double>();
+  EXPECT_GT(lasted, 2.85);
+  EXPECT_LT(lasted, 3.15);
+  for (std::size_t i = shown; i < hidden; ++i) {
+    EXPECT_TRUE(d[i]["hammer"]["stopped"].get<bool>());
+    EXPECT_FALSE(d[i]["letters_ui"].get<bool>());
+    EXPECT_EQ(d[i]["tutorial"]["stage"], 1);
+  }
+  const json& typing = d[hidden];
+  EXPECT_FALSE(typing["hammer"]["stopped"].get<bool>());
+  EXPECT_TRUE(typing["letters_ui"].get<bool>());
+  EXPECT_FALSE(typing["bonuses_ui"].get<bool>());
+  EXPECT_TRUE(typing["tutorial"]["active"].get<bool>());
+  const std::string word = typing["word"];
+  ASSERT_EQ(word, "BALL");
+  EXPECT_EQ(Highlighted(typing), "B");
+}
+
+TEST(HammerScenario, HighlightedKeyWalksTheWordAndTheGuideNeverReturns) {
+  Game g(OnlyLevel("ball"));
+  // To the typing stage: strokes until the hint has come and gone, then the word.
+  std::string script = "frames 2\ntap start\n";
+  script += Strokes(6, false) + "wait 4\ndump\n";
+  for (char c : std::string("BALL")) script += std::string("tap key ") + c + "\ndump\n";
+  std::vector<json> d = g.Run(script);
+  ASSERT_EQ(d.size(), 5u);
+  ASSERT_EQ(d[0]["tutorial"]["stage"], 1) << "restored " << d[0]["restored"];
+  ASSERT_TRUE(d[0]["letters_ui"].get<bool>());
+  const std::vector<std::string> expected{"B", "A", "L", "L", ""};
+  for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(Highlighted(d[i]), expected[i]) << "after " << i << " letters";
+  EXPECT_EQ(d[4]["answer"], "BALL");
+  EXPECT_FALSE(d[4]["tutorial"]["active"].get<bool>());
+
+  // A second launch with the same data folder: no guide at the start tap.
+  std::vector<json> again = g.Run("frames 2\ntap start\ndump\nwait 1\ndump\n");
+  ASSERT_EQ(again.size(), 2u);
+  for (const json& a : again) {
+    EXPECT_FALSE(a["tutorial"]["active"].get<bool>());
+    EXPECT_FALSE(a["tutorial"]["hand"].get<bool>());
+    EXPECT_TRUE(a["letters_ui"].get<bool>());
+    EXPECT_TRUE(a["bonuses_ui"].get<bool>());
+  }
+}
+
+TEST(HammerScenario, TapLandingOnALetterKeyDoesNotStrikeInThatFrame) {
+  Game g(OnlyLevel("ball"));
+  g.PlayedBefore();
+  // The start tap's lifting frame and 15 held ones leave the timer due: the next
+  // qualifying frame strikes.
+  std::vector<json> d = g.Run("frames 2\ntap start\nhold 14\ndump\ntap key B\ndump\n");
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(Strikes(d[0]), 0);
+  ASSERT_TRUE(d[0]["letters_ui"].get<bool>());
+  const int down = d[0]["frame"].get<int>() + 1;
+  // The landing frame only counts as a touch on the UI; the key's lift frame is an
+  // ordinary touch frame and takes the due strike.
+  EXPECT_EQ(Strikes(d[1]), 1);
+  EXPECT_EQ(d[1]["strikes"]["last_frame"], down + 1);
+  EXPECT_EQ(d[1]["answer"].get<std::string>().substr(0, 1), "B");
+}
+
+TEST(HammerScenario, HeldFingerWithSmallDragsRestoresMostOfTheObjectInAMinute) {
+  for (const char* model : {"mug", "chair"}) {
+    SCOPED_TRACE(model);
+    Game g(OnlyLevel(model));
+    g.PlayedBefore();
+    std::string script = "frames 2\ntap start\n";
+    // Up, sideways, down past the start, sideways, back: a minute of strokes in all.
+    for (int i = 0; i < 22; ++i) script += "drag 0 2 30\ndrag 3 0 20\ndrag 0 -2 60\ndrag -3 0 20\ndrag 0 2 30\n";
+    script += "dump\n";
+    std::vector<json> d = g.Run(script);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_GE(d[0]["time"].get<double>(), 60.0);
+    EXPECT_LE(d[0]["time"].get<double>(), 61.0);
+    EXPECT_GE(d[0]["restored"].get<double>(), 0.9);
+  }
+}
