@@ -3,26 +3,35 @@
 // (scene/content/<Section>Loader.cpp); the game never starts on half-read content.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ads/AdsTuning.h"
+#include "deformation/DeformBakeSO.h"
 #include "economy/EconomyTuning.h"
 #include "economy/StoreItemDefinition.h"
 #include "hammer/HammerTuning.h"
 #include "level/QuorbleDataObject.h"
 #include "scene/content/LevelTuning.h"
-#include "sound/Sound.h"
 #include "ui/UiTuning.h"
+#include "sound/Sound.h"
 
 namespace qb {
 
 struct GameContent {
   std::string dir;  // the content folder, for assets read later (bake assets, sounds, fonts)
   // Sections, each added by its subsystem next to its loader.
+  // deformation: the bake asset of every model by model name (content/models, baked by
+  // tools/bake at build time); shared read-only by every level object of that model
+  std::map<std::string, std::shared_ptr<const DeformBakeSO>> models;
   // level: the screen's tuning (tuning.json "level") and the level list (levels.json)
   LevelTuning levelTuning;
   std::vector<QuorbleDataObject> levels;
+  // ads: the ad service key, unit identifiers and the ad gate's tuning (tuning.json "ads")
+  AdsTuning ads;
   // economy: bonus names and prices, the store's name and ad reward (tuning.json "economy")
   // and the store's items in display order (store.json)
   EconomyTuning economy;
