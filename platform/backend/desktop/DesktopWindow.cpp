@@ -52,17 +52,12 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
-  // Smooth edges where the driver offers multisampling; plain where it does not.
-  for (int samples : {4, 0}) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    w->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!w->_window) continue;
-    w->_context = SDL_GL_CreateContext(w->_window);
-    if (w->_context) break;
-    SDL_DestroyWindow(w->_window);
-    w->_window = nullptr;
-  }
+  // A single-sampled window: the renderer smooths edges in a multisampled target of
+  // its own and resolves into it (a multisampled window could not take that resolve).
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  w->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (w->_window) w->_context = SDL_GL_CreateContext(w->_window);
   if (!w->_window || !w->_context) {
     error = std::string("cannot create a GL ES 3 window: ") + SDL_GetError();
     return nullptr;

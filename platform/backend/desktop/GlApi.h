@@ -16,6 +16,15 @@ namespace qb {
   X(BindAttribLocation, BINDATTRIBLOCATION)                         \
   X(BindBuffer, BINDBUFFER)                                         \
   X(BindFramebuffer, BINDFRAMEBUFFER)                               \
+  X(BindRenderbuffer, BINDRENDERBUFFER)                             \
+  X(BlitFramebuffer, BLITFRAMEBUFFER)                               \
+  X(CheckFramebufferStatus, CHECKFRAMEBUFFERSTATUS)                 \
+  X(DeleteFramebuffers, DELETEFRAMEBUFFERS)                         \
+  X(DeleteRenderbuffers, DELETERENDERBUFFERS)                       \
+  X(FramebufferRenderbuffer, FRAMEBUFFERRENDERBUFFER)               \
+  X(GenFramebuffers, GENFRAMEBUFFERS)                               \
+  X(GenRenderbuffers, GENRENDERBUFFERS)                             \
+  X(RenderbufferStorageMultisample, RENDERBUFFERSTORAGEMULTISAMPLE) \
   X(BindTexture, BINDTEXTURE)                                       \
   X(BindVertexArray, BINDVERTEXARRAY)                               \
   X(BlendFunc, BLENDFUNC)                                           \

@@ -1,5 +1,6 @@
 #include "platform/backend/desktop/GlRenderer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <stb_image_write.h>
@@ -17,7 +18,58 @@ constexpr const char* FALLBACK_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 
 GlRenderer::GlRenderer() : _gl(std::make_unique<GlApi>()) {}
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() { ReleaseTarget(); }
+
+void GlRenderer::ReleaseTarget() {
+  if (!_gl || !_gl->DeleteFramebuffers) return;
+  if (_framebuffer) _gl->DeleteFramebuffers(1, &_framebuffer);
+  if (_colorBuffer) _gl->DeleteRenderbuffers(1, &_colorBuffer);
+  if (_depthBuffer) _gl->DeleteRenderbuffers(1, &_depthBuffer);
+  if (_resolveFramebuffer) _gl->DeleteFramebuffers(1, &_resolveFramebuffer);
+  if (_resolveBuffer) _gl->DeleteRenderbuffers(1, &_resolveBuffer);
+  _framebuffer = _colorBuffer = _depthBuffer = _resolveFramebuffer = _resolveBuffer = 0;
+  _targetWidth = _targetHeight = 0;
+}
+
+bool GlRenderer::PrepareTarget(int width, int height) {
+  if (_targetFailed) return false;
+  if (_framebuffer && width == _targetWidth && height == _targetHeight) return true;
+  ReleaseTarget();
+  GlApi& gl = *_gl;
+  GLint maxSamples = 0;
+  gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  GLsizei samples = std::min<GLint>(4, maxSamples);
+  gl.GenFramebuffers(1, &_framebuffer);
+  gl.GenRenderbuffers(1, &_colorBuffer);
+  gl.GenRenderbuffers(1, &_depthBuffer);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
+  gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
+  gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
+  bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  // Resolving goes through a plain target of the same format, because a window's own
+  // format may differ and a multisampled source must match its destination.
+  gl.GenFramebuffers(1, &_resolveFramebuffer);
+  gl.GenRenderbuffers(1, &_resolveBuffer);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, _resolveBuffer);
+  gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, width, height);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveBuffer);
+  complete = complete && gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
+  if (!complete) {
+    ReleaseTarget();
+    _targetFailed = true;
+    return false;
+  }
+  _targetWidth = width;
+  _targetHeight = height;
+  return true;
+}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(Loader loader, const std::string& contentDir, std::string& error) {
   std::unique_ptr<GlRenderer> r(new GlRenderer());
@@ -49,7 +101,9 @@ void GlRenderer::Draw(const DrawList& list, DebugLog& log) {
   GlApi& gl = *_gl;
   _width = list.width;
   _height = list.height;
-  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (list.width <= 0 || list.height <= 0) return;
+  bool offscreenTarget = PrepareTarget(list.width, list.height);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, offscreenTarget ? _framebuffer : 0);
   gl.Viewport(0, 0, list.width, list.height);
   const Color& c = list.camera.clearColor;
   gl.ClearColor(c.r, c.g, c.b, 1.0f);
@@ -58,6 +112,15 @@ void GlRenderer::Draw(const DrawList& list, DebugLog& log) {
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   _meshes->Draw(list, log);
   _ui->Draw(list, log);
+  if (offscreenTarget) {
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
+    gl.BlitFramebuffer(0, 0, list.width, list.height, 0, 0, list.width, list.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFramebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.BlitFramebuffer(0, 0, list.width, list.height, 0, 0, list.width, list.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
 }
 
 bool GlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
@@ -65,9 +128,15 @@ bool GlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& h
   height = _height;
   if (width <= 0 || height <= 0) return false;
   std::vector<unsigned char> bottomUp(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  // Only this read's own errors count; earlier ones were the frame's business.
+  for (int i = 0; i < 16 && _gl->GetError() != GL_NO_ERROR; ++i) {
+  }
+  _gl->BindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer && _targetWidth == width && _targetHeight == height ? _resolveFramebuffer : 0);
   _gl->PixelStorei(GL_PACK_ALIGNMENT, 1);
   _gl->ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  if (_gl->GetError() != GL_NO_ERROR) return false;
+  bool ok = _gl->GetError() == GL_NO_ERROR;
+  _gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) return false;
   std::size_t row = static_cast<std::size_t>(width) * 4;
   rgba.resize(bottomUp.size());
   for (int y = 0; y < height; ++y) {

@@ -1,7 +1,9 @@
 // The renderer of the desktop (and web) builds on a GL ES 3 context: clears to the
 // main camera's colour, draws the meshes, then the UI on top. It reads the scene only
-// through BuildDrawList. Create it with the context current; it must be destroyed
-// while that context is still current.
+// through BuildDrawList. Frames are drawn into a multisampled target of our own and
+// resolved into the window, so edges are smooth whatever the window or the offscreen
+// surface offers, and a screenshot matches what the window shows. Create it with the
+// context current; it must be destroyed while that context is still current.
 #pragma once
 
 #include <memory>
@@ -40,11 +42,20 @@ class GlRenderer : public IRenderer {
 
  private:
   GlRenderer();
+  // The multisampled target for a frame size; false when the driver cannot make one
+  // (the frame then goes straight to the window).
+  bool PrepareTarget(int width, int height);
+  void ReleaseTarget();
   std::unique_ptr<GlApi> _gl;
   FontAtlas _font;
   std::unique_ptr<GlMeshPass> _meshes;
   std::unique_ptr<GlUiPass> _ui;
   int _width = 0, _height = 0;
+  unsigned _framebuffer = 0, _colorBuffer = 0, _depthBuffer = 0;
+  // The resolved frame: what is shown and what a screenshot reads.
+  unsigned _resolveFramebuffer = 0, _resolveBuffer = 0;
+  int _targetWidth = 0, _targetHeight = 0;
+  bool _targetFailed = false;
   std::string _error;
 };
 
