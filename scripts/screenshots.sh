@@ -26,6 +26,14 @@ word="$(printf 'frames 30\ntap start\nframes 5\ndump\nkill\n' | run "$data/peek"
 first="${word:0:1}"
 second="${word:1:1}"
 
+# Short strokes tilting the view up and down, sweeping the strikes over the object.
+strokes=""
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+  for _ in 1 2 3 4 5 6 7; do strokes+=$'drag 0 2 5\n'; done
+  for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14; do strokes+=$'drag 0 -2 5\n'; done
+  for _ in 1 2 3 4 5 6 7; do strokes+=$'drag 0 2 5\n'; done
+done
+
 # One run, one fresh install, a fixed seed: the same pictures every time.
 run "$data/play" --render --screenshot-dir "$out" --script - <<SCRIPT
 frames 30
@@ -34,7 +42,7 @@ tap start
 frames 20
 hold 12
 screenshot 02-playing
-hold 360
+${strokes}wait 4
 tap key ${first:-A}
 frames 4
 tap key ${second:-B}
