@@ -100,7 +100,13 @@ ImportResult ImportModel(const SourceModel& source, const ImportOptions& options
   const Vec3 centre = (lo + hi) * 0.5f;
   double far = 0;
   for (std::size_t i = 0; i < positions.size(); ++i)
-    if (used[i]) far = std::max(far, static_cast<double>((positions[i] - centre).Magnitude()));
+    if (used[i]) {
+      // In doubles: the squares are exact, so a model turned by quarter turns gets the
+      // same radius, and the same scale, as the unturned one.
+      const double dx = static_cast<double>(positions[i].x) - centre.x, dy = static_cast<double>(positions[i].y) - centre.y,
+                   dz = static_cast<double>(positions[i].z) - centre.z;
+      far = std::max(far, std::sqrt(dx * dx + dy * dy + dz * dz));
+    }
   if (!(far > 1e-12) || !std::isfinite(far)) {
     out.error = "every position of the model is the same point";
     return out;

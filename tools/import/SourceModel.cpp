@@ -60,19 +60,21 @@ SourceRead ReadSourceModel(const std::string& path) {
     out.error = "not a readable OBJ model (" + (reader.Error().empty() ? std::string("parse failed") : Trimmed(reader.Error())) + ")";
     return out;
   }
-  const std::string warning = Trimmed(reader.Warning());
+  // The reader's warnings run over several lines; a message is one.
+  std::string warning = Trimmed(reader.Warning());
+  for (std::size_t at = warning.find('\n'); at != std::string::npos; at = warning.find('\n', at)) warning.replace(at, 1, "; ");
   // The reader skips what it cannot find and only warns: a model without its materials
   // or with faces left out is not the model its author made.
   if (warning.find("invalid") != std::string::npos) {
     out.error = "the model names vertices that do not exist (" + warning + ")";
     return out;
   }
-  if (warning.find("not found in .mtl") != std::string::npos) {
-    out.error = "a face uses a material that its library does not define (" + warning + ")";
+  if (warning.find("Material file") != std::string::npos || warning.find("Failed to load material") != std::string::npos) {
+    out.error = "its material library cannot be read (" + warning + ")";
     return out;
   }
-  if (warning.find("not found") != std::string::npos || warning.find("Failed to load material") != std::string::npos) {
-    out.error = "its material library cannot be read (" + warning + ")";
+  if (warning.find("not found in .mtl") != std::string::npos) {
+    out.error = "a face uses a material that its library does not define (" + warning + ")";
     return out;
   }
   if (!reader.Error().empty() && reader.Error().find("material") != std::string::npos) {

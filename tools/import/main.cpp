@@ -31,7 +31,10 @@ constexpr const char* kUsage =
     "  --keep-uv          keep texture coordinates (for a model with a vertex mask)\n"
     "  --credit TEXT      a line for the file's header, such as its author and licence\n";
 
-int Fail(const std::string& file, const std::string& what) {
+int Fail(const std::string& file, std::string what) {
+  // One line, whatever the libraries' own messages hold.
+  for (char& c : what)
+    if (c == '\n' || c == '\r') c = ' ';
   std::cerr << "import_model: " << file << ": " << what << "\n";
   return 1;
 }
