@@ -38,6 +38,9 @@ int RunWindowed(Runtime& runtime) {
     std::cerr << "quorble: cannot start the renderer: " << error << "\n";
     return 1;
   }
+  if (DesktopWindow::DrawnOffscreen())
+    std::cerr << "quorble: no display found, so the window is drawn offscreen where no one sees it; "
+                 "use --headless --script to play without one\n";
   window->SyncScreenSize(engine.GetInput());
   engine.SetRenderer(renderer.get());
   engine.SetRenderEveryFrame(true);

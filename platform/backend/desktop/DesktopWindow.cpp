@@ -75,6 +75,11 @@ DesktopWindow::~DesktopWindow() {
 
 void* DesktopWindow::GetProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 
+bool DesktopWindow::DrawnOffscreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::string(driver) == "offscreen";
+}
+
 void DesktopWindow::MakeCurrent() { SDL_GL_MakeCurrent(_window, _context); }
 
 void DesktopWindow::Swap() { SDL_GL_SwapWindow(_window); }

@@ -44,6 +44,8 @@ class DesktopWindow {
   int DrawableWidth() const;
   int DrawableHeight() const;
   bool VsyncOn() const { return _vsync; }
+  // True when SDL draws on its offscreen driver: no one sees this window.
+  static bool DrawnOffscreen();
   // The GL function loader for this window's context.
   static void* GetProcAddress(const char* name);
 
