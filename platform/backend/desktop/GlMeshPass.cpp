@@ -67,8 +67,8 @@ void main() {
   vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
   float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
   vec3 h = normalize(u_toLight + v);
-  float spec = pow(clamp(dot(n, h), 0.0, 1.0), 40.0) * 0.25 * step(0.0, nl);
-  vec3 colour = base.rgb * (ambient * 0.6 + u_lightColor * diffuse * 0.65) + u_sky * rim * 0.3 + u_lightColor * spec;
+  float shine = pow(clamp(dot(n, h), 0.0, 1.0), 40.0) * 0.25 * step(0.0, nl);
+  vec3 colour = base.rgb * (ambient * 0.6 + u_lightColor * diffuse * 0.65) + u_sky * rim * 0.3 + u_lightColor * shine;
   colour = min(colour, vec3(1.0));
   fragColor = vec4(colour * base.a, base.a);
 }
