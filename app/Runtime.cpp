@@ -10,7 +10,13 @@
 #include "platform/services/LocalReachability.h"
 #include "platform/services/LocalSocialService.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/LocalStorage.h"
+#include "platform/backend/web/WebBrowser.h"
+#include "platform/backend/web/WebPrefs.h"
+#else
 #include "platform/services/SqlitePrefs.h"
+#endif
 #ifdef QB_HAVE_DESKTOP
 #include "platform/backend/desktop/OffscreenRenderer.h"
 #endif
@@ -42,7 +48,13 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
   if (_options.seed) _engine.Seed(*_options.seed);
   _engine.AddModule(&_events);
 
+#ifdef __EMSCRIPTEN__
+  // The browser's store is the page's localStorage; it always opens, at worst for this
+  // visit only, and says so in its notice.
+  WebPrefs::OpenResult prefs = WebPrefs::Open(std::make_unique<LocalStorage>());
+#else
   SqlitePrefs::OpenResult prefs = SqlitePrefs::Open(_options.dataDir + "/" + SqlitePrefs::FILE_NAME);
+#endif
   if (!prefs.prefs) {
     error = "quorble: " + prefs.error;
     exitStatus = 1;
@@ -64,10 +76,14 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
   _engine.AddModule(_virtualAudio.get());
   _vibration = std::make_unique<VibrationRecorder>(&_engine.Log());
   _engine.GetServices().vibration = _vibration.get();
+#ifdef __EMSCRIPTEN__
+  _browser = std::make_unique<WebBrowser>(_engine.Log());
+#else
   if (_options.headless)
     _browser = std::make_unique<BrowserHeadless>(_engine.Log());
   else
     _browser = std::make_unique<BrowserDesktop>(_engine.Log());
+#endif
   _engine.GetServices().browser = _browser.get();
 
   // Reachability answers what --network forced, else "reachable"; the other three are

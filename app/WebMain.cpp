@@ -1,0 +1,204 @@
+// quorble in the browser: the page's canvas with a WebGL 2 context, the GL ES 3 renderer,
+// touch, mouse and keys, Web Audio, and the preferences store on localStorage. Frames
+// run on the browser's animation frames at the rate the game asks for, on real time
+// (each step clamped so a stall or a hidden tab never turns into a jump). Hiding the
+// page runs the application-quit notification, which saves; the game goes on if the
+// page comes back.
+//
+// For page scripts and tests, two read-only hooks: Module.quorbleDump() answers the
+// driver's dump line (docs/DRIVER.md) and Module.quorbleUi() the on-screen rectangles
+// of the controls a player taps, in CSS pixels from the canvas's top left.
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/Driver.h"
+#include "app/Runtime.h"
+#include "level/ButtonLetter.h"
+#include "level/ButtonTapTopPlay.h"
+#include "level/FieldInputRender.h"
+#include "level/QuorbleManager.h"
+#include "platform/backend/desktop/GlRenderer.h"
+#include "platform/backend/web/WebAudio.h"
+#include "platform/backend/web/WebCanvas.h"
+#include "platform/backend/web/WebGl.h"
+#include "platform/backend/web/WebPage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/EndGameView.h"
+
+namespace qb {
+
+namespace {
+
+constexpr const char* CANVAS = "#canvas";
+constexpr const char* CONTENT_DIR = "/content";
+// The data folder lives in the page's memory: the debug log and the analytics outbox
+// last for the visit; the preferences are in localStorage.
+constexpr const char* DATA_DIR = "/data";
+constexpr double MAX_FRAME_SECONDS = 0.1;
+constexpr int FALLBACK_FPS = 60;
+// An animation frame this close to the next due frame runs it: display refresh is not
+// an exact multiple of the game's rate.
+constexpr double EARLY_SLACK_MS = 2.0;
+
+class WebGame {
+ public:
+  explicit WebGame(const AppOptions& options) : _runtime(options), _canvas(CANVAS, _runtime.GetEngine().GetInput()), _driver(_runtime, _driverOut) {}
+
+  bool Start(std::string& error) {
+    if (!_canvas.Attach(error)) return false;
+    if (!_gl.Create(CANVAS, error)) return false;
+    int status = 0;
+    if (!_runtime.Start(error, status)) return false;
+    Engine& engine = _runtime.GetEngine();
+    // The debug log goes to the console too: there is no file to read it from.
+    engine.Log().SetEcho(true);
+    _renderer = GlRenderer::Create(&WebGlProcAddress, _runtime.Options().contentDir, error);
+    if (!_renderer) {
+      error = "quorble: cannot start the renderer: " + error;
+      return false;
+    }
+    engine.Log().Write(std::string("renderer: ") + _renderer->GlVersion());
+    _canvas.BeginFrame();
+    engine.SetRenderer(_renderer.get());
+    engine.SetRenderEveryFrame(true);
+
+    std::string silentBecause;
+    if (_audio.Open(_runtime.Mixer(), silentBecause))
+      _runtime.UseAudioDevice();
+    else
+      engine.Log().Write("audio: playing silently (" + silentBecause + ")");
+
+    _lifecycle = std::make_unique<WebPageLifecycle>([this] { OnHidden(); }, [this] { OnShown(); });
+    _runtime.Boot();
+    return true;
+  }
+
+  // One animation frame of the browser.
+  void AnimationFrame() {
+    if (_gl.Lost()) return;  // nothing can be drawn until the browser restores it
+    const double now = emscripten_get_now();
+    const int fps = _runtime.GetEngine().GetTime().targetFrameRate > 0 ? _runtime.GetEngine().GetTime().targetFrameRate : FALLBACK_FPS;
+    const double budgetMs = 1000.0 / fps;
+    if (_lastMs >= 0 && now + EARLY_SLACK_MS < _dueMs) return;
+    _dueMs = std::max(_dueMs + budgetMs, now + budgetMs - EARLY_SLACK_MS);
+    const double dt = _lastMs < 0 ? 1.0 / fps : std::clamp((now - _lastMs) / 1000.0, 0.0, MAX_FRAME_SECONDS);
+    _lastMs = now;
+
+    _canvas.BeginFrame();
+    _audio.Tick(dt);
+    _runtime.GetEngine().RunFrame(dt);
+    if (!_reportedRunning) {
+      _reportedRunning = true;
+      ReportPageRunning();
+    }
+  }
+
+  const char* Dump() {
+    _answer = _driver.DumpLine();
+    return _answer.c_str();
+  }
+
+  const char* Ui() {
+    GameSceneRefs& r = _runtime.Refs();
+    nlohmann::json out = nlohmann::json::object();
+    out["width"] = _canvas.Width();
+    out["height"] = _canvas.Height();
+    out["pixel_ratio"] = _canvas.PixelRatio();
+    auto rect = [this](Node* node) -> nlohmann::json {
+      if (!node || !node->ActiveInHierarchy()) return nullptr;
+      auto* rt = node->GetComponent<RectTransform>();
+      if (!rt) return nullptr;
+      CssRect c = _canvas.ToCss(rt->ScreenRect());
+      return {{"x", c.left}, {"y", c.top}, {"width", c.width}, {"height", c.height}};
+    };
+    auto buttonNode = [](Button* b) -> Node* { return b ? &b->GetNode() : nullptr; };
+    out["start"] = rect(r.startButton ? &r.startButton->GetNode() : nullptr);
+    out["answer"] = rect(r.answerTapArea ? &r.answerTapArea->GetNode() : nullptr);
+    out["continue"] = rect(r.endGameView ? buttonNode(r.endGameView->_nextLevelButton) : nullptr);
+    out["settings"] = rect(buttonNode(r.settingsButton));
+    out["store"] = rect(buttonNode(r.storeButton));
+    nlohmann::json keys = nlohmann::json::array();
+    if (r.manager)
+      for (ButtonLetter* key : r.manager->lettersButtons) {
+        if (!key) continue;
+        keys.push_back({{"letter", std::string(1, key->Value())}, {"rect", rect(&key->GetNode())}});
+      }
+    out["keys"] = keys;
+    // Where a finger can go down on the object without touching any control.
+    Vec2 free = _driver.FreeScreenPoint();
+    CssRect point = _canvas.ToCss(Rect{free.x, free.y, 0, 0});
+    out["free_point"] = {{"x", point.left}, {"y", point.top}};
+    _answer = out.dump();
+    return _answer.c_str();
+  }
+
+ private:
+  void OnHidden() {
+    // On a phone the page may never run again: this is the application's quit.
+    _runtime.Quit();
+    _audio.PageHidden();
+    _canvas.ReleaseAll();
+  }
+
+  void OnShown() {
+    _audio.PageShown();
+    // The time away is no frame's time.
+    _lastMs = -1;
+    _dueMs = 0;
+  }
+
+  Runtime _runtime;
+  WebCanvas _canvas;
+  WebGlContext _gl;
+  std::unique_ptr<GlRenderer> _renderer;
+  WebAudio _audio;
+  std::unique_ptr<WebPageLifecycle> _lifecycle;
+  std::ostringstream _driverOut;
+  Driver _driver;
+  double _lastMs = -1;
+  double _dueMs = 0;
+  bool _reportedRunning = false;
+  std::string _answer;  // the last hook's answer, read by the page before the next call
+};
+
+void AnimationFrame(void* game) { static_cast<WebGame*>(game)->AnimationFrame(); }
+
+EM_JS(void, qb_install_hooks, (void* game), {
+  Module.quorbleDump = function() { return UTF8ToString(_quorble_dump(game)); };
+  Module.quorbleUi = function() { return JSON.parse(UTF8ToString(_quorble_ui(game))); };
+});
+
+}  // namespace
+
+}  // namespace qb
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quorble_dump(qb::WebGame* game) { return game->Dump(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quorble_ui(qb::WebGame* game) { return game->Ui(); }
+
+int main() {
+  qb::ParsedCommandLine parsed = qb::ParseCommandLine({"--content", qb::CONTENT_DIR, "--data-dir", qb::DATA_DIR}, qb::CONTENT_DIR);
+  if (!parsed.options) {
+    qb::ReportPageFailure(parsed.error);
+    return 1;
+  }
+  // The game lives as long as the page; nothing tears it down.
+  auto* game = new qb::WebGame(*parsed.options);
+  std::string error;
+  if (!game->Start(error)) {
+    qb::ReportPageFailure(error);
+    return 1;
+  }
+  qb::qb_install_hooks(game);
+  emscripten_set_main_loop_arg(&qb::AnimationFrame, game, 0, 1);
+  return 0;
+}

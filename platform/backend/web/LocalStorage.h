@@ -1,0 +1,16 @@
+// The page's window.localStorage as the preferences store's storage. Every call may be
+// refused by the browser (storage switched off, private mode, quota): that comes back
+// as an error message, never as an exception into the game.
+#pragma once
+
+#include "platform/backend/web/WebPrefs.h"
+
+namespace qb {
+
+class LocalStorage final : public KeyValueStorage {
+ public:
+  bool Read(const std::string& key, std::optional<std::string>& value, std::string& error) override;
+  bool Write(const std::string& key, const std::string& value, std::string& error) override;
+};
+
+}  // namespace qb

@@ -1,0 +1,67 @@
+#include "platform/backend/web/WebGl.h"
+
+#include <emscripten/html5.h>
+
+#include <cstring>
+
+// Emscripten's GL entry points, declared by the header with prototypes. GlApi.h asks the
+// same header for no prototypes; it is already included here, so its own define is moot.
+#include <GLES3/gl3.h>
+#undef GL_GLES_PROTOTYPES
+#include "platform/backend/desktop/GlApi.h"
+
+namespace qb {
+
+namespace {
+
+struct Entry {
+  const char* name;
+  void* address;
+};
+
+#define QB_GL_ENTRY(name, upper) {"gl" #name, reinterpret_cast<void*>(&gl##name)},
+const Entry GL_ENTRIES[] = {QB_GL_FUNCTIONS(QB_GL_ENTRY)};
+#undef QB_GL_ENTRY
+
+}  // namespace
+
+void* WebGlProcAddress(const char* name) {
+  for (const Entry& e : GL_ENTRIES)
+    if (std::strcmp(e.name, name) == 0) return e.address;
+  return nullptr;
+}
+
+bool WebGlContext::Create(const char* canvas, std::string& error) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_TRUE;
+  attributes.premultipliedAlpha = EM_FALSE;
+  attributes.preserveDrawingBuffer = EM_FALSE;
+  // A phone without a fast GPU still plays: the game draws little.
+  attributes.failIfMajorPerformanceCaveat = EM_FALSE;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas, &attributes);
+  if (context <= 0) {
+    error = "this browser cannot start WebGL 2 (error " + std::to_string(static_cast<long>(context)) + ")";
+    return false;
+  }
+  if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+    emscripten_webgl_destroy_context(context);
+    error = "the WebGL 2 context cannot be made current";
+    return false;
+  }
+  _context = static_cast<int>(context);
+  return true;
+}
+
+WebGlContext::~WebGlContext() {
+  if (_context > 0) emscripten_webgl_destroy_context(_context);
+}
+
+bool WebGlContext::Lost() const { return _context > 0 && emscripten_is_webgl_context_lost(_context); }
+
+}  // namespace qb

@@ -1,0 +1,34 @@
+// What the game tells the page around it, and what the page tells the game: the page
+// shows a loading line until the game reports it is running, and an error line when the
+// game cannot start (no WebGL 2, content that does not load). The page's hide (tab
+// switched away, browser closed, phone locked) and its return come back as callbacks;
+// on a phone the hide may be the last thing a page ever hears.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace qb {
+
+// Shows `message` as the page's error line (and on the console).
+void ReportPageFailure(const std::string& message);
+// The game runs: the loading line goes.
+void ReportPageRunning();
+
+class WebPageLifecycle {
+ public:
+  // `hidden` runs on visibilitychange to hidden and on pagehide (it may run twice for
+  // one hide); `shown` when the page is visible again.
+  WebPageLifecycle(std::function<void()> hidden, std::function<void()> shown);
+  ~WebPageLifecycle();
+  WebPageLifecycle(const WebPageLifecycle&) = delete;
+  WebPageLifecycle& operator=(const WebPageLifecycle&) = delete;
+
+  void Dispatch(bool hidden);
+
+ private:
+  std::function<void()> _hidden;
+  std::function<void()> _shown;
+};
+
+}  // namespace qb

@@ -1,0 +1,194 @@
+// The localStorage preferences store: opening (and setting aside unreadable documents),
+// the in-memory view, and the per-frame write of the whole document.
+#include "platform/backend/web/WebPrefs.h"
+
+#include <climits>
+#include <ctime>
+#include <iostream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+
+namespace qb {
+
+namespace {
+
+std::string LocalTimestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  return buf;
+}
+
+// A key for the set-aside copy that holds nothing yet. Nothing is ever overwritten: an
+// earlier copy from the same second keeps its place.
+bool FreeAsideKey(KeyValueStorage& storage, const std::string& base, std::string& key, std::string& error) {
+  key = base;
+  for (int n = 2;; ++n) {
+    std::optional<std::string> existing;
+    if (!storage.Read(key, existing, error)) return false;
+    if (!existing) return true;
+    key = base + "-" + std::to_string(n);
+  }
+}
+
+}  // namespace
+
+std::string WebPrefs::Serialize(const std::map<std::string, Value>& values) {
+  nlohmann::json doc = nlohmann::json::object();
+  nlohmann::json& out = doc["values"] = nlohmann::json::object();
+  for (const auto& [key, value] : values) {
+    if (const int* i = std::get_if<int>(&value))
+      out[key] = *i;
+    else
+      out[key] = std::get<std::string>(value);
+  }
+  doc["quorble_prefs"] = FORMAT;
+  // A string that is not valid UTF-8 must not stop the save of everything else.
+  return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool WebPrefs::Parse(const std::string& document, std::map<std::string, Value>& values, std::string& why) {
+  nlohmann::json doc = nlohmann::json::parse(document, nullptr, false);
+  if (doc.is_discarded()) {
+    why = "not JSON";
+    return false;
+  }
+  if (!doc.is_object()) {
+    why = "not a JSON object";
+    return false;
+  }
+  auto format = doc.find("quorble_prefs");
+  if (format == doc.end() || !format->is_number_integer() || format->get<long long>() != FORMAT) {
+    why = "no \"quorble_prefs\": " + std::to_string(FORMAT) + " format marker";
+    return false;
+  }
+  auto stored = doc.find("values");
+  if (stored == doc.end() || !stored->is_object()) {
+    why = "no \"values\" object";
+    return false;
+  }
+  values.clear();
+  for (auto it = stored->begin(); it != stored->end(); ++it) {
+    const nlohmann::json& v = it.value();
+    if (v.is_number_integer()) {
+      // Only this store writes the document, and it writes 32-bit ints; a value out of
+      // range was put there by hand and reads as absent rather than wrapped.
+      long long n = v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)
+                        ? LLONG_MAX
+                        : v.get<long long>();
+      if (n >= INT_MIN && n <= INT_MAX) values[it.key()] = static_cast<int>(n);
+    } else if (v.is_string()) {
+      values[it.key()] = v.get<std::string>();
+    }
+    // floats, booleans, null, arrays and objects are no type of ours: absent
+  }
+  return true;
+}
+
+WebPrefs::OpenResult WebPrefs::Open(std::unique_ptr<KeyValueStorage> storage, const std::string& key,
+                                    std::optional<std::string> timestamp) {
+  OpenResult result;
+  KeyValueStorage& s = *storage;
+  std::optional<std::string> document;
+  std::string error;
+  if (!s.Read(key, document, error)) {
+    result.prefs.reset(new WebPrefs(std::move(storage), key, false));
+    result.notice = "[Prefs] The browser's localStorage cannot be read (" + error +
+                    "); progress is kept for this visit only.";
+    return result;
+  }
+  std::map<std::string, Value> values;
+  std::string why;
+  if (!document || Parse(*document, values, why)) {
+    result.prefs.reset(new WebPrefs(std::move(storage), key, true));
+    result.prefs->_values = std::move(values);
+    return result;
+  }
+
+  std::string aside;
+  const std::string base = key + ".corrupt-" + (timestamp ? *timestamp : LocalTimestamp());
+  if (!FreeAsideKey(s, base, aside, error) || !s.Write(aside, *document, error)) {
+    result.prefs.reset(new WebPrefs(std::move(storage), key, false));
+    result.notice = "[Prefs] The preferences in localStorage '" + key + "' were not readable (" + why +
+                    ") and could not be set aside (" + error + "); left them as they are and keep progress for this visit only.";
+    return result;
+  }
+  result.prefs.reset(new WebPrefs(std::move(storage), key, true));
+  // The fresh store replaces the unreadable document at once, so the next start does not
+  // find it (and copy it aside) again.
+  result.prefs->_dirty = true;
+  result.prefs->Save();
+  result.notice = "[Prefs] The preferences in localStorage '" + key + "' were not readable (" + why +
+                  "); set them aside under '" + aside + "' and started a fresh store.";
+  return result;
+}
+
+WebPrefs::WebPrefs(std::unique_ptr<KeyValueStorage> storage, std::string key, bool writable)
+    : _storage(std::move(storage)), _key(std::move(key)), _writable(writable) {}
+
+WebPrefs::~WebPrefs() {
+  // Writes made after the last frame ended (teardown) are still the player's.
+  Save();
+}
+
+bool WebPrefs::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+
+int WebPrefs::GetInt(const std::string& key, int defaultValue) const {
+  auto it = _values.find(key);
+  if (it == _values.end()) return defaultValue;
+  if (const int* v = std::get_if<int>(&it->second)) return *v;
+  return defaultValue;
+}
+
+std::string WebPrefs::GetString(const std::string& key, const std::string& defaultValue) const {
+  auto it = _values.find(key);
+  if (it == _values.end()) return defaultValue;
+  if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+  return defaultValue;
+}
+
+void WebPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
+
+void WebPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+void WebPrefs::Set(const std::string& key, Value value) {
+  auto it = _values.find(key);
+  if (it != _values.end() && it->second == value) return;
+  _values[key] = std::move(value);
+  _dirty = true;
+}
+
+void WebPrefs::Save() {
+  if (!_dirty || !_writable) return;
+  std::string error;
+  if (!_storage->Write(_key, Serialize(_values), error)) {
+    _lastError = error;
+    return;
+  }
+  _dirty = false;
+  _lastError.clear();
+}
+
+void WebPrefs::SaveAndReport(Engine& engine) {
+  Save();
+  if (_lastError.empty() || _lastError == _lastReported) {
+    if (_lastError.empty()) _lastReported.clear();
+    return;
+  }
+  _lastReported = _lastError;
+  std::string line = "[Prefs] Could not save to localStorage '" + _key + "' (" + _lastError +
+                     "); the changes are kept and saving is retried each frame.";
+  std::cerr << line << "\n";
+  engine.Log().Write(line);
+}
+
+void WebPrefs::EndFrame(Engine& engine) { SaveAndReport(engine); }
+
+void WebPrefs::OnQuit(Engine& engine) { SaveAndReport(engine); }
+
+}  // namespace qb

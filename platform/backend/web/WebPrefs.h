@@ -1,0 +1,96 @@
+// The preferences store of the browser build: int and string values by key, kept in
+// the page's localStorage as one JSON document under one storage key.
+//
+// Reads and writes go to an in-memory view, so a write is seen at once by every later
+// read. At the end of each frame (and at quit, which the page's hide runs) the whole
+// store is written with one setItem of the document, so a closed tab leaves the state
+// of some whole frame, never half of one. A write the browser refuses (quota, storage
+// switched off) keeps the changes pending; the next frame tries again, and the failure
+// is reported once per reason.
+//
+// A stored document that is not readable (not JSON, not ours) is copied aside under
+// "<key>.corrupt-<timestamp>" with one console line, and a fresh store starts. When it
+// cannot be copied aside, or when the page has no storage at all, the store keeps its
+// values for this visit only and writes nothing, so nothing stored is ever overwritten.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/core/EngineModule.h"
+#include "platform/services/PlayerPrefs.h"
+
+namespace qb {
+
+// The page storage the store lives in: localStorage in the browser, a map in tests.
+class KeyValueStorage {
+ public:
+  virtual ~KeyValueStorage() = default;
+  // The value under `key` (empty when there is none); false with `error` when the
+  // storage cannot be read at all.
+  virtual bool Read(const std::string& key, std::optional<std::string>& value, std::string& error) = 0;
+  // Stores `value` under `key` in one step; false with `error` when refused.
+  virtual bool Write(const std::string& key, const std::string& value, std::string& error) = 0;
+};
+
+class WebPrefs final : public PlayerPrefs, public EngineModule {
+ public:
+  static constexpr const char* STORAGE_KEY = "quorble.prefs";
+  // The document's format marker: {"quorble_prefs": 1, "values": {key: int or string}}.
+  static constexpr int FORMAT = 1;
+
+  struct OpenResult {
+    std::unique_ptr<WebPrefs> prefs;  // never null: at worst a store for this visit only
+    std::string error;                // always empty: the store opens, at worst for this visit only
+    std::string notice;               // one line when a document was set aside or storage is missing
+  };
+  // `timestamp` names a set-aside copy; the current local time unless a test sets it.
+  static OpenResult Open(std::unique_ptr<KeyValueStorage> storage, const std::string& key = STORAGE_KEY,
+                         std::optional<std::string> timestamp = std::nullopt);
+
+  ~WebPrefs() override;
+  WebPrefs(const WebPrefs&) = delete;
+  WebPrefs& operator=(const WebPrefs&) = delete;
+
+  bool HasKey(const std::string& key) const override;
+  // A key that holds a string reads as absent here (and an int key in GetString).
+  int GetInt(const std::string& key, int defaultValue = 0) const override;
+  void SetInt(const std::string& key, int value) override;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
+  void SetString(const std::string& key, const std::string& value) override;
+  // Writes the whole store if anything changed since the last good write.
+  void Save() override;
+
+  void EndFrame(Engine& engine) override;
+  void OnQuit(Engine& engine) override;
+
+  // False when the store keeps its values for this visit only.
+  bool Persistent() const { return _writable; }
+  bool HasPendingWrites() const { return _dirty; }
+  // Why the last write failed, or "" after a good one.
+  const std::string& LastError() const { return _lastError; }
+
+  // The document for a set of values, and back. Parse returns false for a document
+  // that is not a store of ours; values of a type the store does not hold read as absent.
+  using Value = std::variant<int, std::string>;
+  static std::string Serialize(const std::map<std::string, Value>& values);
+  static bool Parse(const std::string& document, std::map<std::string, Value>& values, std::string& why);
+
+ private:
+  WebPrefs(std::unique_ptr<KeyValueStorage> storage, std::string key, bool writable);
+  void Set(const std::string& key, Value value);
+  void SaveAndReport(Engine& engine);
+
+  std::unique_ptr<KeyValueStorage> _storage;
+  std::string _key;
+  bool _writable = true;
+  std::map<std::string, Value> _values;
+  bool _dirty = false;
+  std::string _lastError;
+  std::string _lastReported;
+};
+
+}  // namespace qb

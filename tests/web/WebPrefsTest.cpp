@@ -1,0 +1,238 @@
+// The browser's preferences store on a map standing in for localStorage: when writes
+// reach the storage, what a reopened store reads back, and what happens to a stored
+// document that is not ours or to a storage that refuses.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/backend/web/WebPrefs.h"
+#include "platform/core/Engine.h"
+
+namespace qb {
+namespace {
+
+// What the fake page storage holds and does, shared with the test after the store
+// has taken the storage.
+struct Page {
+  std::map<std::string, std::string> items;
+  int writes = 0;
+  bool readRefused = false;
+  std::string refuseWritesTo;  // a key whose writes fail ("*" for every key)
+};
+
+class FakeStorage : public KeyValueStorage {
+ public:
+  explicit FakeStorage(std::shared_ptr<Page> page) : _page(std::move(page)) {}
+  bool Read(const std::string& key, std::optional<std::string>& value, std::string& error) override {
+    if (_page->readRefused) {
+      error = "SecurityError: storage is disabled";
+      return false;
+    }
+    auto it = _page->items.find(key);
+    value = it == _page->items.end() ? std::nullopt : std::optional<std::string>(it->second);
+    return true;
+  }
+  bool Write(const std::string& key, const std::string& value, std::string& error) override {
+    if (_page->refuseWritesTo == "*" || _page->refuseWritesTo == key) {
+      error = "QuotaExceededError: the quota has been exceeded";
+      return false;
+    }
+    ++_page->writes;
+    _page->items[key] = value;
+    return true;
+  }
+
+ private:
+  std::shared_ptr<Page> _page;
+};
+
+constexpr const char* KEY = WebPrefs::STORAGE_KEY;
+constexpr const char* STAMP = "20240101-120000";
+
+WebPrefs::OpenResult Open(const std::shared_ptr<Page>& page) {
+  return WebPrefs::Open(std::make_unique<FakeStorage>(page), KEY, std::string(STAMP));
+}
+
+TEST(WebPrefs, WritesAreReadAtOnceAndReachTheStorageTogetherAtTheEndOfTheFrame) {
+  auto page = std::make_shared<Page>();
+  Engine engine;
+  auto opened = Open(page);
+  WebPrefs& prefs = *opened.prefs;
+  prefs.SetInt("money", 150);
+  prefs.SetString("name", "Ada");
+  prefs.SetInt("level", 3);
+  EXPECT_EQ(prefs.GetInt("money"), 150);
+  EXPECT_EQ(prefs.GetString("name"), "Ada");
+  EXPECT_EQ(page->writes, 0) << "nothing is written during the frame";
+
+  prefs.EndFrame(engine);
+  EXPECT_EQ(page->writes, 1) << "one write of the whole store per frame";
+  EXPECT_FALSE(prefs.HasPendingWrites());
+
+  prefs.EndFrame(engine);
+  prefs.SetInt("money", 150);  // the same value again is no change
+  prefs.EndFrame(engine);
+  EXPECT_EQ(page->writes, 1);
+}
+
+TEST(WebPrefs, AReopenedStoreReadsBackEveryValueWithItsType) {
+  auto page = std::make_shared<Page>();
+  {
+    auto opened = Open(page);
+    opened.prefs->SetInt("money", -7);
+    opened.prefs->SetInt("big", 2147483647);
+    opened.prefs->SetString("name", "Zoë \"quoted\"\n");
+    opened.prefs->SetString("empty", "");
+    opened.prefs->Save();
+  }
+  auto reopened = Open(page);
+  WebPrefs& prefs = *reopened.prefs;
+  EXPECT_TRUE(reopened.notice.empty());
+  EXPECT_EQ(prefs.GetInt("money"), -7);
+  EXPECT_EQ(prefs.GetInt("big"), 2147483647);
+  EXPECT_EQ(prefs.GetString("name"), "Zoë \"quoted\"\n");
+  EXPECT_TRUE(prefs.HasKey("empty"));
+  EXPECT_EQ(prefs.GetString("empty", "x"), "");
+  // An int key is no string and a string key no int.
+  EXPECT_EQ(prefs.GetString("money", "none"), "none");
+  EXPECT_EQ(prefs.GetInt("name", 42), 42);
+  EXPECT_FALSE(prefs.HasKey("absent"));
+}
+
+TEST(WebPrefs, WritesAfterTheLastFrameAreSavedAtQuitAndOnTeardown) {
+  auto page = std::make_shared<Page>();
+  Engine engine;
+  {
+    auto opened = Open(page);
+    opened.prefs->SetInt("at_quit", 1);
+    opened.prefs->OnQuit(engine);
+    EXPECT_EQ(page->writes, 1);
+    opened.prefs->SetInt("in_teardown", 2);
+  }
+  auto reopened = Open(page);
+  EXPECT_EQ(reopened.prefs->GetInt("at_quit"), 1);
+  EXPECT_EQ(reopened.prefs->GetInt("in_teardown"), 2);
+}
+
+TEST(WebPrefs, StoredValuesOfOtherTypesReadAsAbsentAndTheRestStays) {
+  auto page = std::make_shared<Page>();
+  page->items[KEY] =
+      R"({"quorble_prefs":1,"values":{"ok":5,"text":"t","real":1.5,"flag":true,"none":null,"list":[1],)"
+      R"("obj":{},"high":2147483648,"low":-2147483649,"huge":18446744073709551615}})";
+  auto opened = Open(page);
+  WebPrefs& prefs = *opened.prefs;
+  EXPECT_TRUE(opened.notice.empty());
+  EXPECT_EQ(prefs.GetInt("ok"), 5);
+  EXPECT_EQ(prefs.GetString("text"), "t");
+  for (const char* key : {"real", "flag", "none", "list", "obj", "high", "low", "huge"}) EXPECT_FALSE(prefs.HasKey(key)) << key;
+}
+
+TEST(WebPrefs, AnUnreadableDocumentIsSetAsideAndAFreshStoreStarts) {
+  const char* const documents[] = {
+      "not json at all",
+      "{\"quorble_prefs\":1,\"values\":{\"money\":",  // cut short
+      "[1,2,3]",
+      "{}",
+      "{\"values\":{\"money\":5}}",
+      "{\"quorble_prefs\":2,\"values\":{}}",
+      "{\"quorble_prefs\":1,\"values\":[]}",
+  };
+  for (const char* document : documents) {
+    SCOPED_TRACE(document);
+    auto page = std::make_shared<Page>();
+    page->items[KEY] = document;
+    auto opened = Open(page);
+    const std::string aside = std::string(KEY) + ".corrupt-" + STAMP;
+    ASSERT_TRUE(page->items.count(aside));
+    EXPECT_EQ(page->items[aside], document);
+    EXPECT_NE(opened.notice.find(aside), std::string::npos) << opened.notice;
+    EXPECT_TRUE(opened.prefs->Persistent());
+    EXPECT_FALSE(opened.prefs->HasKey("money"));
+    // The fresh store is in place at once, so the next start reads it and sets nothing aside.
+    auto again = Open(page);
+    EXPECT_TRUE(again.notice.empty()) << again.notice;
+    EXPECT_EQ(page->items.size(), 2u);
+  }
+}
+
+TEST(WebPrefs, ASetAsideCopyNeverOverwritesAnEarlierOne) {
+  auto page = std::make_shared<Page>();
+  const std::string aside = std::string(KEY) + ".corrupt-" + STAMP;
+  page->items[aside] = "the first copy";
+  page->items[aside + "-2"] = "the second copy";
+  page->items[KEY] = "garbage";
+  auto opened = Open(page);
+  EXPECT_EQ(page->items[aside], "the first copy");
+  EXPECT_EQ(page->items[aside + "-2"], "the second copy");
+  EXPECT_EQ(page->items[aside + "-3"], "garbage");
+}
+
+TEST(WebPrefs, WhenTheDocumentCannotBeSetAsideItIsLeftAsItIs) {
+  auto page = std::make_shared<Page>();
+  page->items[KEY] = "garbage";
+  page->refuseWritesTo = std::string(KEY) + ".corrupt-" + STAMP;
+  Engine engine;
+  auto opened = Open(page);
+  EXPECT_FALSE(opened.prefs->Persistent());
+  EXPECT_NE(opened.notice.find("could not be set aside"), std::string::npos) << opened.notice;
+  opened.prefs->SetInt("money", 10);
+  EXPECT_EQ(opened.prefs->GetInt("money"), 10);
+  opened.prefs->EndFrame(engine);
+  opened.prefs.reset();
+  EXPECT_EQ(page->items[KEY], "garbage");
+  EXPECT_EQ(page->writes, 0);
+}
+
+TEST(WebPrefs, WithoutReadableStorageTheStoreKeepsItsValuesForTheVisit) {
+  auto page = std::make_shared<Page>();
+  page->readRefused = true;
+  Engine engine;
+  auto opened = Open(page);
+  ASSERT_TRUE(opened.prefs);
+  EXPECT_FALSE(opened.prefs->Persistent());
+  EXPECT_NE(opened.notice.find("SecurityError"), std::string::npos) << opened.notice;
+  opened.prefs->SetString("name", "Ada");
+  opened.prefs->EndFrame(engine);
+  EXPECT_EQ(opened.prefs->GetString("name"), "Ada");
+  EXPECT_EQ(page->writes, 0);
+}
+
+TEST(WebPrefs, ARefusedWriteKeepsTheChangesAndIsRetriedAndReportedOnce) {
+  auto page = std::make_shared<Page>();
+  Engine engine;
+  auto opened = Open(page);
+  WebPrefs& prefs = *opened.prefs;
+  page->refuseWritesTo = "*";
+  prefs.SetInt("money", 300);
+  prefs.EndFrame(engine);
+  prefs.EndFrame(engine);
+  EXPECT_TRUE(prefs.HasPendingWrites());
+  EXPECT_NE(prefs.LastError().find("QuotaExceededError"), std::string::npos);
+  int reports = 0;
+  for (const std::string& line : engine.Log().Lines()) reports += line.find("Could not save") != std::string::npos;
+  EXPECT_EQ(reports, 1);
+
+  page->refuseWritesTo.clear();
+  prefs.EndFrame(engine);
+  EXPECT_FALSE(prefs.HasPendingWrites());
+  EXPECT_TRUE(prefs.LastError().empty());
+  auto reopened = Open(page);
+  EXPECT_EQ(reopened.prefs->GetInt("money"), 300);
+}
+
+TEST(WebPrefs, AStringThatIsNotUtf8DoesNotStopTheSave) {
+  auto page = std::make_shared<Page>();
+  auto opened = Open(page);
+  opened.prefs->SetString("bad", std::string("a\xff" "b"));
+  opened.prefs->SetInt("money", 9);
+  opened.prefs->Save();
+  auto reopened = Open(page);
+  EXPECT_EQ(reopened.prefs->GetInt("money"), 9);
+  EXPECT_TRUE(reopened.prefs->HasKey("bad"));
+}
+
+}  // namespace
+}  // namespace qb
