@@ -10,17 +10,19 @@ namespace qb {
 
 MeshCollider::~MeshCollider() {
   // Engine teardown destroys nodes without disabling their components first.
-  if (_scene) _scene->Detach(this);
+  if (_scene) {
+    _scene->Remove(this);
+    _scene->Release();
+  }
 }
 
 void MeshCollider::OnEnable() {
-  _scene = &PhysicsScene::Attach(GetEngine());
+  if (!_scene) _scene = &PhysicsScene::Acquire(GetEngine());
   _scene->Add(this);
 }
 
 void MeshCollider::OnDisable() {
-  if (_scene) _scene->Detach(this);
-  _scene = nullptr;
+  if (_scene) _scene->Remove(this);
 }
 
 void MeshCollider::SetSharedMesh(std::shared_ptr<const Mesh> mesh) {

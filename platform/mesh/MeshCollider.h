@@ -55,7 +55,7 @@ class MeshCollider : public Component {
   MeshBvh _bvh;
   bool _hasShape = false;  // false: cleared, rays pass through
   ShapeUpdate _lastUpdate = ShapeUpdate::None;
-  PhysicsScene* _scene = nullptr;  // set while registered
+  PhysicsScene* _scene = nullptr;  // held from the first enable until destruction
   // The mesh the tree was last taken from (kept through a clear), for the hinted refit.
   std::shared_ptr<const Mesh> _lastShapeMesh;
   std::size_t _shapeVertexCount = 0;

@@ -7,23 +7,28 @@
 
 namespace qb {
 
-PhysicsScene& PhysicsScene::Attach(Engine& engine) {
-  if (PhysicsScene* scene = engine.GetModule<PhysicsScene>()) return *scene;
-  auto* scene = new PhysicsScene(engine);
-  engine.AddModule(scene);
+PhysicsScene& PhysicsScene::Acquire(Engine& engine) {
+  PhysicsScene* scene = engine.GetModule<PhysicsScene>();
+  if (!scene) {
+    scene = new PhysicsScene(engine);
+    engine.AddModule(scene);
+  }
+  ++scene->_holders;
   return *scene;
+}
+
+void PhysicsScene::Release() {
+  if (--_holders > 0) return;
+  _engine.RemoveModule(this);
+  delete this;
 }
 
 void PhysicsScene::Add(MeshCollider* collider) {
   if (std::find(_colliders.begin(), _colliders.end(), collider) == _colliders.end()) _colliders.push_back(collider);
 }
 
-void PhysicsScene::Detach(MeshCollider* collider) {
+void PhysicsScene::Remove(MeshCollider* collider) {
   _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), collider), _colliders.end());
-  if (_colliders.empty()) {
-    _engine.RemoveModule(this);
-    delete this;
-  }
 }
 
 }  // namespace qb

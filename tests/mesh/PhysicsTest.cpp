@@ -9,6 +9,7 @@
 #include "platform/mesh/MeshShapes.h"
 #include "platform/mesh/MeshBvh.h"
 #include "platform/mesh/Physics.h"
+#include "platform/mesh/PhysicsScene.h"
 
 using namespace qb;
 
@@ -152,4 +153,31 @@ TEST(MeshCollider, AHintedRefitOfAnotherMeshAssignsInFull) {
   ASSERT_TRUE(fresh.Raycast({0, 0, 0}, target, 1e30f, h2));
   EXPECT_EQ(h1.triangle, h2.triangle);
   EXPECT_EQ(h1.t, h2.t);
+}
+
+// A UI callback may hide the last collider while the engine walks its modules; the
+// collider list must outlive that walk.
+struct HidesOnInput : EngineModule {
+  Node* target = nullptr;
+  void ProcessInput(Engine&) override {
+    if (target) target->SetActive(false);
+    target = nullptr;
+  }
+};
+
+TEST(MeshCollider, DisablingTheLastColliderInsideTheModuleWalkIsSafe) {
+  Engine e;
+  HidesOnInput hider;
+  e.AddModule(&hider);
+  MeshCollider& c = CubeAt(e, "box", {});
+  hider.target = &c.GetNode();
+  e.RunFrame(0.016);  // the physics module came after the hider in the walk
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(e, {0, 0, -5}, {0, 0, 1}, hit));
+  c.GetNode().SetActive(true);
+  EXPECT_TRUE(Physics::Raycast(e, {0, 0, -5}, {0, 0, 1}, hit));
+  e.Destroy(&c.GetNode());
+  e.RunFrame(0.016);
+  EXPECT_EQ(e.GetModule<PhysicsScene>(), nullptr) << "gone with the last collider";
+  e.RemoveModule(&hider);
 }
