@@ -14,6 +14,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "deformation/BakeAssetFile.h"
 #include "tools/import/ImportModel.h"
 #include "tools/import/ObjWriter.h"
 #include "tools/import/SourceModel.h"
@@ -287,6 +288,15 @@ TEST_F(ImportFiles, TheToolBakesTextureAndMaterialColoursAndTheBakeAcceptsTheMod
   ASSERT_EQ(bake.status, 0) << bake.err;
   // Two corners of the shared edge are split by colour: 6 vertices at 4 positions.
   EXPECT_EQ(bake.out, "[DeformBakeSO] Vertexes from 6 to 4 (2 wielded)\n");
+  // The colours travel on in the bake asset, the mesh every level object copies.
+  BakeAssetRead asset = ReadBakeAssetFile((dir / "made.bake").string());
+  ASSERT_TRUE(asset.asset) << asset.error;
+  const Mesh& mesh = *asset.asset->_Mesh;
+  ASSERT_EQ(mesh.colors.size(), 6u);
+  std::set<std::tuple<int, int, int>> baked;
+  for (const Color& c : mesh.colors)
+    baked.insert({static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255))});
+  EXPECT_EQ(baked, expected);
 }
 
 TEST_F(ImportFiles, BadInputGetsOneMessageNamingTheFileAndNoModel) {
