@@ -29,6 +29,7 @@ std::string OnlyLevel(const std::string& model) {
   json one = json::array();
   for (const auto& l : all)
     if (l.value("model", "") == model) one.push_back(l);
+  if (one.empty()) ADD_FAILURE() << "no level on the model '" << model << "' in the shipped list";
   return one.dump();
 }
 
