@@ -263,6 +263,9 @@ void DeformationControl::ApplyMeshStraightforward(bool rebuildCollider) {
     if (_CollideDeformed && _MeshCollider) {
       _MeshCollider->SetSharedMesh(nullptr);
       _MeshCollider->RebuildFrom(_Mesh);
+      _colliderStale = false;
+    } else {
+      _colliderStale = true;
     }
   } else {
     UpdateMeshCollider();
