@@ -43,9 +43,10 @@ class Writer {
   }
 };
 
+// Reads fields in order; the caller has checked the size, so no read runs past the end.
 class Reader {
  public:
-  Reader(const unsigned char* d, std::size_t s) : _d(d), _s(s) {}
+  explicit Reader(const unsigned char* d) : _d(d) {}
   std::uint32_t U32() {
     std::uint32_t v = 0;
     for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(_d[_p + static_cast<std::size_t>(k)]) << (8 * k);
@@ -67,7 +68,6 @@ class Reader {
 
  private:
   const unsigned char* _d;
-  std::size_t _s;
   std::size_t _p = 0;
 };
 
@@ -122,7 +122,7 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
     return Fail(name, "too short for a bake asset (" + std::to_string(size) + " bytes; the header alone is " +
                           std::to_string(kHeaderSize + 4) + ")");
   if (std::memcmp(data, kMagic, sizeof kMagic) != 0) return Fail(name, "not a bake asset (the file does not start with QBBAKE)");
-  Reader r(data, size);
+  Reader r(data);
   r.Skip(sizeof kMagic);
   std::uint32_t version = r.U32();
   if (version != kVersion)
