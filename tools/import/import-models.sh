@@ -17,7 +17,8 @@ tool="$build/tools/import/import_model"
 [ -x "$tool" ] || cmake --build "$build" --target import_model
 
 # name, folder in the catalogue, creator, options. Models whose front faces +z are
-# turned to face the camera, which looks along +z.
+# turned to face the camera, which looks along +z; the scissors, made lying on a
+# table, are stood up so the camera sees their outline rather than their edge.
 while read -r name folder creator options; do
   [ -z "$name" ] || [ "${name:0:1}" = "#" ] && continue
   # shellcheck disable=SC2086
@@ -36,7 +37,7 @@ hotdog      hotDog          Erickfree
 chicken     chicken         CDmir230           --turn 90
 horse       horse2          Twin97             --turn 90
 piano       pianoAQueue     Dante              --turn 180
-scissors    cissors_swap    Celticluis
+scissors    cissors_swap    Celticluis         --tilt 90
 tv          led_tv          Nhumrod            --turn 180
 guitar      electricGuitar  Seavenois
 LIST
