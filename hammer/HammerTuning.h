@@ -35,14 +35,17 @@ struct HammerTuning {
   float movingSpeed = 0.7f;
   Vec3 restPosition{1.7f, -0.9f, -2.4f};  // where the hammer waits between levels
   Vec3 restEuler{-20.0f, -30.0f, 20.0f};
-  // HammerRotator and the aim rig: the rig turns about the pivot's vertical, the aim
-  // ray starts aimDistance along the rig's +x and runs back through the rig's centre.
+  // HammerRotator and the aim rig: the aim ray starts aimDistance along the rig's +x and
+  // runs back through the rig's centre, which starts on the level pivot's vertical; a
+  // sideways drag turns the rig about a vertical turnDistance in front of the pivot, so
+  // the ray pans across the object. The yaw limits keep it on the object.
   Vec2 sensivity{0.2f, 0.0f};
   float minAngle = 50.0f;
   float maxAngle = 140.0f;
-  float startYaw = 95.0f;
+  float startYaw = 90.0f;
   float aimHeight = 0.7f;
   float aimDistance = 6.0f;
+  float turnDistance = 6.0f;
   // The strike clip: one swing per strike interval, raised then down onto the surface.
   float strikeSeconds = 17.0f / 60.0f;
   float strikeRaisedAngle = 45.0f;

@@ -1,13 +1,14 @@
 // Builds the hammer and camera part of the game scene: the tilting view rig, the aim
-// rig that turns about the level pivot and carries the aim ray's start, the visible
+// rig that carries the aim ray's start and turns with sideways drags, the visible
 // hammer that glides to where the ray meets the object (its skins, strike clip and hit
 // sound), the strike input with its hit cursor and reveal burst, and a small light that
 // circles the object.
 //
 // The aim ray starts aimDistance along the aim rig's +x and runs back through the rig's
-// centre, which sits on the pivot's vertical axis: whatever the tilt and the yaw, the
-// ray crosses that axis at the rig's height, and the tilt moving the object up and down
-// sweeps the struck point over it while the pivot turns the object round.
+// centre, which starts on the level pivot's vertical at a fixed height. The tilt moves
+// the object up and down past that height, so vertical drags sweep the struck point
+// over the object's height; sideways drags turn the rig about a vertical in front of
+// the object, panning the ray across it; the pivot's turn brings every side round.
 #include <memory>
 #include <string>
 
@@ -131,14 +132,18 @@ void BuildHammer(SceneBuild& b) {
 
   // --- the aim rig
   Node& aim = b.world.CreateChild("AimRig");
-  aim.SetPosition({0.0f, t.aimHeight, 0.0f});
   aim.SetEulerAngles({0.0f, t.startYaw, 0.0f});
+  const Vec3 axis = r.pivot ? r.pivot->Position() : Vec3{};
+  aim.SetPosition({axis.x, t.aimHeight, axis.z});
+  // The turn's centre: back along the aim from the rig, towards the view.
+  Node& turnCentre = b.world.CreateChild("AimTurnCentre");
+  turnCentre.SetPosition(aim.Position() + aim.Right() * t.turnDistance);
   Node& hitPoint = aim.CreateChild("HitPoint");
   hitPoint.SetLocalPosition({t.aimDistance, 0.0f, 0.0f});
   auto& rotator = aim.AddComponent<HammerRotator>();
   rotator._hammerController = &controller;
   rotator._camera = camera;
-  rotator._pivotPoint = r.pivot ? r.pivot : &mount;
+  rotator._pivotPoint = &turnCentre;
   rotator._sensivity = t.sensivity;
   rotator.minAngle = t.minAngle;
   rotator.maxAngle = t.maxAngle;

@@ -82,6 +82,7 @@ std::optional<std::string> ParseHammerTuning(const nlohmann::json& root, const s
   if (auto p = ReadFloat(s, "startYaw", at, t.startYaw)) return p;
   if (auto p = ReadFloat(s, "aimHeight", at, t.aimHeight)) return p;
   if (auto p = ReadPositive(s, "aimDistance", at, t.aimDistance)) return p;
+  if (auto p = ReadNonNegative(s, "turnDistance", at, t.turnDistance)) return p;
   if (auto p = ReadPositive(s, "strikeSeconds", at, t.strikeSeconds)) return p;
   if (auto p = ReadFloat(s, "strikeRaisedAngle", at, t.strikeRaisedAngle)) return p;
   if (auto p = ReadFloat(s, "idleRaisedAngle", at, t.idleRaisedAngle)) return p;

@@ -77,35 +77,38 @@ std::string Highlighted(const json& dump) {
 
 int Strikes(const json& dump) { return dump["strikes"]["count"].get<int>(); }
 
-// Short strokes that tilt the view up and down around where it started, sweeping the
-// strikes over the object's height while it turns; `dump` after each when asked.
+// Short strokes that tilt the view up and down around where it started and pan the aim
+// to either side, sweeping the strikes over the object while it turns; `dump` after
+// each when asked. One cycle is 40 strokes of 6 frames.
 std::string Strokes(int cycles, bool dumpEach) {
   const char* after = dumpEach ? "dump\n" : "";
+  const struct {
+    const char* stroke;
+    int times;
+  } cycle[] = {{"drag 0 2 5", 7}, {"drag -2 0 5", 3}, {"drag 0 -2 5", 14}, {"drag 2 0 5", 6}, {"drag 0 2 5", 7}, {"drag -2 0 5", 3}};
   std::string s;
-  for (int c = 0; c < cycles; ++c) {
-    for (int i = 0; i < 7; ++i) s += std::string("drag 0 2 5\n") + after;
-    for (int i = 0; i < 14; ++i) s += std::string("drag 0 -2 5\n") + after;
-    for (int i = 0; i < 7; ++i) s += std::string("drag 0 2 5\n") + after;
-  }
+  for (int c = 0; c < cycles; ++c)
+    for (const auto& part : cycle)
+      for (int i = 0; i < part.times; ++i) s += std::string(part.stroke) + "\n" + after;
   return s;
 }
 
 }  // namespace
 
-// The ball: the aim ray meets it in every frame, so every held frame qualifies.
+// The cup: the aim ray meets its side in every frame, so every held frame qualifies.
 TEST(HammerScenario, FreshInstallShowsTheHandThenTheWordHintAtHalfRestoration) {
-  Game g(OnlyLevel("ball"));
+  Game g(OnlyLevel("cup"));
   // The hand shows at the start tap and goes after its three seconds.
   std::string script = "frames 2\ntap start\ndump\nwait 3\ndump\n";
   // Held frames and the lifting frame all qualify, as did the start tap's lifting frame:
   // 16 strike nothing, the 17th strikes.
   script += "hold 14\ndump\nhold 0\ndump\n";
   // Until well past half restoration and the hint's three seconds.
-  script += Strokes(8, true);
+  script += Strokes(10, true);
   int status = 0;
   std::vector<json> d = g.Run(script, &status);
   ASSERT_EQ(status, 0);
-  ASSERT_EQ(d.size(), 4u + 8 * 28);
+  ASSERT_EQ(d.size(), 4u + 10 * 40);
 
   const json& start = d[0];
   EXPECT_TRUE(start["tutorial"]["active"].get<bool>());
@@ -150,24 +153,26 @@ TEST(HammerScenario, FreshInstallShowsTheHandThenTheWordHintAtHalfRestoration) {
   EXPECT_FALSE(typing["bonuses_ui"].get<bool>());
   EXPECT_TRUE(typing["tutorial"]["active"].get<bool>());
   const std::string word = typing["word"];
-  ASSERT_EQ(word, "BALL");
-  EXPECT_EQ(Highlighted(typing), "B");
+  ASSERT_EQ(word, "CUP");
+  EXPECT_EQ(Highlighted(typing), "C");
 }
 
 TEST(HammerScenario, HighlightedKeyWalksTheWordAndTheGuideNeverReturns) {
-  Game g(OnlyLevel("ball"));
+  Game g(OnlyLevel("cup"));
   // To the typing stage: strokes until the hint has come and gone, then the word.
   std::string script = "frames 2\ntap start\n";
-  script += Strokes(6, false) + "wait 4\ndump\n";
-  for (char c : std::string("BALL")) script += std::string("tap key ") + c + "\ndump\n";
+  script += Strokes(8, false) + "wait 4\ndump\n";
+  const std::string word = "CUP";
+  for (char c : word) script += std::string("tap key ") + c + "\ndump\n";
   std::vector<json> d = g.Run(script);
-  ASSERT_EQ(d.size(), 5u);
+  ASSERT_EQ(d.size(), 4u);
+  ASSERT_EQ(d[0]["word"], word);
   ASSERT_EQ(d[0]["tutorial"]["stage"], 1) << "restored " << d[0]["restored"];
   ASSERT_TRUE(d[0]["letters_ui"].get<bool>());
-  const std::vector<std::string> expected{"B", "A", "L", "L", ""};
+  const std::vector<std::string> expected{"C", "U", "P", ""};
   for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(Highlighted(d[i]), expected[i]) << "after " << i << " letters";
-  EXPECT_EQ(d[4]["answer"], "BALL");
-  EXPECT_FALSE(d[4]["tutorial"]["active"].get<bool>());
+  EXPECT_EQ(d[3]["answer"], word);
+  EXPECT_FALSE(d[3]["tutorial"]["active"].get<bool>());
 
   // A second launch with the same data folder: no guide at the start tap.
   std::vector<json> again = g.Run("frames 2\ntap start\ndump\nwait 1\ndump\n");
@@ -181,11 +186,11 @@ TEST(HammerScenario, HighlightedKeyWalksTheWordAndTheGuideNeverReturns) {
 }
 
 TEST(HammerScenario, TapLandingOnALetterKeyDoesNotStrikeInThatFrame) {
-  Game g(OnlyLevel("ball"));
+  Game g(OnlyLevel("cup"));
   g.PlayedBefore();
   // The start tap's lifting frame and 15 held ones leave the timer due: the next
   // qualifying frame strikes.
-  std::vector<json> d = g.Run("frames 2\ntap start\nhold 14\ndump\ntap key B\ndump\n");
+  std::vector<json> d = g.Run("frames 2\ntap start\nhold 14\ndump\ntap key C\ndump\n");
   ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(Strikes(d[0]), 0);
   ASSERT_TRUE(d[0]["letters_ui"].get<bool>());
@@ -194,22 +199,28 @@ TEST(HammerScenario, TapLandingOnALetterKeyDoesNotStrikeInThatFrame) {
   // ordinary touch frame and takes the due strike.
   EXPECT_EQ(Strikes(d[1]), 1);
   EXPECT_EQ(d[1]["strikes"]["last_frame"], down + 1);
-  EXPECT_EQ(d[1]["answer"].get<std::string>().substr(0, 1), "B");
+  EXPECT_EQ(d[1]["answer"].get<std::string>().substr(0, 1), "C");
 }
 
 TEST(HammerScenario, HeldFingerWithSmallDragsRestoresMostOfTheObjectInAMinute) {
-  for (const char* model : {"mug", "chair"}) {
+  // Up, sideways, down past the start, back the other way, up again: the view tilts
+  // over the object's height while the aim pans across it.
+  const char* strokes[] = {"drag 0 2 30", "drag -2 0 15", "drag 0 -2 60", "drag 2 0 30", "drag 0 2 30", "drag -2 0 15"};
+  const int frames[] = {31, 16, 61, 31, 31, 16};  // each drag's frames and its lifting frame
+  for (const char* model : {"cup", "teddy"}) {
     SCOPED_TRACE(model);
     Game g(OnlyLevel(model));
     g.PlayedBefore();
     std::string script = "frames 2\ntap start\n";
-    // Up, sideways, down past the start, sideways, back: a minute of strokes in all.
-    for (int i = 0; i < 22; ++i) script += "drag 0 2 30\ndrag 3 0 20\ndrag 0 -2 60\ndrag -3 0 20\ndrag 0 2 30\n";
+    for (int total = 0, i = 0; total < 60 * 60; i = (i + 1) % 6) {
+      script += std::string(strokes[i]) + "\n";
+      total += frames[i];
+    }
     script += "dump\n";
     std::vector<json> d = g.Run(script);
     ASSERT_EQ(d.size(), 1u);
     EXPECT_GE(d[0]["time"].get<double>(), 60.0);
-    EXPECT_LE(d[0]["time"].get<double>(), 61.0);
+    EXPECT_LE(d[0]["time"].get<double>(), 61.5);
     EXPECT_GE(d[0]["restored"].get<double>(), 0.9);
   }
 }
