@@ -39,7 +39,9 @@ bool WebGlContext::Create(const char* canvas, std::string& error) {
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
-  attributes.antialias = EM_TRUE;
+  // The renderer smooths edges in a multisampled target of its own and resolves it into
+  // the canvas, which GL ES only allows into a single-sampled framebuffer.
+  attributes.antialias = EM_FALSE;
   attributes.premultipliedAlpha = EM_FALSE;
   attributes.preserveDrawingBuffer = EM_FALSE;
   // A phone without a fast GPU still plays: the game draws little.
