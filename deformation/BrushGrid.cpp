@@ -34,8 +34,11 @@ void BrushGrid::Build(const std::vector<Vec3>& a, const std::vector<Vec3>* b, fl
   if (!(std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(lo.z) && std::isfinite(hi.x) && std::isfinite(hi.y) &&
         std::isfinite(hi.z)))
     lo = hi = Vec3{};
-  _origin = lo;
   Vec3 ext = hi - lo;
+  // Finite ends can still be further apart than a float holds (a crumple with a huge
+  // deviance); no cell size would fit the budget, so such a cloud gets one cell too.
+  if (!(std::isfinite(ext.x) && std::isfinite(ext.y) && std::isfinite(ext.z))) lo = hi = ext = Vec3{};
+  _origin = lo;
   _scale = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(lo.z), std::fabs(hi.x), std::fabs(hi.y), std::fabs(hi.z)});
   float largest = std::max({ext.x, ext.y, ext.z, 1e-6f});
   float cs = cellSize > 0.0f && std::isfinite(cellSize) ? cellSize : largest / 16.0f;

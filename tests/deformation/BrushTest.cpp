@@ -2,9 +2,11 @@
 // visited, every normal recomputed, the collider rebuilt), and the brush's rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "DeformFixtures.h"
+#include "deformation/BrushGrid.h"
 #include "platform/core/Random.h"
 #include "platform/mesh/MeshCollider.h"
 #include "platform/mesh/MeshShapes.h"
@@ -115,6 +117,19 @@ TEST(Brush, SmallMeshesToo) {
       slow.deform->RestorePointStraightforward(p, 0.4f, 0.35f);
       ExpectSameState(fast, slow, "strike " + std::to_string(k));
     }
+  }
+}
+
+// Points whose ends, each finite, lie further apart than a float holds (a crumple with
+// a huge authored deviance): the index must still be built, and still find every point.
+TEST(Brush, TheIndexOfPointsWiderThanAFloatCanSpanStillFindsThem) {
+  const std::vector<Vec3> points{{-3e38f, 0, 0}, {0, 0, 0}, {3e38f, 1, -2e38f}, {1, 2, 3}};
+  BrushGrid grid;
+  grid.Build(points, nullptr, 0.15f);
+  for (std::size_t v = 0; v < points.size(); ++v) {
+    std::vector<int> found;
+    grid.Query(points[v], 0.3f, found);
+    EXPECT_NE(std::find(found.begin(), found.end(), static_cast<int>(v)), found.end()) << "point " << v;
   }
 }
 
