@@ -9,12 +9,21 @@
 
 namespace qb {
 
+namespace {
+// Imported models carry their paint as vertex colours; generated shapes carry none.
+bool HasColors(const std::shared_ptr<const DeformBakeSO>& bake) {
+  return bake && bake->_Mesh && !bake->_Mesh->colors.empty() && bake->_Mesh->colors.size() == bake->_Mesh->vertices.size();
+}
+}  // namespace
+
 ObjectTemplate MakeIntactModelTemplate(const std::string& name, std::shared_ptr<const DeformBakeSO> bake, const Material& material) {
   return ObjectTemplate{name, [name, bake, material](Node& root) {
                           root.SetName(name);
                           auto& filter = root.AddComponent<MeshFilter>();
                           if (bake) filter.mesh = bake->Mesh();
-                          root.AddComponent<MeshRenderer>().material = material;
+                          auto& renderer = root.AddComponent<MeshRenderer>();
+                          renderer.material = material;
+                          renderer.material.useVertexColors = HasColors(bake);
                         }};
 }
 
@@ -24,7 +33,9 @@ ObjectTemplate MakeModelTemplate(const std::string& name, std::shared_ptr<const 
   return ObjectTemplate{name, [name, bake, tuning, material, intact](Node& root) {
                           root.SetName(name);
                           root.AddComponent<MeshFilter>();
-                          root.AddComponent<MeshRenderer>().material = material;
+                          auto& renderer = root.AddComponent<MeshRenderer>();
+                          renderer.material = material;
+                          renderer.material.useVertexColors = HasColors(bake);
                           auto& collider = root.AddComponent<MeshCollider>();
                           // A collider that keeps its authored shape keeps the intact model's.
                           if (!tuning.collideDeformed && bake) collider.SetSharedMesh(bake->_Mesh);

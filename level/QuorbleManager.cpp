@@ -147,6 +147,11 @@ void QuorbleManager::FixedUpdate() {
 void QuorbleManager::Create(const QuorbleDataObject& obj) {
   Engine& engine = GetEngine();
   if (currentObject) engine.Destroy(currentObject);
+  // The win's reveal leaves the intact copy beside the level object under the pivot;
+  // it goes with the level it belongs to, or every solved object would pile up.
+  if (pointPivotObject)
+    for (Node* child : pointPivotObject->Children())
+      if (child != currentObject) engine.Destroy(child);
   currentObject = engine.Instantiate(obj.Model());
   if (pointPivotObject) {
     currentObject->SetPosition(pointPivotObject->Position());

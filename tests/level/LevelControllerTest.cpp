@@ -117,6 +117,19 @@ TEST(Continue, BuildsTheNextLevelAndWrapsAfterTheLast) {
   EXPECT_EQ(s.refs.pivot->ChildCount(), 1) << "the previous level object is gone";
 }
 
+TEST(Continue, TheRevealedIntactCopyGoesWithItsLevel) {
+  LevelScene s({{"CAT", "DOG"}});
+  s.Frames(1);
+  s.TapStart();
+  // The win's reveal puts the intact model beside the level object, under the pivot.
+  s.refs.pivot->CreateChild("intact copy");
+  s.m->CreateSkip();
+  s.m->ContinueLevel();
+  s.Frames(1);
+  ASSERT_EQ(s.refs.pivot->ChildCount(), 1);
+  EXPECT_EQ(s.refs.pivot->Child(0), s.m->CurrentObject());
+}
+
 TEST(Skip, TabEndsTheLevelUnsolved) {
   LevelScene s({{"CAT"}});
   s.Frames(1);

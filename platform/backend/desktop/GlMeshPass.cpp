@@ -52,7 +52,8 @@ uniform vec3 u_eye;
 out vec4 fragColor;
 void main() {
   vec4 base = u_gradient == 1 ? mix(u_color, u_colorTop, clamp(v_gradient, 0.0, 1.0)) : u_color;
-  base *= v_color;
+  // Vertex alpha is the object's remaining deformation, not its opacity.
+  base.rgb *= v_color.rgb;
   if (u_unlit == 1) {
     fragColor = vec4(base.rgb * base.a, base.a);
     return;
