@@ -162,6 +162,16 @@ TEST(Brush, TwoStrikesWithAZeroCurveRestoreEverythingTouched) {
   EXPECT_EQ(completes, 2);
 }
 
+TEST(Brush, APaintedModelKeepsItsColoursWhileAlphaTracksTheDeformation) {
+  Mesh painted = MeshShapes::Cube24();
+  painted.colors.assign(painted.vertices.size(), Color(0.8f, 0.2f, 0.1f, 1.0f));
+  DeformScene s(BakeOf(painted), 1);
+  for (const Color& c : s.deform->_Colors) EXPECT_EQ(c, Color(0.8f, 0.2f, 0.1f, 1.0f));
+  s.deform->RestorePoint({0, 0, 0}, 10.0f, 0.5f);
+  for (const Color& c : s.deform->_Colors) EXPECT_EQ(c, Color(0.8f, 0.2f, 0.1f, 0.5f));
+  EXPECT_EQ(s.deform->_Mesh->colors, s.deform->_Colors);
+}
+
 TEST(Brush, ACurveOfOneAtTheCentreLeavesTheVertexAlone) {
   DeformScene s(BakeOf(MeshShapes::Triangle()), 1, [](DeformationControl& d) {
     d._Curve = FalloffCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
