@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -20,10 +21,15 @@ using Problem = std::optional<std::string>;
 
 inline std::string Where(const std::string& place, const std::string& key) { return place.empty() ? key : place + "." + key; }
 
+// A number past a float's range would be read as an infinity.
+inline bool FitsFloat(const nlohmann::json& v) {
+  return v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 inline Problem ReadFloat(const nlohmann::json& obj, const char* key, const std::string& place, float& out) {
   auto it = obj.find(key);
   if (it == obj.end()) return std::nullopt;
-  if (!it->is_number() || !std::isfinite(it->get<double>())) return Where(place, key) + ": expected a number";
+  if (!FitsFloat(*it)) return Where(place, key) + ": expected a number";
   out = it->get<float>();
   return std::nullopt;
 }
@@ -56,7 +62,7 @@ inline Problem ReadString(const nlohmann::json& obj, const char* key, const std:
 inline bool FiniteNumbers(const nlohmann::json& arr, std::size_t n) {
   if (!arr.is_array() || arr.size() != n) return false;
   for (const auto& v : arr)
-    if (!v.is_number() || !std::isfinite(v.get<double>())) return false;
+    if (!FitsFloat(v)) return false;
   return true;
 }
 

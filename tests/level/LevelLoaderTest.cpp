@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "tuning.type: expected 0 (Normals) or 1 (LinearSphere)"},
         BadList{"BadDeviance", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": {\"deviance\": {\"min\": \"low\"}}}]",
                 "level 1", "tuning.deviance.min: expected a number"},
+        BadList{"DevianceBeyondAFloat", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": {\"deviance\": {\"max\": 1e300}}}]",
+                "level 1", "tuning.deviance.max: expected a number"},
         BadList{"BadColour", "[{\"word\": \"chair\", \"model\": \"chair\", \"color\": \"blue\"}]", "level 1", "color: expected a colour"},
         BadList{"BadFalloffKey", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": {\"falloff\": [{\"time\": 0}]}}]",
                 "level 1", "tuning.falloff[0]: expected a key with at least \"time\" and \"value\""}),
