@@ -42,8 +42,10 @@ void BuildWorld(SceneBuild& b) {
   sun.SetLocalEulerAngles(w.lightEuler);
   sun.AddComponent<DirectionalLight>();
 
-  Node& backdrop = b.world.CreateChild("Backdrop");
-  backdrop.SetLocalPosition(w.backdropPosition);
+  // The backdrop rides with the camera so that tilting the view never shows its edge;
+  // its tuned place is where it stands for the untilted view.
+  Node& backdrop = camera.CreateChild("Backdrop");
+  backdrop.SetLocalPosition(w.backdropPosition - w.cameraPosition);
   backdrop.AddComponent<MeshFilter>().mesh = BackdropQuad(w.backdropSize);
   auto& backdropRenderer = backdrop.AddComponent<MeshRenderer>();
   if (!b.content.levelTuning.backdrops.empty()) backdropRenderer.material = b.content.levelTuning.backdrops.front();
