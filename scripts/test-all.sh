@@ -27,13 +27,28 @@ native() {
     ctest --test-dir out/test --output-on-failure -j"$jobs"
 }
 
+# The system GL stack, kept loaded for the whole of every test process. SDL unloads it
+# when a renderer shuts down, and the leak checker can then neither name nor suppress
+# what the driver still holds; loaded, its buffers stay reachable or match
+# scripts/lsan-third-party.supp. (The sanitizer runtime is then not first in the
+# preload order, which is harmless here: none of these libraries defines malloc. A test
+# that sets ASAN_OPTIONS of its own must keep verify_asan_link_order=0 in it.)
+gl_preload() {
+  local dir list="" lib
+  dir=/usr/lib/$(gcc -print-multiarch)
+  for lib in libEGL.so.1 libEGL_mesa.so.0 dri/swrast_dri.so libGLESv2.so.2; do
+    if [ -e "$dir/$lib" ]; then list="$list $dir/$lib"; fi
+  done
+  echo "${list# }"
+}
+
 # Sanitizer reports abort the process (halt_on_error), so any report fails its test.
-# A test that sets its own ASAN_OPTIONS (the GL tests, whose system driver leaks when
-# SDL unloads it) replaces these for itself.
 sanitized() {
   cmake -S . -B out/asan -DCMAKE_BUILD_TYPE=Debug -DQUORBLE_SANITIZE=ON -DQUORBLE_BENCH=OFF &&
     cmake --build out/asan -j"$jobs" &&
-    ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1 \
+    LD_PRELOAD="$(gl_preload)" \
+    ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1 \
+    LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-third-party.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir out/asan --output-on-failure -j"$jobs"
 }

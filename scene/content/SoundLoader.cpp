@@ -108,7 +108,7 @@ std::optional<std::string> LoadSoundContent(const std::string& dir, GameContent&
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a number past a double (1e999) is out_of_range, not parse_error
     return path + ": not valid JSON (" + e.what() + ")";
   }
   if (!j.is_array()) return path + ": expected a list of sounds, one per sound type";

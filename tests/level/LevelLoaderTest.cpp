@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadLevelList,
     ::testing::Values(
         BadList{"NotJson", "[{\"word\": \"chair\",", "levels.json", "not valid JSON"},
+        BadList{"NumberPastADouble", "[{\"word\": \"chair\", \"money\": 1e999, \"model\": \"chair\"}]", "levels.json",
+                "not valid JSON"},
         BadList{"NotAList", "{\"word\": \"chair\"}", "levels.json", "expected a list of levels"},
         BadList{"EmptyList", "[]", "levels.json", "at least one level"},
         BadList{"NotAnObject", "[{\"word\": \"chair\", \"model\": \"chair\"}, 5]", "level 2 (index 1)", "expected an object"},
