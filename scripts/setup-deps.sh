@@ -11,7 +11,12 @@ PACKAGES=(
   xvfb xdotool imagemagick jq
   emscripten
   woff2 fonts-dejavu-core
+  chromium chromium-driver
 )
+# The browser test installs playwright-core with npm; some Node.js builds bring npm along.
+if ! command -v npm >/dev/null 2>&1; then
+  PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

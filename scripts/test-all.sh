@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test three ways: a normal debug
 # build, the same under AddressSanitizer + UndefinedBehaviorSanitizer, and the engine
-# core compiled with emscripten and run under node. Every stage runs even when an
-# earlier one failed; the exit status says whether all passed.
+# core compiled with emscripten and run under node; then the whole game built for the
+# browser and played in headless Chromium, where chromium is installed. Every stage runs
+# even when an earlier one failed; the exit status says whether all passed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -61,6 +62,15 @@ web_core() {
     ctest --test-dir out/web --output-on-failure -j"$jobs"
 }
 
+# The whole game built for the browser and played on a phone-sized page in headless
+# Chromium (tests/web/browser-test.mjs). Its screenshots go to out/, not over the
+# committed ones in docs/screenshots.
+web_game() {
+  QUORBLE_SKIP_SETUP=1 bash scripts/build-web.sh &&
+    (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --prefer-offline) &&
+    node tests/web/browser-test.mjs --dir out/web-game --screenshots out/web-screenshots
+}
+
 if ! bash scripts/setup-deps.sh; then
   echo "test-all: could not install the build dependencies" >&2
   exit 1
@@ -68,6 +78,11 @@ fi
 stage "native tests" native
 stage "sanitizer tests" sanitized
 stage "web core tests" web_core
+if command -v chromium >/dev/null 2>&1; then
+  stage "web game in a browser" web_game
+else
+  echo "=== test-all: web game in a browser skipped (no chromium)"
+fi
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo "test-all: FAILED: ${failed[*]}" >&2

@@ -32,7 +32,7 @@ const PHONE = { width: 390, height: 844 };
 const START_TIMEOUT_MS = 120000;
 const STEP_TIMEOUT_MS = 30000;
 const HOLD_MS = 4000;
-const MAX_HOLDS = 6;
+const MAX_HOLDS = 8;
 
 // --- the static server -----------------------------------------------------------
 
@@ -204,13 +204,13 @@ async function hold(page, at, ms) {
 
 // --- the scenarios -------------------------------------------------------------------
 
-// Hammers with a finger held on the object for a few seconds at a time, until part of
-// it is whole again (or a few holds have gone by); the dumps before and after.
-async function hammer(game) {
+// Hammers with a finger held on the object for a few seconds at a time, until `done`
+// (or a few holds have gone by); the dumps before and after.
+async function hammer(game, done) {
   const ui = await game.ui();
   const before = await game.dump();
   let after = before;
-  for (let n = 0; n < MAX_HOLDS && !(after.restored > before.restored); n++) {
+  for (let n = 0; n < MAX_HOLDS && !done(before, after); n++) {
     await hold(game.page, ui.free_point, HOLD_MS);
     after = (await game.until((x) => x.strikes.count > after.strikes.count, 5000)) || (await game.dump());
   }
@@ -266,10 +266,9 @@ async function playFirstLevel(browser, base) {
   d = await game.until((x) => x.menu === false && x.hammer.blocked === false);
   if (!check(d, "a tap on the start button starts play with the hammer free", JSON.stringify(await game.dump()))) return context;
   check(d.tutorial.active, "a first visit starts the guide");
-  let { before, after } = await hammer(game);
-  check(after.strikes.count > before.strikes.count && after.restored > before.restored,
-        "a finger held on the object strikes it back towards its shape",
-        `strikes ${before.strikes.count} -> ${after.strikes.count}, restored ${before.restored} -> ${after.restored}`);
+  let { before, after } = await hammer(game, (b, a) => a.strikes.count > b.strikes.count);
+  check(after.strikes.count > before.strikes.count, "a finger held on the object makes the hammer strike it",
+        `strikes ${before.strikes.count} -> ${after.strikes.count}`);
   await game.shot("2-hammering");
 
   // Reloading hides the page (the quit notification) and starts afresh, from the store.
@@ -284,8 +283,9 @@ async function playFirstLevel(browser, base) {
   await game.tap(ui.start);
   d = await game.until((x) => x.menu === false && x.letters_ui === true && x.keys.some((k) => k.shown));
   if (!check(d && !d.tutorial.active, "a returning player gets the keys at once", JSON.stringify(await game.dump()))) return context;
-  ({ before, after } = await hammer(game));
-  check(after.strikes.count > before.strikes.count && after.restored > before.restored, "the hammer restores the object again on the second visit",
+  // The restored share counts vertices wholly back in place, which takes a few strikes.
+  ({ before, after } = await hammer(game, (b, a) => a.restored > b.restored));
+  check(after.strikes.count > before.strikes.count && after.restored > before.restored, "held on the object, the hammer strikes it back into shape",
         `strikes ${before.strikes.count} -> ${after.strikes.count}, restored ${before.restored} -> ${after.restored}`);
   await game.shot("3-keys");
   await spell(game, after.word);
