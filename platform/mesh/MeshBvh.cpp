@@ -22,6 +22,8 @@ float HalfArea(const Vec3& lo, const Vec3& hi) {
 
 struct Ray {
   Vec3 o, d, inv;
+  bool flat[3] = {false, false, false};  // the direction has no component on this axis
+  bool anyFlat = false;
 };
 
 // The span of ray parameters over which the ray is inside a box, widened by a small
@@ -36,6 +38,19 @@ inline Span BoxSpan(const Ray& r, const Vec3& lo, const Vec3& hi) {
   float t0x = (lo.x - r.o.x) * r.inv.x, t1x = (hi.x - r.o.x) * r.inv.x;
   float t0y = (lo.y - r.o.y) * r.inv.y, t1y = (hi.y - r.o.y) * r.inv.y;
   float t0z = (lo.z - r.o.z) * r.inv.z, t1z = (hi.z - r.o.z) * r.inv.z;
+  if (r.anyFlat) {
+    // A ray parallel to a slab is inside it for every t or for none. Computing that
+    // through the huge inverse would put a bound at t = 0 whenever the ray starts on
+    // the slab's plane (0 times anything), and an edge-on ray would miss both faces.
+    float* t0[3] = {&t0x, &t0y, &t0z};
+    float* t1[3] = {&t1x, &t1y, &t1z};
+    for (int a = 0; a < 3; ++a) {
+      if (!r.flat[a]) continue;
+      bool inside = r.o[a] >= lo[a] && r.o[a] <= hi[a];
+      *t0[a] = inside ? -kInf : kInf;
+      *t1[a] = inside ? kInf : -kInf;
+    }
+  }
   float n = std::max(std::max(std::min(t0x, t1x), std::min(t0y, t1y)), std::min(t0z, t1z));
   float f = std::min(std::min(std::max(t0x, t1x), std::max(t0y, t1y)), std::max(t0z, t1z));
   return {n - kSlack * std::fabs(n), f + kSlack * std::fabs(f)};
@@ -78,6 +93,8 @@ Ray MakeRay(const Vec3& o, const Vec3& d) {
     // stays conservative for a ray lying in a slab's plane.
     float da = d[a] != 0.0f ? d[a] : (std::signbit(d[a]) ? -1e-30f : 1e-30f);
     r.inv[a] = 1.0f / da;
+    r.flat[a] = d[a] == 0.0f;
+    r.anyFlat = r.anyFlat || r.flat[a];
   }
   return r;
 }

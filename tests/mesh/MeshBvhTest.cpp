@@ -152,3 +152,22 @@ TEST(MeshBvh, DegenerateAndNonFiniteTrianglesAreNeverHit) {
   EXPECT_FALSE(bvh.Raycast({0.5f, 0.0f, -1.0f}, {0, 0, 1}, 1e30f, h));
   EXPECT_FALSE(bvh.Raycast({0.0f, 0.3f, -1.0f}, {0, 0, 1}, 1e30f, h));
 }
+
+TEST(MeshBvh, ARayLyingInABoxFacePlaneStillHits) {
+  // An upright triangle whose bottom edge lies in the plane y = 0; rays that run along
+  // that plane, with +0 or -0 as their y, cross the edge at z = 5.
+  std::vector<Vec3> p{{-1, 0, 5}, {1, 0, 5}, {0, 2, 5}};
+  std::vector<int> t{0, 1, 2};
+  MeshBvh bvh;
+  bvh.Build(p, t);
+  for (float dy : {0.0f, -0.0f}) {
+    MeshBvh::Hit tree, brute;
+    ASSERT_TRUE(bvh.Raycast({0, 0, 0}, {0, dy, 1}, 1e30f, tree)) << "dy " << dy;
+    ASSERT_TRUE(bvh.RaycastBruteForce({0, 0, 0}, {0, dy, 1}, 1e30f, brute)) << "dy " << dy;
+    EXPECT_FLOAT_EQ(tree.t, 5.0f);
+    EXPECT_EQ(tree.t, brute.t);
+  }
+  // Beside the plane it still misses.
+  MeshBvh::Hit h;
+  EXPECT_FALSE(bvh.Raycast({0, -0.001f, 0}, {0, -0.0f, 1}, 1e30f, h));
+}
