@@ -84,7 +84,14 @@ class WebGame {
 
   // One animation frame of the browser.
   void AnimationFrame() {
-    if (_gl.Lost()) return;  // nothing can be drawn until the browser restores it
+    // A phone may take the GPU away (memory pressure, a driver reset). The game waits,
+    // as when suspended, and once the browser gives the context back every GL object
+    // is made anew.
+    if (_gl.Lost()) {
+      _contextLost = true;
+      return;
+    }
+    if (_contextLost && !RestartRenderer()) return;
     const double now = emscripten_get_now();
     const int fps = _runtime.GetEngine().GetTime().targetFrameRate > 0 ? _runtime.GetEngine().GetTime().targetFrameRate : FALLBACK_FPS;
     const double budgetMs = 1000.0 / fps;
@@ -142,6 +149,25 @@ class WebGame {
   }
 
  private:
+  bool RestartRenderer() {
+    Engine& engine = _runtime.GetEngine();
+    engine.SetRenderer(nullptr);
+    _renderer.reset();  // its objects went with the lost context; deleting them is harmless
+    std::string error;
+    _renderer = GlRenderer::Create(&WebGlProcAddress, _runtime.Options().contentDir, error);
+    if (!_renderer) {
+      ReportPageFailure("quorble: the graphics were lost and the renderer cannot start again: " + error);
+      emscripten_cancel_main_loop();
+      return false;
+    }
+    engine.SetRenderer(_renderer.get());
+    engine.Log().Write("renderer: started again after the graphics were lost");
+    _contextLost = false;
+    _lastMs = -1;
+    _dueMs = 0;
+    return true;
+  }
+
   void OnHidden() {
     // On a phone the page may never run again: this is the application's quit.
     _runtime.Quit();
@@ -167,6 +193,7 @@ class WebGame {
   double _lastMs = -1;
   double _dueMs = 0;
   bool _reportedRunning = false;
+  bool _contextLost = false;
   std::string _answer;  // the last hook's answer, read by the page before the next call
 };
 

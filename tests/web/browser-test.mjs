@@ -177,6 +177,10 @@ class Game {
     await this.page.touchscreen.tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
   }
 
+  async audioState() {
+    return this.page.evaluate(() => (Module.qbAudio ? Module.qbAudio.ctx.state : "none"));
+  }
+
   async statusLine() {
     return this.page.evaluate(() => {
       const s = document.getElementById("status");
@@ -262,9 +266,13 @@ async function playFirstLevel(browser, base) {
   await game.shot("1-menu");
 
   // First visit: the start tap begins play and the first game's guide.
+  const audioBefore = await game.audioState();
   await game.tap(ui.start);
   d = await game.until((x) => x.menu === false && x.hammer.blocked === false);
   if (!check(d, "a tap on the start button starts play with the hammer free", JSON.stringify(await game.dump()))) return context;
+  const audioAfter = await game.page.waitForFunction(() => Module.qbAudio && Module.qbAudio.ctx.state === "running", null, { timeout: 5000 })
+    .then(() => "running", () => game.audioState());
+  check(audioBefore !== "running" && audioAfter === "running", "sound waits for the first touch and then plays", `${audioBefore} -> ${audioAfter}`);
   check(d.tutorial.active, "a first visit starts the guide");
   let { before, after } = await hammer(game, (b, a) => a.strikes.count > b.strikes.count);
   check(after.strikes.count > before.strikes.count, "a finger held on the object makes the hammer strike it",
@@ -329,7 +337,26 @@ async function corruptStore(browser, base) {
     fresh = null;
   }
   check(fresh && fresh.quorble_prefs === 1, "a fresh store takes its place", items["quorble.prefs"]);
+  await survivesContextLoss(game);
   return context;
+}
+
+// The browser takes the GPU away and gives it back: the game waits, then draws again.
+async function survivesContextLoss(game) {
+  const page = game.page;
+  await page.evaluate(() => {
+    window.qbLose = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+    window.qbLose.loseContext();
+  });
+  await page.waitForTimeout(500);
+  const lost = await game.dump();
+  await page.waitForTimeout(1000);
+  const still = await game.dump();
+  check(still.frame === lost.frame, "the game waits while the graphics are lost", `${lost.frame} -> ${still.frame}`);
+  await page.evaluate(() => window.qbLose.restoreContext());
+  const again = await game.until((x) => x.frame > still.frame + 3, STEP_TIMEOUT_MS);
+  check(again && game.console.some((l) => l.includes("renderer: started again")) && (await game.statusLine()) === null,
+        "once they are back the renderer starts again and play goes on", game.console.slice(-3).join(" | "));
 }
 
 async function failsOnThePage(browser, base, what, prepare, expect) {
