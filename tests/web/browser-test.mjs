@@ -231,9 +231,14 @@ async function spell(game, word) {
     const ui = await game.ui();
     const key = ui.keys.find((k, n) => k.rect && now.keys[n].shown && k.letter === word[slot]);
     if (!check(key, `a shown key for ${word[slot]}`, JSON.stringify(now.keys))) return;
+    const free = now.answer.split("_").length - 1;
     await game.tap(key.rect);
     const typed = await game.until((x) => x.answer[slot] !== "_" || x.window);
     if (!check(typed, `the tap on ${word[slot]} fills slot ${slot}`)) return;
+    // A touch is one tap, never also the mouse click a browser derives from it.
+    await game.page.waitForTimeout(300);
+    const settled = await game.dump();
+    if (!settled.window && !check(settled.answer.split("_").length - 1 === free - 1, `the tap on ${word[slot]} types one letter`, settled.answer)) return;
     if (i === 1) await game.shot("4-typing");
   }
 }
@@ -361,6 +366,19 @@ async function survivesContextLoss(game) {
         "once they are back the renderer starts again and play goes on", game.console.slice(-3).join(" | "));
 }
 
+// A desktop browser: no touch, the mouse plays.
+async function desktopMouse(browser, base) {
+  const context = await browser.newContext({ viewport: { width: 480, height: 800 } });
+  const game = new Game(await context.newPage());
+  let d = await game.start(base + "/");
+  if (!check(d, "the game starts in a desktop browser")) return context;
+  const ui = await game.ui();
+  await game.page.mouse.click(ui.start.x + ui.start.width / 2, ui.start.y + ui.start.height / 2);
+  d = await game.until((x) => x.menu === false && x.hammer.blocked === false);
+  check(d, "a mouse click on the start button starts play", JSON.stringify(await game.dump()));
+  return context;
+}
+
 async function failsOnThePage(browser, base, what, prepare, expect) {
   const context = await phone(browser);
   const page = await context.newPage();
@@ -392,6 +410,7 @@ async function main() {
   try {
     await (await playFirstLevel(browser, base)).close();
     await (await corruptStore(browser, base)).close();
+    await (await desktopMouse(browser, base)).close();
 
     let r = await failsOnThePage(browser, base, "without WebGL 2 the page says so",
       (context) => context.addInitScript(() => {
