@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -18,6 +19,18 @@
 namespace qb::json_fields {
 
 using Problem = std::optional<std::string>;
+
+// Reads a whole content file as JSON; the message names the file and why it failed.
+inline Problem ReadJsonFile(const std::string& path, nlohmann::json& out) {
+  std::ifstream in(path);
+  if (!in) return path + ": cannot be read";
+  try {
+    out = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::exception& e) {  // a number past a double (1e999) is out_of_range, not parse_error
+    return path + ": not valid JSON (" + e.what() + ")";
+  }
+  return std::nullopt;
+}
 
 inline std::string Where(const std::string& place, const std::string& key) { return place.empty() ? key : place + "." + key; }
 

@@ -3,7 +3,6 @@
 // before anything is built, and the first problem stops the game with one message that
 // names the file, the level's position and what was expected.
 #include <algorithm>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -137,14 +136,8 @@ Problem ParseLevel(const nlohmann::json& j, const GameContent& content, QuorbleD
 
 std::optional<std::string> LoadLevelContent(const std::string& dir, GameContent& out) {
   const std::string path = dir + "/levels.json";
-  std::ifstream in(path);
-  if (!in) return path + ": cannot be read";
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {  // a number past a double (1e999) is out_of_range, not parse_error
-    return path + ": not valid JSON (" + e.what() + ")";
-  }
+  if (auto problem = json_fields::ReadJsonFile(path, j)) return problem;
   if (!j.is_array()) return path + ": expected a list of levels, in play order";
   if (j.empty()) return path + ": the level list is empty; the game needs at least one level";
   std::vector<QuorbleDataObject> levels;

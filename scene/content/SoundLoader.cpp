@@ -6,13 +6,13 @@
 // folder the build generates the clips into (QB_GENERATED_SOUNDS_DIR), so a packaged
 // content folder can carry its own copies while a build finds the generated ones.
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/WavReader.h"
 #include "scene/GameContent.h"
+#include "scene/content/JsonFields.h"
 
 namespace qb {
 
@@ -103,14 +103,8 @@ Problem ParseSound(const nlohmann::json& e, const std::string& dir, Sound& out) 
 
 std::optional<std::string> LoadSoundContent(const std::string& dir, GameContent& out) {
   const std::string path = dir + "/sounds.json";
-  std::ifstream in(path);
-  if (!in) return path + ": cannot be read";
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {  // a number past a double (1e999) is out_of_range, not parse_error
-    return path + ": not valid JSON (" + e.what() + ")";
-  }
+  if (auto problem = json_fields::ReadJsonFile(path, j)) return problem;
   if (!j.is_array()) return path + ": expected a list of sounds, one per sound type";
   std::vector<Sound> sounds;
   std::map<SoundType, std::size_t> seen;

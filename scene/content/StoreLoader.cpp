@@ -2,7 +2,6 @@
 // part of the saved state (ownership is keyed by position), so the list is checked whole
 // and the first problem stops the game with one message naming the file, the item's
 // position and what was expected.
-#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -51,14 +50,8 @@ Problem ParseItem(const nlohmann::json& j, const std::string& place, StoreItemDe
 
 std::optional<std::string> LoadStoreContent(const std::string& dir, GameContent& out) {
   const std::string path = dir + "/store.json";
-  std::ifstream in(path);
-  if (!in) return path + ": cannot be read";
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {  // a number past a double (1e999) is out_of_range, not parse_error
-    return path + ": not valid JSON (" + e.what() + ")";
-  }
+  if (auto problem = json_fields::ReadJsonFile(path, j)) return problem;
   if (!j.is_object()) return path + ": expected a JSON object with a list \"items\"";
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "items") return path + ": " + it.key() + ": unknown key (a misspelt field would be ignored)";
