@@ -13,6 +13,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
+#include "scene/UiParts.h"
 #include "ui/ButtonEffect.h"
 #include "ui/LevelView.h"
 #include "ui/SkipButtonView.h"
@@ -22,38 +23,7 @@ namespace qb {
 
 namespace {
 
-Node& Placed(Node& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
-  Node& n = parent.CreateChild(name);
-  n.AddComponent<RectTransform>().Place(anchor, pos, size);
-  return n;
-}
-
-Image& Shape(Node& n, ImageShape shape, Color color, const std::string& sprite = "") {
-  auto& image = n.AddComponent<Image>();
-  image.shape = shape;
-  image.color = color;
-  image.sprite = sprite;
-  image.cornerRadius = shape == ImageShape::Rounded ? n.GetComponent<RectTransform>()->sizeDelta.y * 0.5f : 0.0f;
-  return image;
-}
-
-Image& Icon(Node& parent, const char* sprite, Vec2 pos, float size, Color color = Color::White()) {
-  Node& n = Placed(parent, sprite, {0.5f, 0.5f}, pos, {size, size});
-  auto& image = Shape(n, ImageShape::Rect, color, sprite);
-  image.raycastTarget = false;
-  return image;
-}
-
-Text& Label(Node& parent, const char* name, const std::string& text, float fontSize, Color color, Vec2 pos, Vec2 size,
-            TextAlign align = TextAlign::Center) {
-  Node& n = Placed(parent, name, {0.5f, 0.5f}, pos, size);
-  auto& label = n.AddComponent<Text>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.color = color;
-  label.alignment = align;
-  return label;
-}
+using namespace ui_parts;
 
 // A round white button with a glyph, shrinking while pressed.
 Button& RoundButton(Node& parent, const char* name, const char* sprite, Vec2 anchor, Vec2 pos, const UiTuning& ui) {

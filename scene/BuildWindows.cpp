@@ -17,6 +17,7 @@
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
+#include "scene/UiParts.h"
 #include "ui/ActivatableButton.h"
 #include "ui/ButtonEffect.h"
 #include "ui/EndGameView.h"
@@ -31,47 +32,10 @@ namespace qb {
 
 namespace {
 
+using namespace ui_parts;
+
 constexpr const char* SETTINGS_WINDOW = "settings";
 constexpr const char* STORE_WINDOW = "store";
-
-Node& Placed(Node& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
-  Node& n = parent.CreateChild(name);
-  n.AddComponent<RectTransform>().Place(anchor, pos, size);
-  return n;
-}
-
-Node& Stretched(Node& parent, const char* name) {
-  Node& n = parent.CreateChild(name);
-  n.AddComponent<RectTransform>().Stretch();
-  return n;
-}
-
-Image& Shape(Node& n, ImageShape shape, Color color, const std::string& sprite = "", float radius = 36.0f) {
-  auto& image = n.AddComponent<Image>();
-  image.shape = shape;
-  image.color = color;
-  image.sprite = sprite;
-  image.cornerRadius = radius;
-  return image;
-}
-
-Image& Icon(Node& parent, const char* sprite, Vec2 pos, float size, Color color = Color::White()) {
-  Node& n = Placed(parent, sprite, {0.5f, 0.5f}, pos, {size, size});
-  auto& image = Shape(n, ImageShape::Rect, color, sprite);
-  image.raycastTarget = false;
-  return image;
-}
-
-Text& Label(Node& parent, const char* name, const std::string& text, float fontSize, Color color, Vec2 pos, Vec2 size,
-            TextAlign align = TextAlign::Center) {
-  Node& n = Placed(parent, name, {0.5f, 0.5f}, pos, size);
-  auto& label = n.AddComponent<Text>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.color = color;
-  label.alignment = align;
-  return label;
-}
 
 // The dimmed backdrop (it also keeps touches from reaching the play view) and the card.
 Node& Card(Node& window, Vec2 size, const UiTuning& ui, Vec2 anchor = {0.5f, 0.5f}, Vec2 pos = {0, 0}) {
