@@ -314,6 +314,23 @@ async function playFirstLevel(browser, base) {
   const won = await game.dump();
   check(won.money > before.money, "the winnings reach the wallet", `${before.money} -> ${won.money}`);
 
+  // The page hidden (tab switched, phone locked) is the application's quit: the wallet is
+  // saved and the store written at once. Shown again, play goes on.
+  const saves = game.console.filter((l) => l.includes("<SAVE>")).length;
+  await game.page.evaluate(() => {
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  const hidden = storedDocument(await game.page.evaluate(() => localStorage.getItem("quorble.prefs")));
+  check(game.console.filter((l) => l.includes("<SAVE>")).length > saves && hidden && hidden.values.PlayerMoney === won.money,
+        "hiding the page saves the wallet into localStorage at once", JSON.stringify(hidden && hidden.values));
+  const shownAt = (await game.dump()).frame;
+  await game.page.evaluate(() => {
+    Object.defineProperty(document, "visibilityState", { value: "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  check(await game.until((x) => x.frame > shownAt + 3), "shown again, the game goes on");
+
   d = await game.start(base + "/");
   check(d && d.money === won.money, "the wallet survives a reload", `${won.money} -> ${d && d.money}`);
 
