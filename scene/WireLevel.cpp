@@ -3,6 +3,7 @@
 // game in its fixed order.
 #include "level/EndGameController.h"
 #include "level/QuorbleManager.h"
+#include "level/KeyboardTyping.h"
 #include "scene/SceneBuild.h"
 
 namespace qb {
@@ -41,6 +42,11 @@ void WireLevel(SceneBuild& b) {
     r.endGame->_bonuses = r.bonuses;
     r.endGame->_deformController = r.deform;
   }
+
+  // A real keyboard types on the same keys (desktop and browser).
+  auto& typing = m.GetNode().AddComponent<KeyboardTyping>();
+  typing.manager = &m;
+  typing.answerRow = r.answerTapArea;
 }
 
 }  // namespace qb

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 
+#include "level/KeyboardTyping.h"
+#include "platform/core/Input.h"
 #include "tests/level/LevelFixture.h"
 
 using namespace qb;
@@ -207,4 +209,20 @@ TEST(GetLetterByChar, FindsTheFirstShownKeyWhateverTheCase) {
   EXPECT_EQ(s.m->GetLetterByChar("A"), &s.Key(3));
   s.Key(3).GetNode().SetActive(false);
   EXPECT_EQ(s.m->GetLetterByChar("a"), nullptr) << "hidden keys are never returned";
+}
+
+TEST(KeyboardTyping, TypedLettersPressTheirKeysAndBackspaceTakesOneBack) {
+  LevelScene s({{"CAT"}});  // the scene builder adds the keyboard reader
+  ASSERT_NE(s.m->GetNode().GetComponent<KeyboardTyping>(), nullptr);
+  s.Frames(1);
+  s.TapStart();
+  s.SetKeys("CATXYZ");
+  s.e.GetInput().PressKey(Key::Letter, 'c');
+  s.e.GetInput().PressKey(Key::Letter, 'q');  // no such key: nothing happens
+  s.e.GetInput().PressKey(Key::Letter, 'a');
+  s.Frames(1);
+  EXPECT_EQ(s.Answer(), "CA_");
+  s.e.GetInput().PressKey(Key::Backspace);
+  s.Frames(1);
+  EXPECT_EQ(s.Answer(), "C__");
 }
