@@ -384,16 +384,27 @@ async function survivesContextLoss(game) {
         "once they are back the renderer starts again and play goes on", game.console.slice(-3).join(" | "));
 }
 
-// A desktop browser: no touch, the mouse plays.
-async function desktopMouse(browser, base) {
+// A desktop browser: no touch, the mouse and the keyboard play. The player has been
+// here before (a stored document of ours), so the keys are up at once.
+async function desktopMouseAndKeys(browser, base) {
   const context = await browser.newContext({ viewport: { width: 480, height: 800 } });
+  await context.addInitScript(() => {
+    if (!localStorage.getItem("quorble.prefs"))
+      localStorage.setItem("quorble.prefs", JSON.stringify({ quorble_prefs: 1, values: { TutorialCompleted: 1, PlayerName: "localplayer", PlayerMoney: 250 } }));
+  });
   const game = new Game(await context.newPage());
   let d = await game.start(base + "/");
   if (!check(d, "the game starts in a desktop browser")) return context;
+  check(d.money === 250, "a stored document of ours is read back", `money ${d.money}`);
   const ui = await game.ui();
   await game.page.mouse.click(ui.start.x + ui.start.width / 2, ui.start.y + ui.start.height / 2);
-  d = await game.until((x) => x.menu === false && x.hammer.blocked === false);
-  check(d, "a mouse click on the start button starts play", JSON.stringify(await game.dump()));
+  d = await game.until((x) => x.menu === false && x.letters_ui === true);
+  if (!check(d, "a mouse click on the start button starts play", JSON.stringify(await game.dump()))) return context;
+  await game.page.keyboard.press(d.word[0].toLowerCase());
+  const typed = await game.until((x) => x.answer[0] === d.word[0]);
+  check(typed, `the ${d.word[0]} key of the keyboard types it`, JSON.stringify(await game.dump()));
+  await game.page.keyboard.press("Backspace");
+  check(await game.until((x) => x.answer[0] === "_"), "Backspace takes it back", JSON.stringify(await game.dump()));
   return context;
 }
 
@@ -428,7 +439,7 @@ async function main() {
   try {
     await (await playFirstLevel(browser, base)).close();
     await (await corruptStore(browser, base)).close();
-    await (await desktopMouse(browser, base)).close();
+    await (await desktopMouseAndKeys(browser, base)).close();
 
     let r = await failsOnThePage(browser, base, "without WebGL 2 the page says so",
       (context) => context.addInitScript(() => {
