@@ -1,10 +1,12 @@
 // Runs the built quorble as a separate process, the way a device runs it: a script on
-// the headless driver, a data folder that later launches may reuse, a content folder.
+// the headless driver (whole, or line by line for a test that plays by what it sees), a
+// data folder that later launches may reuse, a content folder.
 // A launch that crashes, is stopped by a sanitizer or hangs is reported as such rather
 // than taking the test program down with it, and independent launches run side by side
 // so a test of many launches stays quick.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
@@ -143,6 +146,157 @@ inline std::vector<GameResult> RunGames(const std::vector<GameLaunch>& launches)
   for (std::thread& t : pool) t.join();
   return results;
 }
+
+// A game fed its script line by line on standard input, so a test can look at each
+// dump before it decides what the player does next.
+class LiveGame {
+ public:
+  explicit LiveGame(const GameLaunch& launch, int replySeconds = 120) : _replySeconds(replySeconds) {
+    std::signal(SIGPIPE, SIG_IGN);  // a game that died is reported, not a reason to die here
+    std::filesystem::create_directories(launch.workDir);
+    _errPath = launch.workDir + "/err.txt";
+    std::vector<std::string> args{QB_QUORBLE_BINARY, "--headless", "--script", "-", "--data-dir", launch.dataDir,
+                                  "--content", launch.contentDir, "--network", launch.network ? "on" : "off"};
+    if (launch.seed) {
+      args.push_back("--seed");
+      args.push_back(std::to_string(*launch.seed));
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int in[2], out[2];
+    if (pipe(in) != 0) return;
+    if (pipe(out) != 0) {
+      close(in[0]);
+      close(in[1]);
+      return;
+    }
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&files, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, _errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&files, fd);
+    _started = posix_spawn(&_pid, argv[0], &files, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&files);
+    close(in[0]);
+    close(out[1]);
+    _toGame = in[1];
+    _fromGame = out[0];
+    if (!_started) Close();
+  }
+  ~LiveGame() {
+    Close();
+    if (_started && !_waited) {
+      kill(_pid, SIGKILL);
+      int raw = 0;
+      waitpid(_pid, &raw, 0);
+    }
+  }
+  LiveGame(const LiveGame&) = delete;
+  LiveGame& operator=(const LiveGame&) = delete;
+
+  bool Alive() const { return _started && !_broken; }
+
+  // Sends command lines (without a final newline).
+  void Send(const std::string& lines) {
+    if (!Alive()) return;
+    _sent += lines + "\n";
+    const std::string text = lines + "\n";
+    for (std::size_t done = 0; done < text.size();) {
+      ssize_t n = write(_toGame, text.data() + done, text.size() - done);
+      if (n <= 0) {
+        _broken = true;
+        return;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+  }
+
+  // Asks for a dump and waits for it; null when the game stopped answering.
+  nlohmann::json Dump() {
+    Send("dump");
+    std::string line;
+    while (Alive()) {
+      if (!ReadLine(line)) {
+        _broken = true;
+        break;
+      }
+      if (!line.empty() && line[0] == '{') {
+        _dumpLines.push_back(line);
+        return nlohmann::json::parse(line, nullptr, false);
+      }
+    }
+    return nullptr;
+  }
+
+  // Ends the script (after `last`, usually "quit") and waits for the exit.
+  GameResult Finish(const std::string& last) {
+    Send(last);
+    Close();
+    GameResult r;
+    r.started = _started;
+    if (_started) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(_replySeconds);
+      int raw = 0;
+      for (;;) {
+        if (waitpid(_pid, &raw, WNOHANG) == _pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+          kill(_pid, SIGKILL);
+          waitpid(_pid, &raw, 0);
+          r.timedOut = true;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      _waited = true;
+      if (!r.timedOut) {
+        if (WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
+        if (WIFSIGNALED(raw)) r.signal = WTERMSIG(raw);
+      }
+    }
+    r.err = ReadBytes(_errPath);
+    r.dumpLines = _dumpLines;
+    for (const std::string& l : _dumpLines) r.dumps.push_back(nlohmann::json::parse(l, nullptr, false));
+    return r;
+  }
+
+  // Everything sent so far: the script that reproduces the session.
+  const std::string& Sent() const { return _sent; }
+
+ private:
+  bool ReadLine(std::string& line) {
+    line.clear();
+    for (;;) {
+      std::size_t nl = _pending.find('\n');
+      if (nl != std::string::npos) {
+        line = _pending.substr(0, nl);
+        _pending.erase(0, nl + 1);
+        return true;
+      }
+      pollfd p{_fromGame, POLLIN, 0};
+      if (poll(&p, 1, _replySeconds * 1000) <= 0) return false;  // hung
+      char buf[65536];
+      ssize_t n = read(_fromGame, buf, sizeof buf);
+      if (n <= 0) return false;  // exited
+      _pending.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  void Close() {
+    if (_toGame >= 0) close(_toGame);
+    if (_fromGame >= 0) close(_fromGame);
+    _toGame = _fromGame = -1;
+    _broken = true;
+  }
+
+  int _replySeconds;
+  std::string _errPath;
+  pid_t _pid = 0;
+  bool _started = false, _broken = false, _waited = false;
+  int _toGame = -1, _fromGame = -1;
+  std::string _pending, _sent;
+  std::vector<std::string> _dumpLines;
+};
 
 // A content folder that is the shipped one with some files replaced: each entry of
 // `replaced` is a path inside the folder ("levels.json", "bake/chair.bake") and its bytes.
