@@ -48,11 +48,10 @@ void DeformationControl::Start() {
   _Tris = _Mesh->triangles;
   const std::size_t n = _BaseVertexes.size();
   if (_Normals.size() != n) _Normals.resize(n);  // a mesh without normals: zero vectors
-  // Alpha carries the remaining deformation; the colour itself stays the model's own
-  // (black for a model without colours), so a painted object keeps its paint.
+  // The vertex colours are about to carry the remaining deformation; a painted model
+  // keeps its paint in the mesh's own channel for the renderer.
+  if (_Mesh->paint.empty() && _Mesh->colors.size() == n) _Mesh->paint = _Mesh->colors;
   _Colors.assign(n, Color(0, 0, 0, 0));
-  if (_Mesh->colors.size() == n)
-    for (std::size_t v = 0; v < n; ++v) _Colors[v] = Color(_Mesh->colors[v].r, _Mesh->colors[v].g, _Mesh->colors[v].b, 0.0f);
   _Offset.assign(n, 0.0f);
   _Wielded2 = _DeformBake->_Wielded();
 
@@ -388,7 +387,7 @@ void DeformationControl::RestorePointStraightforward(const Vec3& point, float si
       _Offset[k] = ClampF(_Offset[k] - (1.0f - _Curve.Evaluate(d1 / h)) * power, 0.0f, 1.0f);
       float t = ClampF(_Offset[k], 0.0f, 1.0f);
       _CurrVertexes[k] = _BaseVertexes[k] + (_MaxVertexes[k] - _BaseVertexes[k]) * t;
-      _Colors[k].a = _Offset[k];
+      _Colors[k] = Color(0, 0, 0, _Offset[k]);
     }
     if (_Offset[k] == 0.0f) ++count;
   }
@@ -419,7 +418,7 @@ void DeformationControl::RestorePoint(const Vec3& point, float size, float power
     _Offset[k] = ClampF(_Offset[k] - (1.0f - _Curve.Evaluate(d1 / h)) * power, 0.0f, 1.0f);
     float t = ClampF(_Offset[k], 0.0f, 1.0f);
     _CurrVertexes[k] = _BaseVertexes[k] + (_MaxVertexes[k] - _BaseVertexes[k]) * t;
-    _Colors[k].a = _Offset[k];
+    _Colors[k] = Color(0, 0, 0, _Offset[k]);
     const bool isRestored = _Offset[k] == 0.0f;
     _restoredCount += (isRestored ? 1 : 0) - (wasRestored ? 1 : 0);
     if (!SameBits(was, _CurrVertexes[k])) _touched.push_back(kv);

@@ -6,7 +6,7 @@
 namespace qb {
 
 Mesh::Mesh(const Mesh& o)
-    : vertices(o.vertices), normals(o.normals), uv(o.uv), colors(o.colors), triangles(o.triangles), _bounds(o._bounds) {}
+    : vertices(o.vertices), normals(o.normals), uv(o.uv), colors(o.colors), paint(o.paint), triangles(o.triangles), _bounds(o._bounds) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
   if (this != &o) {
@@ -14,6 +14,7 @@ Mesh& Mesh::operator=(const Mesh& o) {
     normals = o.normals;
     uv = o.uv;
     colors = o.colors;
+    paint = o.paint;
     triangles = o.triangles;
     _bounds = o._bounds;
   }

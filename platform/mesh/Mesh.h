@@ -44,6 +44,10 @@ class Mesh {
   std::vector<Vec3> normals;
   std::vector<Vec2> uv;
   std::vector<Color> colors;
+  // The surface's own colours, as the model was painted. The game never changes them
+  // (vertex colours may carry game state, such as the remaining deformation), so a
+  // renderer that draws painted models reads these.
+  std::vector<Color> paint;
   std::vector<int> triangles;  // three indices per triangle
 
   // Told after every upload; `changed` lists the vertices whose position, normal or

@@ -162,14 +162,16 @@ TEST(Brush, TwoStrikesWithAZeroCurveRestoreEverythingTouched) {
   EXPECT_EQ(completes, 2);
 }
 
-TEST(Brush, APaintedModelKeepsItsColoursWhileAlphaTracksTheDeformation) {
+TEST(Brush, APaintedModelKeepsItsPaintWhileTheVertexColoursTrackTheDeformation) {
   Mesh painted = MeshShapes::Cube24();
-  painted.colors.assign(painted.vertices.size(), Color(0.8f, 0.2f, 0.1f, 1.0f));
+  const Color red(0.8f, 0.2f, 0.1f, 1.0f);
+  painted.colors.assign(painted.vertices.size(), red);
   DeformScene s(BakeOf(painted), 1);
-  for (const Color& c : s.deform->_Colors) EXPECT_EQ(c, Color(0.8f, 0.2f, 0.1f, 1.0f));
+  for (const Color& c : s.deform->_Colors) EXPECT_EQ(c, Color(0, 0, 0, 1));
   s.deform->RestorePoint({0, 0, 0}, 10.0f, 0.5f);
-  for (const Color& c : s.deform->_Colors) EXPECT_EQ(c, Color(0.8f, 0.2f, 0.1f, 0.5f));
+  for (const Color& c : s.deform->_Colors) EXPECT_EQ(c, Color(0, 0, 0, 0.5f));
   EXPECT_EQ(s.deform->_Mesh->colors, s.deform->_Colors);
+  EXPECT_EQ(s.deform->_Mesh->paint, std::vector<Color>(painted.vertices.size(), red));
 }
 
 TEST(Brush, ACurveOfOneAtTheCentreLeavesTheVertexAlone) {

@@ -116,7 +116,9 @@ void GlMeshPass::Upload(Buffers& b, const Mesh& mesh, DebugLog& log) {
   const MeshArrays* uploaded = mesh.Uploaded();
   const std::vector<Vec3>& vertices = uploaded ? uploaded->vertices : mesh.vertices;
   const std::vector<Vec3>& normalsIn = uploaded ? uploaded->normals : mesh.normals;
-  const std::vector<Color>& colors = uploaded ? uploaded->colors : mesh.colors;
+  // A painted model draws its paint; otherwise the uploaded vertex colours.
+  const bool painted = mesh.paint.size() == mesh.vertices.size() && !mesh.paint.empty();
+  const std::vector<Color>& colors = painted ? mesh.paint : (uploaded ? uploaded->colors : mesh.colors);
   const std::vector<int>& triangles = uploaded ? uploaded->triangles : mesh.triangles;
 
   // A bad index would make the GPU read past the buffer: refuse the mesh instead.
