@@ -71,20 +71,20 @@ class LevelScene {
   int gameStarts = 0, retries = 0, wordChanges = 0, indexChanges = 0;
   std::vector<bool> gameEnds;
 
-  explicit LevelScene(const LevelSpec& spec = {}) {
-    e.Seed(spec.seed);
+  explicit LevelScene(const LevelSpec& setup = {}) {
+    e.Seed(setup.seed);
     e.GetServices().prefs = &prefs;
     e.GetInput().SetScreenSize(720, 1280);
     e.AddModule(&events);
-    content.levelTuning.keyCount = spec.keyCount;
-    content.levelTuning.slotCount = spec.slotCount;
+    content.levelTuning.keyCount = setup.keyCount;
+    content.levelTuning.slotCount = setup.slotCount;
     // Two backdrops, as the game has: each level start draws one clock-seeded pick
     // before the deal, and the deal's draws must be seen after it.
     content.levelTuning.backdrops = {Material{}, Material{}};
-    for (const std::string& w : spec.words) {
+    for (const std::string& w : setup.words) {
       QuorbleDataObject level;
       level.resultWord = w;
-      level.money = spec.money;
+      level.money = setup.money;
       level.model = PlainModel("Model_" + w);
       content.levels.push_back(level);
     }
@@ -98,7 +98,7 @@ class LevelScene {
     pivot.SetLocalPosition({0, 1, 0});
     refs.pivot = &pivot;
     BuildLevelUi(b);
-    if (spec.withBonuses) {
+    if (setup.withBonuses) {
       Node& n = e.CreateNode("BonusesController");
       auto& controller = n.AddComponent<BonusesController>();
       bomb = &n.AddComponent<BonusBomb>();
@@ -112,7 +112,7 @@ class LevelScene {
       controller._bonuses = {bomb, lamp};
       refs.bonuses = &controller;
     }
-    if (spec.withDeform) {
+    if (setup.withDeform) {
       Node& n = e.CreateNode("Strike");
       n.SetActive(false);
       refs.deform = &n.AddComponent<TestDeform>();

@@ -12,11 +12,11 @@ using namespace qb::test;
 namespace {
 
 LevelSpec ResultSpec(std::vector<std::string> words = {"CAT", "DOG", "COW"}) {
-  LevelSpec spec;
-  spec.words = std::move(words);
-  spec.withBonuses = true;
-  spec.withDeform = true;
-  return spec;
+  LevelSpec setup;
+  setup.words = std::move(words);
+  setup.withBonuses = true;
+  setup.withDeform = true;
+  return setup;
 }
 
 // Solves the current word through its keys and lets the win routine end the level,
