@@ -180,6 +180,12 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
   const UiLayout& l = ui.layout;
   Node& root = Stretched(b.canvas, "StoreWindow");
   auto& window = root.AddComponent<WindowStore>();
+  // The dimmed backdrop slides in with the sheet; this still layer keeps touches off
+  // the play view from the first frame the store is open.
+  Node& blocker = Stretched(root, "TouchBlocker");
+  Shape(blocker, ImageShape::Rect, Color::Clear(), "", 0.0f);
+  blocker.SetActive(false);
+  window._touchBlocker = &blocker;
   Node& panel = Stretched(root, "Panel");
   auto& slide = panel.AddComponent<MovingAppearAnimation>();
   slide._offset = ui.storeSlideOffset;

@@ -5,11 +5,16 @@
 
 namespace qb {
 
+class Node;
+
 class MovingAppearAnimation;
 
 class WindowStore : public UiWindow {
  public:
   MovingAppearAnimation* _appearAnimation = nullptr;  // authored
+  // A still, clear layer over the play view, shown while the store is open: the sheet
+  // and its dimmed backdrop slide in, and touches must not reach the keys meanwhile.
+  Node* _touchBlocker = nullptr;  // authored
 
   void OpenWindow(const WindowArgs& objargs) override;
   void CloseWindow() override;

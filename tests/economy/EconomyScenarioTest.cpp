@@ -283,3 +283,14 @@ TEST(EconomyScenario, TheStoreRewardAdPaysAndUnlocksWithoutMovingThePrice) {
   EXPECT_EQ(OwnedCount(d["store"]), 2);
   EXPECT_EQ(d["store"]["price"], "100");
 }
+
+TEST(EconomyScenario, TapsDoNotReachTheKeysWhileTheStoreSlidesIn) {
+  ScratchDir dir;
+  PassTheGuide(dir);
+  // Straight after the store's tap its sheet is still sliding in from below.
+  Launch r = Play(dir, "frames 2\ntap start\nframes 2\ntap store\ntap key #0\ntap key #1\ndump\nquit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 1u);
+  EXPECT_EQ(r.dumps[0]["window"], "store");
+  EXPECT_EQ(r.dumps[0]["answer"].get<std::string>().find_first_not_of('_'), std::string::npos) << r.dumps[0]["answer"];
+}
