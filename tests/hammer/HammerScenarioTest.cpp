@@ -224,3 +224,14 @@ TEST(HammerScenario, HeldFingerWithSmallDragsRestoresMostOfTheObjectInAMinute) {
     EXPECT_GE(d[0]["restored"].get<double>(), 0.9);
   }
 }
+
+TEST(HammerScenario, ASidewaysDragToItsLimitKeepsTheStrikesOnTheObject) {
+  for (const char* drag : {"drag -6 0 20", "drag 6 0 20"}) {
+    Game g(OnlyLevel("cup"));
+    g.PlayedBefore();
+    // The drag turns the aim as far as it goes; a hold after it must still hit.
+    std::vector<json> d = g.Run(std::string("frames 2\ntap start\n") + drag + "\ndump\nhold 170\ndump\n");
+    ASSERT_EQ(d.size(), 2u) << drag;
+    EXPECT_EQ(Strikes(d[1]) - Strikes(d[0]), 10) << drag;  // every 17th of 171 frames
+  }
+}
