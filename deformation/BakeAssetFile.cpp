@@ -210,8 +210,15 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
 BakeAssetRead ReadBakeAssetFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(path, "cannot open the bake asset");
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(path, "cannot read the bake asset");
+  // One read of the whole file: a character-wise copy costs most of a launch in a
+  // debug build, once per model.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) return Fail(path, "cannot read the bake asset");
+  in.seekg(0, std::ios::beg);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+  if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), size);
+  if (in.bad() || in.gcount() != size) return Fail(path, "cannot read the bake asset");
   return DecodeBakeAsset(bytes.data(), bytes.size(), path);
 }
 
