@@ -15,7 +15,7 @@ void MoneyRewardBehaviour::Start() {
 }
 
 void MoneyRewardBehaviour::OnEnable() {
-  if (_rewardMoneyTxt) _rewardMoneyTxt->text = "+" + std::to_string(_rewardMoney);
+  if (_rewardMoneyTxt) _rewardMoneyTxt->text = std::string(1, '+').append(std::to_string(_rewardMoney));
 }
 
 void MoneyRewardBehaviour::WatchBtn() {

@@ -47,20 +47,20 @@ Routine EndGameView::EndGameEffect() {
   ShowNodeOf(_lampsAdded, false);
   while (counter < COUNT_STEPS) {
     shown += static_cast<int>(step);
-    SetText(_moneyCount, "+" + std::to_string(shown));
+    SetText(_moneyCount, std::string(1, '+').append(std::to_string(shown)));
     ++counter;
     co_await NextFrame{};
   }
   // The truncated steps may fall short; the label ends on the exact amount that is paid.
-  SetText(_moneyCount, "+" + std::to_string(victoryMoney));
+  SetText(_moneyCount, std::string(1, '+').append(std::to_string(victoryMoney)));
   if (Player::Singletone) Player::Singletone->ActionPlayerAddMoney.Raise(victoryMoney);
   co_await WaitSeconds{GIFTS_DELAY};
   const int bombs = _endGameController ? _endGameController->BombsAdded() : 0;
   const int lamps = _endGameController ? _endGameController->LampsAdded() : 0;
   ShowNodeOf(_bombAdded, true);
-  SetText(_bombAdded, "+" + std::to_string(bombs));
+  SetText(_bombAdded, std::string(1, '+').append(std::to_string(bombs)));
   ShowNodeOf(_lampsAdded, true);
-  SetText(_lampsAdded, "+" + std::to_string(lamps));
+  SetText(_lampsAdded, std::string(1, '+').append(std::to_string(lamps)));
   co_await WaitSeconds{GIFTS_DELAY};
   ShowNodeOf(_nextLevelButton, true);
 }

@@ -496,7 +496,7 @@ TEST(BadContent, SeededRandomDamageLoadsOrIsRefusedNamingTheFile) {
       if (file == BAKE && i % 2 == 1) bytes = Resealed(bytes);
       const std::string what = "mutation " + std::to_string(i) + " of seed " + std::to_string(20240611u + static_cast<unsigned>(n));
       SCOPED_TRACE(std::string(file) + ": " + what);
-      const std::string problem = loaders.Load(scratch / ("m" + std::to_string(n) + "-" + std::to_string(i)), file, bytes);
+      const std::string problem = loaders.Load(scratch / (std::string(1, 'm').append(std::to_string(n)).append("-").append(std::to_string(i))), file, bytes);
       if (!problem.empty()) {
         ExpectOneMessageNaming(problem, file, what);
       } else if (++loaded <= 2 && bytes != shipped) {
