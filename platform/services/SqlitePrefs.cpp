@@ -277,18 +277,10 @@ SqlitePrefs::~SqlitePrefs() {
 
 bool SqlitePrefs::HasKey(const std::string& key) const { return _values.count(key) != 0; }
 
-int SqlitePrefs::GetInt(const std::string& key, int defaultValue) const {
-  auto it = _values.find(key);
-  if (it == _values.end()) return defaultValue;
-  if (const int* v = std::get_if<int>(&it->second)) return *v;
-  return defaultValue;
-}
+int SqlitePrefs::GetInt(const std::string& key, int defaultValue) const { return ReadPrefsInt(_values, key, defaultValue); }
 
 std::string SqlitePrefs::GetString(const std::string& key, const std::string& defaultValue) const {
-  auto it = _values.find(key);
-  if (it == _values.end()) return defaultValue;
-  if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
-  return defaultValue;
+  return ReadPrefsString(_values, key, defaultValue);
 }
 
 void SqlitePrefs::SetInt(const std::string& key, int value) { Set(key, value); }
@@ -296,10 +288,7 @@ void SqlitePrefs::SetInt(const std::string& key, int value) { Set(key, value); }
 void SqlitePrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
 void SqlitePrefs::Set(const std::string& key, Value value) {
-  auto it = _values.find(key);
-  if (it != _values.end() && it->second == value) return;
-  _values[key] = std::move(value);
-  _dirty.insert(key);
+  if (StorePrefsValue(_values, key, std::move(value))) _dirty.insert(key);
 }
 
 void SqlitePrefs::Save() {

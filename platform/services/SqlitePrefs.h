@@ -20,6 +20,7 @@
 
 #include "platform/core/EngineModule.h"
 #include "platform/services/PlayerPrefs.h"
+#include "platform/services/PrefsValues.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -61,7 +62,7 @@ class SqlitePrefs final : public PlayerPrefs, public EngineModule {
   std::size_t PendingWrites() const { return _dirty.size(); }
 
  private:
-  using Value = std::variant<int, std::string>;
+  using Value = PrefsValue;
   SqlitePrefs(std::string path, sqlite3* db);
   void Set(const std::string& key, Value value);
   // Saves and reports a failure to the engine's log once per distinct reason.

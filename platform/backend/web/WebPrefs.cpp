@@ -138,18 +138,10 @@ WebPrefs::~WebPrefs() {
 
 bool WebPrefs::HasKey(const std::string& key) const { return _values.count(key) != 0; }
 
-int WebPrefs::GetInt(const std::string& key, int defaultValue) const {
-  auto it = _values.find(key);
-  if (it == _values.end()) return defaultValue;
-  if (const int* v = std::get_if<int>(&it->second)) return *v;
-  return defaultValue;
-}
+int WebPrefs::GetInt(const std::string& key, int defaultValue) const { return ReadPrefsInt(_values, key, defaultValue); }
 
 std::string WebPrefs::GetString(const std::string& key, const std::string& defaultValue) const {
-  auto it = _values.find(key);
-  if (it == _values.end()) return defaultValue;
-  if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
-  return defaultValue;
+  return ReadPrefsString(_values, key, defaultValue);
 }
 
 void WebPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
@@ -157,10 +149,7 @@ void WebPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
 void WebPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
 void WebPrefs::Set(const std::string& key, Value value) {
-  auto it = _values.find(key);
-  if (it != _values.end() && it->second == value) return;
-  _values[key] = std::move(value);
-  _dirty = true;
+  if (StorePrefsValue(_values, key, std::move(value))) _dirty = true;
 }
 
 void WebPrefs::Save() {

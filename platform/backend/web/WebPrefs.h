@@ -22,6 +22,7 @@
 
 #include "platform/core/EngineModule.h"
 #include "platform/services/PlayerPrefs.h"
+#include "platform/services/PrefsValues.h"
 
 namespace qb {
 
@@ -75,7 +76,7 @@ class WebPrefs final : public PlayerPrefs, public EngineModule {
 
   // The document for a set of values, and back. Parse returns false for a document
   // that is not a store of ours; values of a type the store does not hold read as absent.
-  using Value = std::variant<int, std::string>;
+  using Value = PrefsValue;
   static std::string Serialize(const std::map<std::string, Value>& values);
   static bool Parse(const std::string& document, std::map<std::string, Value>& values, std::string& why);
 
