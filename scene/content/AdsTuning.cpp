@@ -37,6 +37,7 @@ Problem ReadFormatted(const nlohmann::json& obj, const char* key, const std::str
 }
 
 Problem ParseErrorMessage(const nlohmann::json& j, const std::string& at, AdErrorMessageTuning& m) {
+  if (auto p = UnknownKey(j, {"text", "fontSize", "color", "size", "movingSpeed", "fadingSpeed"}, at)) return p;
   if (auto p = ReadString(j, "text", at, m.text)) return p;
   if (auto p = ReadFloat(j, "fontSize", at, m.fontSize)) return p;
   if (auto p = ReadColor(j, "color", at, m.color)) return p;
@@ -58,6 +59,10 @@ std::optional<std::string> ParseAdsTuning(const nlohmann::json& root, const std:
   if (found == root.end()) return std::nullopt;
   if (!found->is_object()) return at + ": expected an object with the ad service key and unit identifiers";
   const nlohmann::json* section = &*found;
+  if (auto p = UnknownKey(*section, {"sdkKey", "rewardedUnitId", "interstitialUnitId", "bannerUnitId", "startAdDelaySeconds",
+                                      "adErrorMessage"},
+                          at))
+    return p;
   AdsTuning t = out.ads;
   const char* keyChars = "characters of letters, digits, '-' and '_'";
   const char* hexDigits = "lowercase hexadecimal digits";

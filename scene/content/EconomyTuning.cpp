@@ -26,6 +26,7 @@ Problem ParseBonus(const nlohmann::json& section, const char* key, const std::st
   if (auto p = Section(section, key, at, j)) return p;
   if (!j) return std::nullopt;
   const std::string place = Where(at, key);
+  if (auto p = UnknownKey(*j, {"name", "price"}, place)) return p;
   if (auto p = ReadString(*j, "name", place, out.name)) return p;
   if (auto p = ReadInt(*j, "price", place, out.price, 0, MAX_PRICE)) return p;
   if (!IsKeyName(out.name)) return place + ".name: expected a name of letters, digits and '_' (it names the saved count)";
@@ -40,6 +41,7 @@ std::optional<std::string> ParseEconomyTuning(const nlohmann::json& root, const 
   if (found == root.end()) return std::nullopt;
   if (!found->is_object()) return at + ": expected an object";
   const nlohmann::json* section = &*found;
+  if (auto p = UnknownKey(*section, {"bomb", "lamp", "bonusUsesLimited", "storeName", "storeRewardMoney"}, at)) return p;
   EconomyTuning t = out.economy;
   if (auto p = ParseBonus(*section, "bomb", at, t.bomb)) return p;
   if (auto p = ParseBonus(*section, "lamp", at, t.lamp)) return p;

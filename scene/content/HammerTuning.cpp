@@ -32,6 +32,7 @@ Problem ParseShape(const nlohmann::json& section, const std::string& at, HammerS
   if (auto p = Section(section, "shape", at, j)) return p;
   if (!j) return std::nullopt;
   const std::string place = Where(at, "shape");
+  if (auto p = UnknownKey(*j, {"headLength", "headRadius", "handleLength", "handleRadius", "sides"}, place)) return p;
   if (auto p = ReadPositive(*j, "headLength", place, out.headLength)) return p;
   if (auto p = ReadPositive(*j, "headRadius", place, out.headRadius)) return p;
   if (auto p = ReadPositive(*j, "handleLength", place, out.handleLength)) return p;
@@ -51,6 +52,7 @@ Problem ParseSkins(const nlohmann::json& section, const std::string& at, std::ve
     const nlohmann::json& s = (*it)[i];
     const std::string one = place + "[" + std::to_string(i) + "]";
     if (!s.is_object()) return one + ": expected an object";
+    if (auto p = UnknownKey(s, {"name", "head", "handle", "band"}, one)) return p;
     HammerSkinLook look;
     if (auto p = ReadString(s, "name", one, look.name)) return p;
     if (auto p = ReadColor(s, "head", one, look.head)) return p;
@@ -70,6 +72,12 @@ std::optional<std::string> ParseHammerTuning(const nlohmann::json& root, const s
   if (!section) return std::nullopt;
   const nlohmann::json& s = *section;
   const std::string at = path + ": hammer";
+  if (auto p = UnknownKey(s, {"turningRate", "movingSpeed", "restPosition", "restEuler", "sensivity", "minAngle", "maxAngle", "startYaw",
+                              "aimHeight", "aimDistance", "turnDistance", "strikeSeconds", "strikeRaisedAngle", "idleRaisedAngle",
+                              "sensitivityY", "cameraMaxAngle", "cameraMinAngle", "orbitRadius", "orbitRadiusSpeed",
+                              "orbitRotationSpeed", "shape", "skins", "cursor", "handText", "typeHintText"},
+                          at))
+    return p;
   HammerTuning t = out.hammer;
   if (auto p = ReadNonNegative(s, "turningRate", at, t.turningRate)) return p;
   if (auto p = ReadNonNegative(s, "movingSpeed", at, t.movingSpeed)) return p;

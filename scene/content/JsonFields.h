@@ -15,6 +15,7 @@
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/math/Vec4.h"
+#include "scene/content/ContentText.h"
 
 namespace qb::json_fields {
 
@@ -27,7 +28,8 @@ inline Problem ReadJsonFile(const std::string& path, nlohmann::json& out) {
   try {
     out = nlohmann::json::parse(in);
   } catch (const nlohmann::json::exception& e) {  // a number past a double (1e999) is out_of_range, not parse_error
-    return path + ": not valid JSON (" + e.what() + ")";
+    // The parser quotes the token it stopped in, which can be a whole long line of the file.
+    return path + ": not valid JSON (" + Escaped(e.what(), 300) + ")";
   }
   return std::nullopt;
 }

@@ -40,7 +40,7 @@ ObjectTemplate FittedTemplate(ObjectTemplate inner, const Mesh& mesh, float size
 
 std::string KnownModels(const GameContent& content) {
   std::string names;
-  for (const auto& [name, bake] : content.models) names += (names.empty() ? "" : ", ") + name;
+  for (const auto& [name, bake] : content.models) names += (names.empty() ? "" : ", ") + Escaped(name);
   return names.empty() ? "none: no model is baked" : names;
 }
 
@@ -48,10 +48,15 @@ std::string KnownModels(const GameContent& content) {
 
 Problem ParseDeformTuning(const nlohmann::json& j, const std::string& at, DeformTuning& t) {
   if (!j.is_object()) return at + ": expected an object";
+  if (auto p = UnknownKey(j, {"deviance", "roughness", "type", "useRandom", "collideDeformed", "timeTickRate", "brushSize",
+                              "brushPower", "falloff"},
+                          at))
+    return p;
   const nlohmann::json* dev = nullptr;
   if (auto p = Section(j, "deviance", at, dev)) return p;
   if (dev) {
     const std::string d = at + ".deviance";
+    if (auto p = UnknownKey(*dev, {"min", "max", "absoluteMin", "absoluteMax"}, d)) return p;
     if (auto p = ReadFloat(*dev, "min", d, t.devianceMin)) return p;
     if (auto p = ReadFloat(*dev, "max", d, t.devianceMax)) return p;
     if (auto p = ReadFloat(*dev, "absoluteMin", d, t.devianceAbsoluteMin)) return p;
@@ -74,8 +79,9 @@ Problem ParseDeformTuning(const nlohmann::json& j, const std::string& at, Deform
     for (std::size_t i = 0; i < f->size(); ++i) {
       const std::string k = fa + "[" + std::to_string(i) + "]";
       const auto& key = (*f)[i];
-      if (!key.is_object() || !key.contains("time") || !key.contains("value"))
-        return k + ": expected a key with at least \"time\" and \"value\"";
+      if (!key.is_object()) return k + ": expected a key with at least \"time\" and \"value\"";
+      if (auto p = UnknownKey(key, {"time", "value", "inTangent", "outTangent"}, k)) return p;
+      if (!key.contains("time") || !key.contains("value")) return k + ": expected a key with at least \"time\" and \"value\"";
       FalloffCurve::Keyframe kf;
       if (auto p = ReadFloat(key, "time", k, kf.time)) return p;
       if (auto p = ReadFloat(key, "value", k, kf.value)) return p;
@@ -93,17 +99,18 @@ bool IsPlainLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 // and the level.
 Problem ParseLevel(const nlohmann::json& j, const GameContent& content, QuorbleDataObject& out) {
   if (!j.is_object()) return std::string("expected an object with \"word\", \"money\" and \"model\"");
+  if (auto p = UnknownKey(j, {"word", "money", "model", "tuning", "color"}, "")) return p;
   auto w = j.find("word");
   if (w == j.end()) return std::string("missing \"word\"");
   if (!w->is_string()) return std::string("word: expected a string");
   const std::string word = w->get<std::string>();
   if (word.empty()) return std::string("word: is empty");
   for (char c : word)
-    if (!IsPlainLetter(c)) return "word: \"" + word + "\" may hold only the letters A to Z";
+    if (!IsPlainLetter(c)) return "word: \"" + Escaped(word) + "\" may hold only the letters A to Z";
   const int keys = content.levelTuning.keyCount, slots = content.levelTuning.slotCount;
   const int room = keys < slots ? keys : slots;
   if (static_cast<int>(word.size()) > room)
-    return "word: \"" + word + "\" has " + std::to_string(word.size()) + " letters, but the screen has " + std::to_string(keys) +
+    return "word: \"" + Escaped(word) + "\" has " + std::to_string(word.size()) + " letters, but the screen has " + std::to_string(keys) +
            " letter keys and " + std::to_string(slots) + " answer slots";
   out.resultWord = word;
 
@@ -126,7 +133,7 @@ Problem ParseLevel(const nlohmann::json& j, const GameContent& content, QuorbleD
 
   auto baked = content.models.find(model);
   if (baked == content.models.end() || !baked->second)
-    return "model: unknown model \"" + model + "\" (known: " + KnownModels(content) + ")";
+    return "model: unknown model \"" + Escaped(model) + "\" (known: " + KnownModels(content) + ")";
   out.model = FittedTemplate(MakeModelTemplate(model, baked->second, tuning, material), *baked->second->Mesh(),
                              content.levelTuning.world.modelSize);
   return std::nullopt;

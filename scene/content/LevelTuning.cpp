@@ -34,6 +34,7 @@ Problem ParseBackdrops(const nlohmann::json& list, const std::string& place, std
     const std::string at = place + "[" + std::to_string(i) + "]";
     const auto& b = list[i];
     if (!b.is_object()) return at + ": expected an object with \"name\", \"bottom\" and \"top\"";
+    if (auto p = UnknownKey(b, {"name", "bottom", "top", "texture"}, at)) return p;
     Material m = DefaultBackdrop("", Color::White(), Color::White());
     if (auto p = ReadString(b, "name", at, m.name)) return p;
     if (!b.contains("bottom")) return at + ": missing \"bottom\" (the colour at the bottom of the backdrop)";
@@ -48,6 +49,10 @@ Problem ParseBackdrops(const nlohmann::json& list, const std::string& place, std
 }
 
 Problem ParseLayout(const nlohmann::json& j, const std::string& at, LevelLayout& l) {
+  if (auto p = UnknownKey(j, {"keysPerRow", "keySize", "keyGap", "keysBottom", "keyFontSize", "slotSize", "slotGap", "answerRowBottom",
+                              "answerPadding", "slotFontSize", "titleTop", "titleFontSize", "promptBottom", "promptFontSize"},
+                          at))
+    return p;
   if (auto p = ReadInt(j, "keysPerRow", at, l.keysPerRow, 1, MAX_KEYS)) return p;
   if (auto p = ReadVec2(j, "keySize", at, l.keySize)) return p;
   if (auto p = ReadVec2(j, "keyGap", at, l.keyGap)) return p;
@@ -89,12 +94,19 @@ Problem ParseColors(const nlohmann::json& j, const std::string& at, LevelColors&
       {"prompt", &c.prompt},
       {"explosion", &c.explosion},
   };
+  std::vector<std::string_view> known;
+  for (const Entry& e : entries) known.push_back(e.key);
+  if (auto p = UnknownKey(j, known, at)) return p;
   for (const Entry& e : entries)
     if (auto p = ReadColor(j, e.key, at, *e.value)) return p;
   return std::nullopt;
 }
 
 Problem ParseWorld(const nlohmann::json& j, const std::string& at, LevelWorld& w) {
+  if (auto p = UnknownKey(j, {"cameraPosition", "cameraFieldOfView", "pivotPosition", "backdropPosition", "backdropSize", "lightEuler",
+                              "modelSize", "modelColor"},
+                          at))
+    return p;
   if (auto p = ReadVec3(j, "cameraPosition", at, w.cameraPosition)) return p;
   if (auto p = ReadFloat(j, "cameraFieldOfView", at, w.cameraFieldOfView)) return p;
   if (auto p = ReadVec3(j, "pivotPosition", at, w.pivotPosition)) return p;
@@ -119,6 +131,10 @@ std::optional<std::string> ParseLevelTuning(const nlohmann::json& root, const st
   const std::string at = path + ": level";
   if (!it->is_object()) return at + ": expected an object";
   const auto& j = *it;
+  if (auto p = UnknownKey(j, {"keyCount", "slotCount", "pointSpeedRotation", "vibrationClick", "vibrationFail", "title", "prompt",
+                              "backdrops", "layout", "colors", "world"},
+                          at))
+    return p;
   if (auto p = ReadInt(j, "keyCount", at, t.keyCount, 1, MAX_KEYS)) return p;
   if (auto p = ReadInt(j, "slotCount", at, t.slotCount, 1, MAX_SLOTS)) return p;
   if (auto p = ReadFloat(j, "pointSpeedRotation", at, t.pointSpeedRotation)) return p;

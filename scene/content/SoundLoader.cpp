@@ -60,18 +60,13 @@ Problem ReadFlag(const nlohmann::json& e, const char* key, bool& out) {
 
 Problem ParseSound(const nlohmann::json& e, const std::string& dir, Sound& out) {
   if (!e.is_object()) return std::string("expected an object with \"type\" and \"file\"");
-  for (auto it = e.begin(); it != e.end(); ++it) {
-    static const char* const keys[] = {"type", "file", "volume", "pitch", "loop", "cooldown"};
-    bool known = false;
-    for (const char* k : keys) known = known || it.key() == k;
-    if (!known) return "unknown key \"" + it.key() + "\" (expected type, file, volume, pitch, loop, cooldown)";
-  }
+  if (auto p = json_fields::UnknownKey(e, {"type", "file", "volume", "pitch", "loop", "cooldown"}, "")) return p;
 
   auto type = e.find("type");
   if (type == e.end() || !type->is_string()) return std::string("type: expected one of ") + KNOWN_TYPES;
   const std::string name = type->get<std::string>();
   if (!ParseSoundType(name, out.soundType) || out.soundType == SoundType::None)
-    return "type: \"" + name + "\" is not a sound type (expected one of " + KNOWN_TYPES + ")";
+    return "type: \"" + json_fields::Escaped(name) + "\" is not a sound type (expected one of " + KNOWN_TYPES + ")";
 
   if (auto p = ReadNumber(e, "volume", "from 0 to 1", [](double v) { return v >= 0.0 && v <= 1.0; }, out.volume)) return p;
   // Past three times the speed a clip is only a chirp; zero or less would never end.
@@ -83,20 +78,21 @@ Problem ParseSound(const nlohmann::json& e, const std::string& dir, Sound& out) 
   if (file == e.end() || !file->is_string()) return std::string("file: expected the name of a WAV file");
   const std::string fileName = file->get<std::string>();
   if (!InsideFolder(fileName))
-    return "file: \"" + fileName + "\" must be a relative name inside the sound folder (no \"..\", not absolute)";
+    return "file: \"" + json_fields::Escaped(fileName) + "\" must be a relative name inside the sound folder (no \"..\", not absolute)";
   std::string looked;
   for (const auto& folder : ClipFolders(dir)) {
     const std::filesystem::path candidate = folder / fileName;
     std::error_code ec;
     if (std::filesystem::is_regular_file(candidate, ec)) {
       WavReader::Result clip = WavReader::Load(candidate.string());
-      if (!clip.Ok()) return "file: " + clip.error;
+      // The reader's message names the path, and the path holds the name from the file.
+      if (!clip.Ok()) return "file: " + json_fields::Escaped(clip.error, std::string::npos);
       out.clip = clip.clip;
       return std::nullopt;
     }
     looked += (looked.empty() ? "" : " or ") + folder.string();
   }
-  return "file: \"" + fileName + "\" not found in " + looked;
+  return "file: \"" + json_fields::Escaped(fileName) + "\" not found in " + looked;
 }
 
 }  // namespace

@@ -19,12 +19,6 @@ using namespace json_fields;
 constexpr int MAX_PRICE = 1000000;
 constexpr int MAX_HAMMER_ID = 1000;
 
-Problem UnknownKey(const nlohmann::json& obj, const std::set<std::string>& known, const std::string& place) {
-  for (auto it = obj.begin(); it != obj.end(); ++it)
-    if (!known.count(it.key())) return Where(place, it.key()) + ": unknown key (a misspelt field would be ignored)";
-  return std::nullopt;
-}
-
 Problem Required(const nlohmann::json& obj, const char* key, const std::string& place, const char* what) {
   if (obj.contains(key)) return std::nullopt;
   return Where(place, key) + ": missing; expected " + what;
@@ -53,8 +47,7 @@ std::optional<std::string> LoadStoreContent(const std::string& dir, GameContent&
   nlohmann::json j;
   if (auto problem = json_fields::ReadJsonFile(path, j)) return problem;
   if (!j.is_object()) return path + ": expected a JSON object with a list \"items\"";
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "items") return path + ": " + it.key() + ": unknown key (a misspelt field would be ignored)";
+  if (auto p = UnknownKey(j, {"items"}, path)) return p;
   auto items = j.find("items");
   if (items == j.end() || !items->is_array() || items->empty())
     return path + ": items: expected a list of at least one item (the first one is owned from the start)";

@@ -1,6 +1,9 @@
 // Reads content/tuning.json: one object with a section per subsystem. Each section is
 // parsed by its owner (scene/content/*Tuning.cpp), so the file's layout stays theirs.
 
+#include <string_view>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "scene/GameContent.h"
@@ -14,8 +17,20 @@ std::optional<std::string> LoadTuningContent(const std::string& dir, GameContent
   nlohmann::json j;
   if (auto problem = json_fields::ReadJsonFile(path, j)) return problem;
   if (!j.is_object()) return path + ": expected a JSON object with one section per subsystem";
-  for (auto parse : {ParseLevelTuning, ParseHammerTuning, ParseEconomyTuning, ParseUiTuning, ParseAdsTuning})
-    if (auto problem = parse(j, path, out)) return problem;
+  struct Section {
+    std::string_view key;
+    TuningParser parse;
+  };
+  // A new section is one line here; its key becomes known with it.
+  const Section sections[] = {
+      {"level", ParseLevelTuning}, {"hammer", ParseHammerTuning}, {"economy", ParseEconomyTuning},
+      {"ui", ParseUiTuning},       {"ads", ParseAdsTuning},
+  };
+  std::vector<std::string_view> known;
+  for (const Section& s : sections) known.push_back(s.key);
+  if (auto problem = json_fields::UnknownKey(j, known, path)) return problem;
+  for (const Section& s : sections)
+    if (auto problem = s.parse(j, path, out)) return problem;
   return std::nullopt;
 }
 

@@ -12,6 +12,14 @@ namespace {
 
 using namespace json_fields;
 
+// The keys of a table of fields, so a key added to the table is known with it.
+template <typename Field, std::size_t N>
+std::vector<std::string_view> KeysOf(const Field (&fields)[N]) {
+  std::vector<std::string_view> keys;
+  for (const Field& f : fields) keys.push_back(f.key);
+  return keys;
+}
+
 Problem ParseColors(const nlohmann::json& ui, const std::string& at, UiColors& c) {
   const nlohmann::json* j = nullptr;
   if (auto p = Section(ui, "colors", at, j)) return p;
@@ -21,13 +29,15 @@ Problem ParseColors(const nlohmann::json& ui, const std::string& at, UiColors& c
     const char* key;
     Color* value;
   };
-  for (const Field& f : {Field{"backdrop", &c.backdrop}, Field{"panel", &c.panel}, Field{"panelTitle", &c.panelTitle},
-                         Field{"text", &c.text}, Field{"mutedText", &c.mutedText}, Field{"accent", &c.accent},
-                         Field{"confirm", &c.confirm}, Field{"video", &c.video}, Field{"hudPill", &c.hudPill},
-                         Field{"hudText", &c.hudText}, Field{"round", &c.round}, Field{"roundIcon", &c.roundIcon},
-                         Field{"badge", &c.badge}, Field{"switchOn", &c.switchOn}, Field{"switchOff", &c.switchOff},
-                         Field{"bonusUsed", &c.bonusUsed}, Field{"itemCard", &c.itemCard},
-                         Field{"itemSelected", &c.itemSelected}, Field{"itemLocked", &c.itemLocked}})
+  const Field fields[] = {Field{"backdrop", &c.backdrop}, Field{"panel", &c.panel}, Field{"panelTitle", &c.panelTitle},
+                        Field{"text", &c.text}, Field{"mutedText", &c.mutedText}, Field{"accent", &c.accent},
+                        Field{"confirm", &c.confirm}, Field{"video", &c.video}, Field{"hudPill", &c.hudPill},
+                        Field{"hudText", &c.hudText}, Field{"round", &c.round}, Field{"roundIcon", &c.roundIcon},
+                        Field{"badge", &c.badge}, Field{"switchOn", &c.switchOn}, Field{"switchOff", &c.switchOff},
+                        Field{"bonusUsed", &c.bonusUsed}, Field{"itemCard", &c.itemCard},
+                        Field{"itemSelected", &c.itemSelected}, Field{"itemLocked", &c.itemLocked}};
+  if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
+  for (const Field& f : fields)
     if (auto p = ReadColor(*j, f.key, place, *f.value)) return p;
   return std::nullopt;
 }
@@ -41,10 +51,12 @@ Problem ParseTexts(const nlohmann::json& ui, const std::string& at, UiTexts& t) 
     const char* key;
     std::string* value;
   };
-  for (const Field& f : {Field{"endTitle", &t.endTitle}, Field{"continue", &t.continueLabel},
-                         Field{"settingsTitle", &t.settingsTitle}, Field{"vibration", &t.vibration},
-                         Field{"sound", &t.sound}, Field{"privacy", &t.privacy}, Field{"storeTitle", &t.storeTitle},
-                         Field{"buy", &t.buy}, Field{"skip", &t.skip}})
+  const Field fields[] = {Field{"endTitle", &t.endTitle}, Field{"continue", &t.continueLabel},
+                        Field{"settingsTitle", &t.settingsTitle}, Field{"vibration", &t.vibration},
+                        Field{"sound", &t.sound}, Field{"privacy", &t.privacy}, Field{"storeTitle", &t.storeTitle},
+                        Field{"buy", &t.buy}, Field{"skip", &t.skip}};
+  if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
+  for (const Field& f : fields)
     if (auto p = ReadString(*j, f.key, place, *f.value)) return p;
   return std::nullopt;
 }
@@ -63,23 +75,29 @@ Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l
     const char* key;
     float* value;
   };
-  for (const Field& f : {Field{"hudTop", &l.hudTop}, Field{"hudMargin", &l.hudMargin}, Field{"roundButtonSize", &l.roundButtonSize},
-                         Field{"moneyPillWidth", &l.moneyPillWidth}, Field{"hudFontSize", &l.hudFontSize},
-                         Field{"captionFontSize", &l.captionFontSize}, Field{"bonusButtonSize", &l.bonusButtonSize},
-                         Field{"bonusBottom", &l.bonusBottom}, Field{"panelWidth", &l.panelWidth},
-                         Field{"titleFontSize", &l.titleFontSize}, Field{"labelFontSize", &l.labelFontSize},
-                         Field{"buttonHeight", &l.buttonHeight}}) {
-    if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
-    if (j->contains(f.key))
-      if (auto p = Positive(place, f.key, *f.value)) return p;
-  }
+  const Field fields[] = {Field{"hudTop", &l.hudTop}, Field{"hudMargin", &l.hudMargin}, Field{"roundButtonSize", &l.roundButtonSize},
+                        Field{"moneyPillWidth", &l.moneyPillWidth}, Field{"hudFontSize", &l.hudFontSize},
+                        Field{"captionFontSize", &l.captionFontSize}, Field{"bonusButtonSize", &l.bonusButtonSize},
+                        Field{"bonusBottom", &l.bonusBottom}, Field{"panelWidth", &l.panelWidth},
+                        Field{"titleFontSize", &l.titleFontSize}, Field{"labelFontSize", &l.labelFontSize},
+                        Field{"buttonHeight", &l.buttonHeight}};
   struct Size {
     const char* key;
     Vec2* value;
     bool zeroAllowed;  // gaps may be 0, sizes may not
   };
-  for (const Size& f : {Size{"skipButtonSize", &l.skipButtonSize, false}, Size{"storeCellSize", &l.storeCellSize, false},
-                        Size{"storeCellSpacing", &l.storeCellSpacing, true}}) {
+  const Size sizes[] = {Size{"skipButtonSize", &l.skipButtonSize, false}, Size{"storeCellSize", &l.storeCellSize, false},
+                        Size{"storeCellSpacing", &l.storeCellSpacing, true}};
+  std::vector<std::string_view> known = KeysOf(fields), sizeKeys = KeysOf(sizes);
+  known.insert(known.end(), sizeKeys.begin(), sizeKeys.end());
+  known.insert(known.end(), {"storeColumns", "storeBottom"});
+  if (auto p = UnknownKey(*j, known, place)) return p;
+  for (const Field& f : fields) {
+    if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
+    if (j->contains(f.key))
+      if (auto p = Positive(place, f.key, *f.value)) return p;
+  }
+  for (const Size& f : sizes) {
     if (auto p = ReadVec2(*j, f.key, place, *f.value)) return p;
     const Vec2 v = *f.value;
     if (f.zeroAllowed ? (v.x < 0 || v.y < 0) : (v.x <= 0 || v.y <= 0))
@@ -99,6 +117,10 @@ std::optional<std::string> ParseUiTuning(const nlohmann::json& root, const std::
   if (found == root.end()) return std::nullopt;
   if (!found->is_object()) return at + ": expected an object";
   const nlohmann::json* section = &*found;
+  if (auto p = UnknownKey(*section, {"privacyPolicyUrl", "storeSlideFrames", "storeSlideOffset", "buttonPressScale", "inactiveOpacity",
+                                      "hoverResize", "colors", "texts", "layout"},
+                          at))
+    return p;
   UiTuning t = out.ui;
   if (auto p = ReadString(*section, "privacyPolicyUrl", at, t.privacyPolicyUrl)) return p;
   // The address is handed to the system's opener: only a web address may get there.

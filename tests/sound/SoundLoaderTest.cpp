@@ -142,7 +142,7 @@ TEST(SoundLoader, MistakesAreNamedWithTheirPlace) {
       {"[{\"type\": \"Click\", \"file\": \"blip.wav\", \"loop\": 1}]", "sound 1 (index 0): loop: expected true or false"},
       {"[{\"type\": \"Click\", \"file\": \"blip.wav\", \"cooldown\": \"yes\"}]", "sound 1 (index 0): cooldown: expected true or false"},
       {"[{\"type\": \"Click\", \"file\": \"blip.wav\", \"colldown\": true}]",
-       "sound 1 (index 0): unknown key \"colldown\" (expected type, file, volume, pitch, loop, cooldown)"},
+       "sound 1 (index 0): unknown key 'colldown', did you mean 'cooldown'?"},
   };
   ContentDir c("mistakes");
   c.Write("sounds/broken.wav", "RIFF but not really");
