@@ -4,7 +4,9 @@
 //     fast form alone at 100k;
 //   - one strike (RestorePoint with the upload and the collider update) on 100k
 //     vertices;
-//   - one ray cast against a 100k-triangle collider, beside the brute-force cast.
+//   - one ray cast against a 100k-triangle collider, beside the brute-force cast;
+//   - the hammer's aim ray (exactly horizontal) against the same model, beside the
+//     brute-force cast and the same ray tilted by 1e-6.
 // Each pair is also checked for identical results, so a fast path that drifts from its
 // reference fails here as well as in the tests. `--quick` runs fewer repetitions (well
 // under two minutes); the last lines are one summary figure each.
@@ -265,6 +267,101 @@ RayFigures BenchRaycast() {
   return f;
 }
 
+// ------------------------------------------------------------------ aim ray
+
+// The hammer's aim ray as the level casts it every frame: exactly horizontal at the
+// default tilt, against the model under a pivot that turns about the vertical axis only,
+// so the ray is flat in the tree's space too. Beside it: the brute-force cast and the
+// same rays tilted by 1e-6 (a flat axis must prune as well as a tilted one).
+struct AimFigures {
+  double flatUs = 0, tiltedUs = 0, bruteUs = 0;
+  double flatNodes = 0, tiltedNodes = 0;
+};
+
+AimFigures BenchAimRay() {
+  AimFigures f;
+  Engine engine;
+  Mesh m = MeshShapes::UvSphere(159, 318);
+  for (Vec3& p : m.vertices) p = p * (1.0f + 0.15f * std::sin(p.x * 6.0f) * std::cos(p.z * 4.0f + p.y * 3.0f));
+  Node& node = engine.CreateNode("model");
+  node.SetLocalPosition({0.0f, 0.0f, 0.0f});
+  node.SetLocalRotation(Quat::Euler(0, 40, 0));
+  auto& collider = node.AddComponent<MeshCollider>();
+  collider.SetSharedMesh(std::make_shared<Mesh>(m));
+  const MeshBvh& tree = collider.Shape();
+
+  // The hammer sweeps sideways and the view tilts between strikes: origins on a vertical
+  // plane in front of the model, every ray pointing straight at it (-x, as the hammer's
+  // hit point looks), heights across the whole model.
+  Random rnd(11);
+  const int rays = quick ? 20000 : 200000;
+  Mat4 toLocal = node.WorldToLocalMatrix();
+  std::vector<Vec3> origins, flatDirs, tiltedDirs;
+  for (int i = 0; i < rays; ++i) {
+    Vec3 o{3.0f, rnd.Range(-1.1f, 1.1f), rnd.Range(-1.1f, 1.1f)};
+    Vec3 d{-1.0f, 0.0f, 0.0f};
+    origins.push_back(toLocal.MultiplyPoint3x4(o));
+    flatDirs.push_back(toLocal.MultiplyVector(d));
+    Vec3 t = toLocal.MultiplyVector(d);
+    t.y = 1e-6f;
+    tiltedDirs.push_back(t);
+  }
+  Check(flatDirs[0].y == 0.0f, "the aim ray is flat in the collider's space");
+
+  auto time = [&](const std::vector<Vec3>& dirs, double& nodesPerRay) {
+    long long nodes = 0;
+    int hits = 0;
+    auto t0 = Clock::now();
+    for (int i = 0; i < rays; ++i) {
+      MeshBvh::Hit h;
+      int visited = 0;
+      hits += tree.Raycast(origins[static_cast<std::size_t>(i)], dirs[static_cast<std::size_t>(i)], 1e30f, h, &visited);
+      nodes += visited;
+    }
+    double us = Seconds(t0, Clock::now()) / rays * 1e6;
+    nodesPerRay = static_cast<double>(nodes) / rays;
+    return std::pair{us, hits};
+  };
+  auto [flatUs, flatHits] = time(flatDirs, f.flatNodes);
+  auto [tiltedUs, tiltedHits] = time(tiltedDirs, f.tiltedNodes);
+  f.flatUs = flatUs;
+  f.tiltedUs = tiltedUs;
+  // The game's whole cast (world-to-local step, tree, hit in world space), for scale.
+  std::vector<Vec3> worldOrigins;
+  for (const Vec3& o : origins) worldOrigins.push_back(node.LocalToWorldMatrix().MultiplyPoint3x4(o));
+  auto g0 = Clock::now();
+  int worldHits = 0;
+  for (int i = 0; i < rays; ++i) {
+    RaycastHit h;
+    worldHits += Physics::Raycast(engine, worldOrigins[static_cast<std::size_t>(i)], {-1.0f, 0.0f, 0.0f}, h);
+  }
+  double worldUs = Seconds(g0, Clock::now()) / rays * 1e6;
+
+  const int bruteRays = quick ? 100 : 400;
+  auto b0 = Clock::now();
+  long long checksum = 0;
+  for (int i = 0; i < bruteRays; ++i) {
+    MeshBvh::Hit h;
+    tree.RaycastBruteForce(origins[static_cast<std::size_t>(i)], flatDirs[static_cast<std::size_t>(i)], 1e30f, h);
+    checksum += h.triangle;
+  }
+  f.bruteUs = Seconds(b0, Clock::now()) / bruteRays * 1e6;
+  for (int i = 0; i < bruteRays; ++i) {
+    MeshBvh::Hit a, b;
+    const Vec3& o = origins[static_cast<std::size_t>(i)];
+    const Vec3& d = flatDirs[static_cast<std::size_t>(i)];
+    bool ka = tree.Raycast(o, d, 1e30f, a), kb = tree.RaycastBruteForce(o, d, 1e30f, b);
+    Check(ka == kb && (!ka || (a.triangle == b.triangle && a.t == b.t)), "aim ray: tree and brute-force hits");
+  }
+  std::printf("\naim ray (horizontal) against %d triangles (%d of %d rays hit, %d tilted, %d through Physics; checksum %lld)\n",
+              tree.TriangleCount(), flatHits, rays, tiltedHits, worldHits, checksum);
+  std::printf("  brute force %10.2f us   tree %8.3f us   ratio %8.0f   (Physics::Raycast %.3f us)\n", f.bruteUs, f.flatUs,
+              f.bruteUs / f.flatUs, worldUs);
+  std::printf("  tilted by 1e-6: tree %8.3f us   flat/tilted time %5.2f   nodes opened per ray: flat %.1f, tilted %.1f\n",
+              f.tiltedUs, f.flatUs / f.tiltedUs, f.flatNodes, f.tiltedNodes);
+  return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -283,6 +380,7 @@ int main(int argc, char** argv) {
   CrumpleFigures c = BenchCrumple();
   StrikeFigures s = BenchStrike();
   RayFigures r = BenchRaycast();
+  AimFigures aim = BenchAimRay();
   if (failures) std::printf("\n%d mismatches between fast and straightforward forms\n", failures);
   std::printf("\n");
   std::printf("crumple_speedup_20k: %.0f x\n", c.speedup20k);
@@ -291,5 +389,8 @@ int main(int argc, char** argv) {
   std::printf("strike_speedup_100k: %.0f x\n", s.slowMs / s.fastMs);
   std::printf("raycast_100k_us: %.2f us\n", r.bvhUs);
   std::printf("raycast_speedup_100k: %.0f x\n", r.bruteUs / r.bvhUs);
+  std::printf("aimray_100k_us: %.3f us\n", aim.flatUs);
+  std::printf("aimray_speedup_100k: %.0f x\n", aim.bruteUs / aim.flatUs);
+  std::printf("aimray_flat_over_tilted: %.2f x\n", aim.flatUs / aim.tiltedUs);
   return failures ? 1 : 0;
 }

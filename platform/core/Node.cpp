@@ -11,16 +11,19 @@ Node::Node(Engine& engine, std::string name) : _engine(&engine), _name(std::move
 
 Node::~Node() = default;
 
-bool Node::ActiveInHierarchy() const {
-  for (const Node* n = this; n; n = n->_parent)
-    if (!n->_active) return false;
-  return true;
+void Node::RefreshActiveInHierarchy() {
+  bool now = _active && (!_parent || _parent->_activeInHierarchy);
+  if (now == _activeInHierarchy) return;  // then no descendant changes either
+  _activeInHierarchy = now;
+  for (const auto& c : _children) c->RefreshActiveInHierarchy();
 }
 
 void Node::SetActive(bool active) {
   if (_active == active) return;
   bool wasActive = ActiveInHierarchy();
   _active = active;
+  // Before any callback runs, so components woken or disabled below read the new state.
+  RefreshActiveInHierarchy();
   PropagateActive(wasActive);
 }
 
@@ -75,6 +78,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   bool wasActive = ActiveInHierarchy();
   std::unique_ptr<Node> self = DetachFromParent();
   _parent = parent;
+  RefreshActiveInHierarchy();
   if (parent) {
     parent->_children.push_back(std::move(self));
   } else {
@@ -99,6 +103,7 @@ Node& Node::CreateChild(std::string name) {
   auto child = std::make_unique<Node>(*_engine, std::move(name));
   Node& ref = *child;
   ref._parent = this;
+  ref._activeInHierarchy = _activeInHierarchy;
   _children.push_back(std::move(child));
   if (_live) {
     if (_engine->_buildDepth == 0) {

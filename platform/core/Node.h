@@ -32,7 +32,9 @@ class Node {
   Engine& GetEngine() const { return *_engine; }
 
   bool ActiveSelf() const { return _active; }
-  bool ActiveInHierarchy() const;
+  // Kept up to date by SetActive and SetParent rather than walked to the root: it is
+  // asked many times a frame (every callback, every collider of a ray cast).
+  bool ActiveInHierarchy() const { return _activeInHierarchy; }
   void SetActive(bool active);
   bool IsLive() const { return _live; }
   bool IsDestroyed() const { return _destroyed; }
@@ -136,12 +138,16 @@ class Node {
   friend class Engine;
   void AttachComponent(std::unique_ptr<Component> c);
   void PropagateActive(bool wasActive);
+  // Recomputes the cached hierarchy state of this node and, where it changed, of its
+  // descendants.
+  void RefreshActiveInHierarchy();
   std::unique_ptr<Node> DetachFromParent();
 
   Engine* _engine;
   std::string _name;
   std::string _tag = "Untagged";
   bool _active = true;
+  bool _activeInHierarchy = true;  // _active of this node and of every ancestor
   bool _live = false;       // awoken: part of the running scene
   bool _destroyed = false;  // queued for destruction at the end of the frame
   bool _persistent = false; // survives scene loads

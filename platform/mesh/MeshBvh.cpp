@@ -42,13 +42,16 @@ inline Span BoxSpan(const Ray& r, const Vec3& lo, const Vec3& hi) {
     // A ray parallel to a slab is inside it for every t or for none. Computing that
     // through the huge inverse would put a bound at t = 0 whenever the ray starts on
     // the slab's plane (0 times anything), and an edge-on ray would miss both faces.
+    // "None" must come out as an empty span, not as the bounds (+inf, -inf): the
+    // min/max below would put those back in order as "every t", and a flat axis would
+    // then never prune (the level's horizontal aim ray visited most of the tree).
     float* t0[3] = {&t0x, &t0y, &t0z};
     float* t1[3] = {&t1x, &t1y, &t1z};
     for (int a = 0; a < 3; ++a) {
       if (!r.flat[a]) continue;
-      bool inside = r.o[a] >= lo[a] && r.o[a] <= hi[a];
-      *t0[a] = inside ? -kInf : kInf;
-      *t1[a] = inside ? kInf : -kInf;
+      if (!(r.o[a] >= lo[a] && r.o[a] <= hi[a])) return {kInf, -kInf};
+      *t0[a] = -kInf;
+      *t1[a] = kInf;
     }
   }
   float n = std::max(std::max(std::min(t0x, t1x), std::min(t0y, t1y)), std::min(t0z, t1z));
@@ -346,7 +349,8 @@ void MeshBvh::RefitVertices(const std::vector<Vec3>& positions, std::span<const 
   RefitMoved(moved);
 }
 
-bool MeshBvh::Raycast(const Vec3& origin, const Vec3& dir, float tMax, Hit& hit) const {
+bool MeshBvh::Raycast(const Vec3& origin, const Vec3& dir, float tMax, Hit& hit, int* nodesVisited) const {
+  if (nodesVisited) *nodesVisited = 0;
   if (_nodes.empty()) return false;
   const Ray r = MakeRay(origin, dir);
   Hit best;
@@ -377,6 +381,7 @@ bool MeshBvh::Raycast(const Vec3& origin, const Vec3& dir, float tMax, Hit& hit)
     // Entered exactly at the best distance still counts: a tie there may hold a lower
     // triangle index.
     if (e.tNear > best.t) continue;
+    if (nodesVisited) ++*nodesVisited;
     const Node& node = _nodes[static_cast<std::size_t>(e.node)];
     if (node.count > 0) {
       for (int i = node.first; i < node.first + node.count; ++i) {

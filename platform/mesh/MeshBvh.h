@@ -44,8 +44,9 @@ class MeshBvh {
   bool SameTopology(const std::vector<Vec3>& positions, const std::vector<int>& triangles) const;
   void Clear();
 
-  // Nearest triangle with t in [0, tMax]; both faces count.
-  bool Raycast(const Vec3& origin, const Vec3& dir, float tMax, Hit& hit) const;
+  // Nearest triangle with t in [0, tMax]; both faces count. nodesVisited, when given,
+  // receives how many tree nodes the cast opened (for tests and benchmarks).
+  bool Raycast(const Vec3& origin, const Vec3& dir, float tMax, Hit& hit, int* nodesVisited = nullptr) const;
   // Every triangle tested, no tree: the reference for tests and benchmarks.
   bool RaycastBruteForce(const Vec3& origin, const Vec3& dir, float tMax, Hit& hit) const;
 

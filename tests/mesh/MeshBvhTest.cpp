@@ -2,6 +2,7 @@
 // distance bit for bit, after builds and after refits.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/Random.h"
@@ -170,4 +171,64 @@ TEST(MeshBvh, ARayLyingInABoxFacePlaneStillHits) {
   // Beside the plane it still misses.
   MeshBvh::Hit h;
   EXPECT_FALSE(bvh.Raycast({0, -0.001f, 0}, {0, -0.0f, 1}, 1e30f, h));
+}
+
+// A ray with an exactly zero direction component is inside a box's slab on that axis
+// for every t or for none; the tree must answer as the brute-force cast does.
+TEST(MeshBvh, AFlatRayIsInsideASlabForEveryTOrForNone) {
+  MeshBvh bvh;
+  Mesh cube = MeshShapes::Cube24({}, 0.5f);
+  bvh.Build(cube.vertices, cube.triangles);
+  const float above = std::nextafter(0.5f, 1.0f);
+  struct Case {
+    const char* name;
+    Vec3 o, d;
+    bool hits;
+    float t;  // when it hits
+  } cases[] = {
+      {"inside the slabs of both flat axes", {0.1f, 0.2f, -3}, {0, 0, 1}, true, 2.5f},
+      {"inside one flat slab, slanting on the others", {-3, 0.1f, -2.9f}, {1, 0, 1}, true, 2.5f},
+      {"starting inside the box", {0, 0, 0}, {1, 0, 0}, true, 0.5f},
+      {"above the box", {0, 0.7f, -3}, {0, 0, 1}, false, 0},
+      {"beside the box on the other flat axis", {0.6f, 0, -3}, {0, 0, 1}, false, 0},
+      {"one float step beyond the top face", {0, above, -3}, {0, 0, 1}, false, 0},
+      {"on the top face", {0, 0.5f, -3}, {0, 0, 1}, true, 2.5f},
+      {"on the bottom face, with a -0 component", {0, -0.5f, -3}, {0, -0.0f, 1}, true, 2.5f},
+      {"along an edge of the box", {0.5f, 0.5f, -3}, {0, 0, 1}, true, 2.5f},
+  };
+  for (const Case& c : cases) {
+    MeshBvh::Hit tree, brute;
+    bool ht = bvh.Raycast(c.o, c.d, 1e30f, tree);
+    bool hb = bvh.RaycastBruteForce(c.o, c.d, 1e30f, brute);
+    EXPECT_EQ(ht, c.hits) << c.name;
+    EXPECT_EQ(hb, c.hits) << c.name;
+    if (!ht || !hb) continue;
+    EXPECT_FLOAT_EQ(tree.t, c.t) << c.name;
+    EXPECT_EQ(tree.t, brute.t) << c.name;
+    EXPECT_EQ(tree.triangle, brute.triangle) << c.name;
+  }
+}
+
+// The aim ray is exactly horizontal: its flat axis must prune the tree as well as any
+// other axis does, so it opens no more nodes than the same ray tilted by a hair.
+TEST(MeshBvh, AFlatRayOpensNoMoreNodesThanTheSameRayTilted) {
+  MeshBvh bvh;
+  Mesh m = Lumpy(3000, 7);
+  bvh.Build(m.vertices, m.triangles);
+  int hits = 0;
+  for (float y : {-0.9f, -0.4f, 0.0f, 0.35f, 0.8f, 1.5f})
+    for (Vec3 d : {Vec3{0, 0, 1}, Vec3{1, 0, 0}, Vec3{0.6f, 0, -0.8f}}) {
+      const Vec3 o = Vec3{0, y, 0} - d * 3.0f;
+      MeshBvh::Hit flat, tilted, brute;
+      int flatNodes = 0, tiltedNodes = 0;
+      bool hf = bvh.Raycast(o, d, 1e30f, flat, &flatNodes);
+      bvh.Raycast(o, {d.x, 1e-6f, d.z}, 1e30f, tilted, &tiltedNodes);
+      ASSERT_EQ(hf, bvh.RaycastBruteForce(o, d, 1e30f, brute)) << "y " << y;
+      if (hf) {
+        ++hits;
+        EXPECT_EQ(flat.triangle, brute.triangle) << "y " << y;
+      }
+      EXPECT_LE(flatNodes, tiltedNodes) << "y " << y << " d " << d.x << "," << d.z;
+    }
+  EXPECT_GE(hits, 12);
 }

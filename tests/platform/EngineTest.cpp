@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,46 @@ TEST(Engine, InactiveNodesWakeWhenActivated) {
   EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable"}));
   EXPECT_FALSE(child.ActiveInHierarchy());
   EXPECT_TRUE(child.ActiveSelf());
+}
+
+// The cached hierarchy state against a walk to the root, after every kind of change:
+// a stale cache anywhere below the changed node would show here.
+TEST(Node, ActiveInHierarchyMatchesTheWalkToTheRootAfterEveryChange) {
+  Engine e;
+  Node& root = e.CreateNode("root");
+  Node& a = root.CreateChild("a");
+  Node& b = a.CreateChild("b");
+  Node& c = b.CreateChild("c");
+  Node& other = e.CreateNode("other");
+  Node* late = nullptr;
+  auto walk = [](const Node& n) {
+    for (const Node* p = &n; p; p = p->Parent())
+      if (!p->ActiveSelf()) return false;
+    return true;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+  } steps[] = {
+      {"deactivate a middle node", [&] { a.SetActive(false); }},
+      {"deactivate below an inactive node", [&] { c.SetActive(false); }},
+      {"reactivate the middle node", [&] { a.SetActive(true); }},
+      {"create a child under an inactive node", [&] { late = &c.CreateChild("late"); }},
+      {"reactivate its parent", [&] { c.SetActive(true); }},
+      {"deactivate the other root", [&] { other.SetActive(false); }},
+      {"move a subtree under the inactive root", [&] { b.SetParent(&other); }},
+      {"activate the root above the moved subtree", [&] { other.SetActive(true); }},
+      {"deactivate a root and move a subtree out of it", [&] { other.SetActive(false); b.SetParent(nullptr); }},
+      {"move an active subtree back under an inactive node", [&] { root.SetActive(false); b.SetParent(&a); }},
+      {"reactivate the top", [&] { root.SetActive(true); }},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    for (const Node* n : std::vector<const Node*>{&root, &a, &b, &c, &other, late}) {
+      if (!n) continue;
+      EXPECT_EQ(n->ActiveInHierarchy(), walk(*n)) << step.what << ": node " << n->Name();
+    }
+  }
 }
 
 TEST(Engine, DestroyTakesEffectAtEndOfFrame) {
