@@ -54,6 +54,7 @@ Driver::Driver(Runtime& runtime, std::ostream& out) : _runtime(runtime), _out(ou
   RegisterEconomyCommands(*this);
   RegisterAdsCommands(*this);
   RegisterSoundCommands(*this);
+  RegisterLayoutCommands(*this);
 }
 
 void Driver::AddCommand(const std::string& name, Command command) { _commands[name] = std::move(command); }

@@ -70,6 +70,7 @@ void RegisterHammerCommands(Driver& driver);
 void RegisterEconomyCommands(Driver& driver);
 void RegisterAdsCommands(Driver& driver);
 void RegisterSoundCommands(Driver& driver);
+void RegisterLayoutCommands(Driver& driver);
 
 // The script line without its comment.
 std::string StripComment(const std::string& line);

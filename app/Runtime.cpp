@@ -105,7 +105,7 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
     exitStatus = 4;
     return false;
   }
-  if (_options.render && !StartOffscreenRenderer(error)) {
+  if (_options.render && !StartOffscreenRenderer(RENDER_WIDTH, RENDER_HEIGHT, error)) {
     exitStatus = 1;
     return false;
   }
@@ -115,15 +115,18 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
 // A --render run draws what a player would see, at the phone-shaped size the driver's
 // screenshots are made at. Without a GL context there is nothing to screenshot, and a
 // run that was asked to render must say so rather than go on without pictures.
-bool Runtime::StartOffscreenRenderer(std::string& error) {
+bool Runtime::StartOffscreenRenderer(int width, int height, std::string& error) {
 #ifdef QB_HAVE_DESKTOP
+  // One GL context at a time: the old picture goes before the new one is made.
+  _engine.SetRenderer(nullptr);
+  _renderer.reset();
   std::string why;
-  std::unique_ptr<OffscreenRenderer> renderer = OffscreenRenderer::Create(RENDER_WIDTH, RENDER_HEIGHT, _options.contentDir, why);
+  std::unique_ptr<OffscreenRenderer> renderer = OffscreenRenderer::Create(width, height, _options.contentDir, why);
   if (!renderer) {
     error = "quorble: --render: cannot create the offscreen renderer: " + why;
     return false;
   }
-  _engine.GetInput().SetScreenSize(RENDER_WIDTH, RENDER_HEIGHT);
+  _engine.GetInput().SetScreenSize(width, height);
   _engine.SetRenderer(renderer.get());
   _renderer = std::move(renderer);
   return true;
@@ -131,6 +134,12 @@ bool Runtime::StartOffscreenRenderer(std::string& error) {
   error = "quorble: --render: this build has no renderer (it was built without SDL2)";
   return false;
 #endif
+}
+
+bool Runtime::ResizeScreen(int width, int height, std::string& error) {
+  if (_renderer) return StartOffscreenRenderer(width, height, error);
+  _engine.GetInput().SetScreenSize(width, height);
+  return true;
 }
 
 void Runtime::Boot() {

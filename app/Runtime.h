@@ -53,9 +53,12 @@ class Runtime {
   VibrationRecorder* Vibration() { return _vibration.get(); }
   static constexpr int RENDER_WIDTH = 720;
   static constexpr int RENDER_HEIGHT = 1280;
+  // A new screen size, as a turned phone or a resized window gives; a --render run's
+  // offscreen picture is made anew at that size.
+  bool ResizeScreen(int width, int height, std::string& error);
 
  private:
-  bool StartOffscreenRenderer(std::string& error);
+  bool StartOffscreenRenderer(int width, int height, std::string& error);
   AppOptions _options;
   // Declared before the engine so it outlives the scene: components torn down with the
   // engine may still read or write it, and its last writes commit when it closes.

@@ -1,7 +1,9 @@
 // Builds the heads-up display of the play screen: the wallet pill, the level caption,
 // the settings and store buttons along the top, the skip button under them, and the lamp
-// and bomb buttons in the bonus group that the level screen created. Laid out for a
-// portrait phone on the 1080-wide canvas, from the "ui" and "economy" tuning.
+// and bomb buttons in the bonus group that the level screen created, all inside the safe
+// area, from the "ui" and "economy" tuning. On a landscape canvas the top row runs
+// along the whole top and the skip button moves between the bonus buttons in the
+// column of keys.
 #include <string>
 
 #include "economy/BonusBomb.h"
@@ -90,6 +92,7 @@ void BuildHud(SceneBuild& b) {
 
   Node& hud = b.canvas.CreateChild("Hud");
   hud.AddComponent<RectTransform>().Stretch();
+  InSafeArea(hud);
   const Vec2 topLeft{0.0f, 1.0f}, topRight{1.0f, 1.0f};
   const float rowY = -l.hudTop - l.roundButtonSize * 0.5f;
 
@@ -118,9 +121,11 @@ void BuildHud(SceneBuild& b) {
   // Skip: under the top row on the right, hidden until a wrong answer.
   Node& skipHolder = hud.CreateChild("Skip");
   skipHolder.AddComponent<RectTransform>().Stretch();
+  InLandscape(skipHolder, LandscapeColumn(l.landscape.columnWidth));
   auto& skipView = skipHolder.AddComponent<SkipButtonView>();
   const Vec2 sz = l.skipButtonSize;
   Node& skip = Placed(skipHolder, "SkipButton", topRight, {-l.hudMargin - sz.x * 0.5f, rowY - l.roundButtonSize * 0.5f - 40.0f - sz.y * 0.5f}, sz);
+  InLandscape(skip, RectPlacement::At({0.5f, 0.0f}, {0, l.landscape.skipBottom}, sz));
   Shape(skip, ImageShape::Rounded, ui.colors.video);
   skipView._skipButton = &skip.AddComponent<Button>();
   skip.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;

@@ -1,7 +1,9 @@
 // Builds the level screen: the level controller and its result keeper, the menu with
 // the full-screen start button, the letter keyboard, the answer row and the (empty)
-// bonus group that the HUD fills. Sizes, counts and colours come from the "level"
-// tuning; the screen is laid out for a portrait phone on the 1080-wide canvas.
+// bonus group that the HUD fills, and the object's area that the camera frames. Sizes,
+// counts and colours come from the "level" tuning. Upright, the keys and the row run
+// along the bottom of the 1080-wide canvas; on a landscape canvas the same arrangement
+// stands in a column at the right and the object is framed in the area beside it.
 #include <string>
 
 #include "level/BurstEffect.h"
@@ -13,11 +15,14 @@
 #include "level/InputFieldRenderController.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraFraming.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
+#include "scene/UiParts.h"
 
 namespace qb {
 
@@ -57,14 +62,16 @@ void BuildMenu(SceneBuild& b, QuorbleManager& manager) {
   b.refs.startButton = &tap;
 
   Node& title = menu.CreateChild("Title");
-  title.AddComponent<RectTransform>().Place({0.5f, 1.0f}, {0.0f, -t.layout.titleTop}, {1000.0f, t.layout.titleFontSize * 1.4f});
+  title.AddComponent<RectTransform>().insideSafeArea = true;
+  title.GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -t.layout.titleTop}, {1000.0f, t.layout.titleFontSize * 1.4f});
   auto& titleText = title.AddComponent<Text>();
   titleText.text = t.title;
   titleText.fontSize = t.layout.titleFontSize;
   titleText.color = t.colors.title;
 
   Node& prompt = menu.CreateChild("Prompt");
-  prompt.AddComponent<RectTransform>().Place({0.5f, 0.0f}, {0.0f, t.layout.promptBottom}, {1000.0f, t.layout.promptFontSize * 1.5f});
+  prompt.AddComponent<RectTransform>().insideSafeArea = true;
+  prompt.GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, t.layout.promptBottom}, {1000.0f, t.layout.promptFontSize * 1.5f});
   auto& promptText = prompt.AddComponent<Text>();
   promptText.text = t.prompt;
   promptText.fontSize = t.layout.promptFontSize;
@@ -165,6 +172,18 @@ void BuildAnswerRow(SceneBuild& b, Node& letters, QuorbleManager& manager) {
   b.refs.answerRow = &view;
 }
 
+// Where the object is seen: the whole screen upright, beside the column and under the
+// HUD row on a landscape canvas. It draws nothing and takes no touches.
+void BuildObjectArea(SceneBuild& b, const UiLandscapeLayout& wide) {
+  Node& area = ui_parts::InSafeArea(StretchedGroup(b.canvas, "ObjectArea"));
+  ui_parts::InLandscape(area, RectPlacement::Stretched(0.0f, 0.0f, wide.columnWidth, wide.topBar));
+  auto& framing = area.AddComponent<CameraFraming>();
+  framing.camera = b.refs.camera ? b.refs.camera->GetComponent<Camera>() : nullptr;
+  framing.target = b.refs.pivot;
+  framing.halfExtent = wide.viewHalfExtent;
+  b.refs.objectArea = &area;
+}
+
 }  // namespace
 
 void BuildLevelUi(SceneBuild& b) {
@@ -183,12 +202,17 @@ void BuildLevelUi(SceneBuild& b) {
   endGame._manager = &manager;
   b.refs.endGame = &endGame;
 
+  const UiLandscapeLayout& wide = b.content.ui.layout.landscape;
+  BuildObjectArea(b, wide);
   BuildMenu(b, manager);
-  Node& letters = StretchedGroup(b.canvas, "Letters");
+  Node& letters = ui_parts::InSafeArea(StretchedGroup(b.canvas, "Letters"));
+  ui_parts::InLandscape(letters, ui_parts::LandscapeColumn(wide.columnWidth));
   b.refs.lettersUI = &letters;
   BuildAnswerRow(b, letters, manager);
   BuildKeyboard(b, letters, manager);
-  b.refs.bonusesUI = &StretchedGroup(b.canvas, "Bonuses");
+  Node& bonuses = ui_parts::InSafeArea(StretchedGroup(b.canvas, "Bonuses"));
+  ui_parts::InLandscape(bonuses, ui_parts::LandscapeColumn(wide.columnWidth));
+  b.refs.bonusesUI = &bonuses;
 }
 
 }  // namespace qb

@@ -1,11 +1,13 @@
 // Builds the first-level guide: the moving hand over the object with its caption (a
 // touch on the hand dismisses it), the type-the-word hint, and the controller with its
-// references. Both hints start hidden; the controller shows them.
+// references. Both hints start hidden; the controller shows them. On a landscape canvas
+// they follow the object into its area beside the column of keys.
 #include "hammer/TouchCollider.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
+#include "scene/UiParts.h"
 #include "tutorial/MovingHand.h"
 #include "tutorial/TutorialController.h"
 
@@ -13,13 +15,18 @@ namespace qb {
 
 namespace {
 
-// The object sits a little above the middle of the screen, over the keyboard.
+// Upright, the object sits a little above the middle of the screen, over the keyboard;
+// on a landscape canvas the camera centres it in its area.
 constexpr float OBJECT_HEIGHT_ON_CANVAS = 190.0f;
 constexpr Color HINT_PANEL{0.08f, 0.09f, 0.19f, 0.72f};
+
+// The middle of the object's area on a landscape canvas, from the safe area's centre.
+Vec2 LandscapeObjectCentre(const UiLandscapeLayout& wide) { return {-wide.columnWidth * 0.5f, -wide.topBar * 0.5f}; }
 
 Text& Caption(Node& parent, const std::string& text, Vec2 position, float fontSize) {
   Node& n = parent.CreateChild("Caption");
   n.AddComponent<RectTransform>().Place({0.5f, 0.5f}, position, {1000.0f, fontSize * 1.5f});
+  n.GetComponent<RectTransform>()->insideSafeArea = true;
   auto& label = n.AddComponent<Text>();
   label.text = text;
   label.fontSize = fontSize;
@@ -32,21 +39,30 @@ Text& Caption(Node& parent, const std::string& text, Vec2 position, float fontSi
 void BuildTutorial(SceneBuild& b) {
   const HammerTuning& t = b.content.hammer;
   GameSceneRefs& r = b.refs;
+  const Vec2 wide = LandscapeObjectCentre(b.content.ui.layout.landscape);
 
   Node& handGuide = b.canvas.CreateChild("TutorialHand");
   handGuide.AddComponent<RectTransform>().Stretch();
   auto& touch = handGuide.AddComponent<TouchCollider>();
   r.touchCollider = &touch;
-  Node& hand = handGuide.CreateChild("Hand");
-  hand.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {60.0f, OBJECT_HEIGHT_ON_CANVAS - 80.0f}, {230.0f, 230.0f});
+  // The hand swings about its spot, which is what moves with the screen's shape.
+  Node& spot = handGuide.CreateChild("HandSpot");
+  spot.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {60.0f, OBJECT_HEIGHT_ON_CANVAS - 80.0f}, {230.0f, 230.0f});
+  ui_parts::InSafeArea(spot);
+  ui_parts::InLandscape(spot, RectPlacement::At({0.5f, 0.5f}, wide + Vec2{60.0f, -80.0f}, {230.0f, 230.0f}));
+  Node& hand = spot.CreateChild("Hand");
+  hand.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 230.0f});
   auto& handImage = hand.AddComponent<Image>();
   handImage.sprite = "hand";
   hand.AddComponent<MovingHand>();
-  Caption(handGuide, t.handText, {0.0f, OBJECT_HEIGHT_ON_CANVAS - 300.0f}, 64.0f);
+  Text& handCaption = Caption(handGuide, t.handText, {0.0f, OBJECT_HEIGHT_ON_CANVAS - 300.0f}, 64.0f);
+  ui_parts::InLandscape(handCaption.GetNode(), RectPlacement::At({0.5f, 0.5f}, wide + Vec2{0.0f, -230.0f}, {1000.0f, 64.0f * 1.5f}));
   handGuide.SetActive(false);
 
   Node& typeHint = b.canvas.CreateChild("TutorialTypeWord");
   typeHint.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0.0f, OBJECT_HEIGHT_ON_CANVAS - 260.0f}, {900.0f, 170.0f});
+  ui_parts::InSafeArea(typeHint);
+  ui_parts::InLandscape(typeHint, RectPlacement::At({0.5f, 0.5f}, wide + Vec2{0.0f, -260.0f}, {800.0f, 170.0f}));
   auto& panel = typeHint.AddComponent<Image>();
   panel.shape = ImageShape::Rounded;
   panel.cornerRadius = 60.0f;

@@ -1,8 +1,10 @@
 // Builds the window manager and its three windows: "endgame" (the winnings counted up,
 // the gifts, continue), "settings" (the two switches and the privacy link) and "store"
 // (the hammer grid with the buy and reward buttons, sliding up from the bottom). Each
-// window dims the play view behind a white card; sizes, colours and texts come from the
-// "ui" tuning, laid out for a portrait phone on the 1080-wide canvas.
+// window dims the whole screen behind a white card that stands in the safe area; sizes,
+// colours and texts come from the "ui" tuning. The cards fit an upright phone and a
+// landscape canvas alike, except the store's, which on a landscape canvas puts its
+// buttons beside the grid instead of under it.
 #include <string>
 
 #include "economy/HammerStoreObject.h"
@@ -41,15 +43,24 @@ constexpr const char* STORE_WINDOW = "store";
 Node& Card(Node& window, Vec2 size, const UiTuning& ui, Vec2 anchor = {0.5f, 0.5f}, Vec2 pos = {0, 0}) {
   Node& dim = Stretched(window, "Backdrop");
   Shape(dim, ImageShape::Rect, ui.colors.backdrop, "", 0.0f);
-  Node& card = Placed(window, "Card", anchor, pos, size);
+  Node& card = InSafeArea(Placed(window, "Card", anchor, pos, size));
   Shape(card, ImageShape::Rounded, ui.colors.panel, "", 56.0f);
   return card;
 }
 
+float TitleHeight(const UiTuning& ui) { return ui.layout.titleFontSize * 1.5f; }
+
+Vec2 TitlePosition(float cardHeight, const UiTuning& ui) { return {0, cardHeight * 0.5f - 40.0f - TitleHeight(ui) * 0.5f}; }
+
 Text& Title(Node& card, const std::string& text, float cardHeight, const UiTuning& ui) {
-  const float h = ui.layout.titleFontSize * 1.5f;
-  return Label(card, "Title", text, ui.layout.titleFontSize, ui.colors.panelTitle, {0, cardHeight * 0.5f - 40.0f - h * 0.5f},
-               {ui.layout.panelWidth - 80.0f, h});
+  return Label(card, "Title", text, ui.layout.titleFontSize, ui.colors.panelTitle, TitlePosition(cardHeight, ui),
+               {ui.layout.panelWidth - 80.0f, TitleHeight(ui)});
+}
+
+constexpr float CLOSE_SIZE = 110.0f;
+
+Vec2 ClosePosition(Vec2 cardSize) {
+  return {cardSize.x * 0.5f - CLOSE_SIZE * 0.5f - 24.0f, cardSize.y * 0.5f - CLOSE_SIZE * 0.5f - 24.0f};
 }
 
 Button& WideButton(Node& card, const char* name, Vec2 pos, Vec2 size, Color color, const UiTuning& ui) {
@@ -61,8 +72,8 @@ Button& WideButton(Node& card, const char* name, Vec2 pos, Vec2 size, Color colo
 }
 
 Button& CloseButton(Node& card, Vec2 cardSize, const UiTuning& ui) {
-  const float s = 110.0f;
-  Node& n = Placed(card, "Close", {0.5f, 0.5f}, {cardSize.x * 0.5f - s * 0.5f - 24.0f, cardSize.y * 0.5f - s * 0.5f - 24.0f}, {s, s});
+  const float s = CLOSE_SIZE;
+  Node& n = Placed(card, "Close", {0.5f, 0.5f}, ClosePosition(cardSize), {s, s});
   Shape(n, ImageShape::Circle, ui.colors.switchOff);
   auto& button = n.AddComponent<Button>();
   n.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
@@ -200,10 +211,22 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
   const Vec2 size{std::max(l.panelWidth, gridW + 120.0f), 220.0f + gridH + 60.0f + 2 * l.buttonHeight + 30.0f + 60.0f};
   // A sheet standing near the bottom edge, clear of the banner ad under it.
   Node& card = Card(panel, size, ui, {0.5f, 0.0f}, {0, size.y * 0.5f + l.storeBottom});
-  Title(card, ui.texts.storeTitle, size.y, ui);
+  Text& title = Title(card, ui.texts.storeTitle, size.y, ui);
   b.refs.storeCloseButton = &CloseButton(card, size, ui);
 
   Node& grid = Placed(card, "Items", {0.5f, 1.0f}, {0, -220.0f - gridH * 0.5f}, {gridW, gridH});
+
+  // Landscape: the title area, then the grid on the left and the two buttons stacked
+  // on its right, so the sheet is no taller than a phone on its side.
+  const float wideButtonsW = l.landscape.storeButtonsWidth;
+  const Vec2 wide{60.0f + gridW + 60.0f + wideButtonsW + 60.0f, 220.0f + gridH + 60.0f};
+  InLandscape(card, RectPlacement::At({0.5f, 0.5f}, {0, 0}, wide));
+  InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, TitlePosition(wide.y, ui), {ui.layout.panelWidth - 80.0f, TitleHeight(ui)}));
+  InLandscape(b.refs.storeCloseButton->GetNode(), RectPlacement::At({0.5f, 0.5f}, ClosePosition(wide), {CLOSE_SIZE, CLOSE_SIZE}));
+  InLandscape(grid, RectPlacement::At({0.5f, 1.0f}, {-wide.x * 0.5f + 60.0f + gridW * 0.5f, -220.0f - gridH * 0.5f}, {gridW, gridH}));
+  const float wideButtonsX = wide.x * 0.5f - 60.0f - wideButtonsW * 0.5f;
+  const float wideGridMidY = wide.y * 0.5f - 220.0f - gridH * 0.5f;
+  const float wideButtonStep = (l.buttonHeight + 30.0f) * 0.5f;
   grid.AddComponent<ItemsStore>();
   auto& layout = grid.AddComponent<GridLayoutGroup>();
   layout.cellSize = l.storeCellSize;
@@ -211,10 +234,13 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
   layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   layout.constraintCount = columns;
 
+  // The labels inside sit at fractions of the button's width, which both layouts share.
   const Vec2 buttonSize{size.x - 160.0f, l.buttonHeight};
+  const Vec2 wideButtonSize{wideButtonsW, l.buttonHeight};
   const float buyY = -size.y * 0.5f + 60.0f + l.buttonHeight * 1.5f + 30.0f;
   const float coinX = 40.0f;
   Button& buy = WideButton(card, "Buy", {0, buyY}, buttonSize, ui.colors.confirm, ui);
+  InLandscape(buy.GetNode(), RectPlacement::At({0.5f, 0.5f}, {wideButtonsX, wideGridMidY + wideButtonStep}, wideButtonSize));
   buy.GetNode().AddComponent<ActivatableButton>()._transparentMultiplier = ui.inactiveOpacity;
   Label(buy.GetNode(), "Text", ui.texts.buy, l.labelFontSize, ui.colors.hudText, {-buttonSize.x * 0.2f, 0}, {300.0f, l.buttonHeight});
   Icon(buy.GetNode(), "coin", {coinX, 0}, l.buttonHeight * 0.6f);
@@ -222,6 +248,7 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
                       {260.0f, l.buttonHeight}, TextAlign::Left);
 
   Button& rewardBtn = WideButton(card, "Reward", {0, -size.y * 0.5f + 60.0f + l.buttonHeight * 0.5f}, buttonSize, ui.colors.video, ui);
+  InLandscape(rewardBtn.GetNode(), RectPlacement::At({0.5f, 0.5f}, {wideButtonsX, wideGridMidY - wideButtonStep}, wideButtonSize));
   Icon(rewardBtn.GetNode(), "video", {-buttonSize.x * 0.18f, 0}, l.buttonHeight * 0.6f);
   Text& rewardText = Label(rewardBtn.GetNode(), "Text", "+0", l.labelFontSize, ui.colors.hudText, {buttonSize.x * 0.06f, 0}, {220.0f, l.buttonHeight});
   Icon(rewardBtn.GetNode(), "coin", {buttonSize.x * 0.24f, 0}, l.buttonHeight * 0.5f);

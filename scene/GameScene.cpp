@@ -18,6 +18,7 @@ void RegisterGameScenes(Engine& engine, const GameContent& content, GameSceneRef
     // The ad gate finds the canvas for its error message by this tag.
     canvasNode.SetTag("MainCanvas");
     refs.canvas = &canvasNode.AddComponent<Canvas>();
+    refs.canvas->fit = content.ui.layout.canvas;
     refs.world = &world;
     SceneBuild b{e, content, refs, canvasNode, world};
     // The world and the level screen come first: every later part may point at the

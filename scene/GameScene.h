@@ -68,6 +68,7 @@ struct GameSceneRefs {
   Node* lettersUI = nullptr;
   Node* bonusesUI = nullptr;
   Node* pivot = nullptr;
+  Node* objectArea = nullptr;    // the UI rectangle the camera frames the object in
   MeshRenderer* backdrop = nullptr;
 
   TestDeform* deform = nullptr;

@@ -1,5 +1,6 @@
 // Small builders of UI nodes that every part of the scene builder lays out with: a
-// placed or stretched rectangle, a shape, an icon and a label.
+// placed or stretched rectangle, a shape, an icon and a label, and the landscape
+// placements and safe-area fit that make a layout work on any screen.
 #pragma once
 
 #include <string>
@@ -23,6 +24,29 @@ inline Node& Stretched(Node& parent, const char* name) {
   Node& n = parent.CreateChild(name);
   n.AddComponent<RectTransform>().Stretch();
   return n;
+}
+
+// The node stands in the canvas's safe area (its parent covers the whole canvas).
+inline Node& InSafeArea(Node& n) {
+  n.GetComponent<RectTransform>()->insideSafeArea = true;
+  return n;
+}
+
+// Where the node goes while the canvas is landscape.
+inline Node& InLandscape(Node& n, const RectPlacement& p) {
+  n.GetComponent<RectTransform>()->landscape = p;
+  return n;
+}
+
+// The column at the right edge of the safe area, as tall as it, that holds on a
+// landscape canvas what an upright phone shows along its bottom.
+inline RectPlacement LandscapeColumn(float width) {
+  RectPlacement p;
+  p.anchorMin = {1.0f, 0.0f};
+  p.anchorMax = {1.0f, 1.0f};
+  p.pivot = {1.0f, 0.5f};
+  p.sizeDelta = {width, 0.0f};
+  return p;
 }
 
 inline Image& Shape(Node& n, ImageShape shape, Color color, const std::string& sprite = "", float radius = PILL) {

@@ -7,6 +7,7 @@
 
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec4.h"
+#include "platform/ui/CanvasFit.h"
 
 namespace qb {
 
@@ -44,6 +45,18 @@ struct UiTexts {
   std::string skip = "SKIP";
 };
 
+// Where the play screen puts things on a landscape canvas: the keyboard, answer row and
+// bonus buttons stand in a column at the right edge of the safe area (laid out inside it
+// as on an upright phone), the HUD row runs along the top, and the object is framed in
+// the rest.
+struct UiLandscapeLayout {
+  float columnWidth = 1080.0f;
+  float topBar = 230.0f;             // height kept clear of the object along the top
+  float skipBottom = 780.0f;         // the skip button's centre, between the bonus buttons
+  float viewHalfExtent = 0.36f;      // tangent of the half view angle fitted into the object's area
+  float storeButtonsWidth = 770.0f;  // the store's buy and reward buttons, beside its grid
+};
+
 struct UiLayout {
   float hudTop = 70.0f;          // from the top of the canvas to the centre of the HUD row
   float hudMargin = 40.0f;       // from the canvas sides
@@ -62,6 +75,8 @@ struct UiLayout {
   Vec2 storeCellSpacing{30.0f, 30.0f};
   int storeColumns = 3;
   float storeBottom = 170.0f;    // from the bottom of the canvas to the store sheet
+  CanvasFitSettings canvas;
+  UiLandscapeLayout landscape;
 };
 
 struct UiTuning {

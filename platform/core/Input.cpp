@@ -1,8 +1,20 @@
 #include "platform/core/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qb {
+
+void Input::SetSafeInsets(SafeInsets insets) {
+  auto clean = [](float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; };
+  _insets = {clean(insets.left), clean(insets.bottom), clean(insets.right), clean(insets.top)};
+}
+
+SafeInsets Input::GetSafeInsets() const {
+  const SafeInsets& i = _insets;
+  if (i.left + i.right >= static_cast<float>(_screenW) || i.bottom + i.top >= static_cast<float>(_screenH)) return {};
+  return i;
+}
 
 void Input::FingerDown(int fingerId, Vec2 position) {
   Finger f;

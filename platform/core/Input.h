@@ -23,6 +23,12 @@ struct Touch {
 
 enum class Key { Tab, Escape, Backspace, Return, Space, Letter };
 
+// The screen's edges that a notch, rounded corners or a home indicator cover, in screen
+// pixels. A desktop window has none.
+struct SafeInsets {
+  float left = 0, bottom = 0, right = 0, top = 0;
+};
+
 class Input {
  public:
   // --- backend side ---
@@ -31,6 +37,9 @@ class Input {
   void FingerUp(int fingerId);
   void PressKey(Key key, char letter = 0);
   void SetScreenSize(int width, int height) { _screenW = width; _screenH = height; }
+  // Negative or non-finite insets count as 0; insets that would leave no screen between
+  // them are dropped whole (a page mid-rotation can report a stale set).
+  void SetSafeInsets(SafeInsets insets);
   // Builds this frame's touches from what the backend fed since the last frame.
   void BeginFrame();
 
@@ -48,6 +57,8 @@ class Input {
   const std::vector<char>& TypedLetters() const { return _typedThisFrame; }
   int ScreenWidth() const { return _screenW; }
   int ScreenHeight() const { return _screenH; }
+  // As set, for the current screen size (see SetSafeInsets).
+  SafeInsets GetSafeInsets() const;
 
  private:
   struct Finger {
@@ -64,6 +75,7 @@ class Input {
   bool _primaryHeld = false, _primaryDown = false, _primaryUp = false;
   int _primaryFinger = -1;
   int _screenW = 720, _screenH = 1280;
+  SafeInsets _insets;
 };
 
 }  // namespace qb

@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 
@@ -17,7 +19,19 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-  return Mat4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+  Mat4 p = Mat4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+  const Rect& a = frame.area;
+  if (!frame.enabled || !(aspect > 0.0f) || !(frame.halfExtent > 0.0f) || !(a.width > 0.0f) || !(a.height > 0.0f)) return p;
+  // In screen heights: the area's shorter side holds the square of directions.
+  const float side = std::min(a.width * aspect, a.height);
+  const float sx = side / (frame.halfExtent * aspect), sy = side / frame.halfExtent;
+  const float ox = 2.0f * a.x + a.width - 1.0f, oy = 2.0f * a.y + a.height - 1.0f;
+  // Clip x = sx * x + bx * z, so x / w = sx * (x / z) + bx with w = z.
+  p.At(0, 0) = sx;
+  p.At(0, 2) = ox - frame.center.x * sx;
+  p.At(1, 1) = sy;
+  p.At(1, 2) = oy - frame.center.y * sy;
+  return p;
 }
 
 float Camera::Aspect() const {

@@ -152,6 +152,7 @@ void SimulatedAdNetwork::BuildBanner() {
   Node& banner = AdCanvas().CreateChild("AdBanner");
   banner.AddComponent<RectTransform>().Place({0.5f, bottom ? 0.0f : 1.0f}, {0, 0}, {widthUnits, heightUnits},
                                              {0.5f, bottom ? 0.0f : 1.0f});
+  banner.GetComponent<RectTransform>()->insideSafeArea = true;
   Image& strip = banner.AddComponent<Image>();
   strip.shape = ImageShape::Rect;
   strip.color = BANNER_COLOR;
@@ -261,6 +262,10 @@ void SimulatedAdNetwork::BuildOverlay(ShownAd& ad) {
   ad.close->onClick.Subscribe([this] { CloseShownAd(); });
   ad.closeLabel = &AddLabel(close, "X", "X", 64.0f, TITLE_COLOR, {0.5f, 0.5f}, {130, 130});
   ad.closeNode = &close;
+
+  // The panel covers the whole screen; what is on it keeps out of the notch and corners.
+  for (Node* child : root.Children())
+    if (auto* rect = child->GetComponent<RectTransform>()) rect->insideSafeArea = true;
 
   SetCloseEnabled(ad, ad.kind == AdKind::Interstitial);
   UpdateCountdownText(ad, 0.0);

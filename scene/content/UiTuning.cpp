@@ -66,6 +66,43 @@ Problem Positive(const std::string& place, const char* key, float v) {
   return Where(place, key) + ": expected a positive size";
 }
 
+// How the canvas fits a screen: every count of units must be positive, or a screen
+// would be divided by nothing.
+Problem ParseCanvasFit(const nlohmann::json& layout, const std::string& at, CanvasFitSettings& c) {
+  const nlohmann::json* j = nullptr;
+  if (auto p = Section(layout, "canvas", at, j)) return p;
+  if (!j) return std::nullopt;
+  const std::string place = Where(at, "canvas");
+  struct Field {
+    const char* key;
+    float* value;
+  };
+  for (const Field& f : {Field{"portraitWidth", &c.portraitWidth}, Field{"portraitMinHeight", &c.portraitMinHeight},
+                         Field{"landscapeHeight", &c.landscapeHeight}, Field{"landscapeMinWidth", &c.landscapeMinWidth},
+                         Field{"portraitMinAspect", &c.portraitMinAspect}}) {
+    if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
+    if (auto p = Positive(place, f.key, *f.value)) return p;
+  }
+  return std::nullopt;
+}
+
+Problem ParseLandscape(const nlohmann::json& layout, const std::string& at, UiLandscapeLayout& l) {
+  const nlohmann::json* j = nullptr;
+  if (auto p = Section(layout, "landscape", at, j)) return p;
+  if (!j) return std::nullopt;
+  const std::string place = Where(at, "landscape");
+  struct Field {
+    const char* key;
+    float* value;
+  };
+  for (const Field& f : {Field{"columnWidth", &l.columnWidth}, Field{"topBar", &l.topBar}, Field{"skipBottom", &l.skipBottom},
+                         Field{"viewHalfExtent", &l.viewHalfExtent}, Field{"storeButtonsWidth", &l.storeButtonsWidth}}) {
+    if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
+    if (auto p = Positive(place, f.key, *f.value)) return p;
+  }
+  return std::nullopt;
+}
+
 Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l) {
   const nlohmann::json* j = nullptr;
   if (auto p = Section(ui, "layout", at, j)) return p;
@@ -106,7 +143,8 @@ Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l
   if (auto p = ReadInt(*j, "storeColumns", place, l.storeColumns, 1, 8)) return p;
   if (auto p = ReadFloat(*j, "storeBottom", place, l.storeBottom)) return p;
   if (l.storeBottom < 0) return Where(place, "storeBottom") + ": expected a distance of 0 or more";
-  return std::nullopt;
+  if (auto p = ParseCanvasFit(*j, place, l.canvas)) return p;
+  return ParseLandscape(*j, place, l.landscape);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,4 +222,100 @@ TEST(Scenario, ContinueWaitsForTheInterstitialAndASecondPressDoesNothing) {
   EXPECT_EQ(r.dumps[2]["level_index"], 1) << "one level on, not two";
   EXPECT_EQ(r.dumps[2]["window"], nullptr);
   EXPECT_EQ(r.dumps[2]["menu"], true);
+}
+
+namespace {
+
+struct Box {
+  double x, y, w, h;
+};
+
+Box BoxOf(const json& r) { return {r[0].get<double>(), r[1].get<double>(), r[2].get<double>(), r[3].get<double>()}; }
+
+bool Inside(const Box& in, const Box& out) {
+  const double e = 0.01;
+  return in.x >= out.x - e && in.y >= out.y - e && in.x + in.w <= out.x + out.w + e && in.y + in.h <= out.y + out.h + e;
+}
+
+bool Overlap(const Box& a, const Box& b) {
+  const double e = 0.01;
+  return a.x + e < b.x + b.w && b.x + e < a.x + a.w && a.y + e < b.y + b.h && b.y + e < a.y + a.h;
+}
+
+// The controls a finger can reach in this dump: those of the ad on screen, else of the
+// open window, else of the play screen; what covers the whole screen (the start button,
+// an ad's own panel) is left out of the overlap check.
+void ExpectReachableControlsFit(const json& dump, const std::string& what) {
+  SCOPED_TRACE(what);
+  const json& layout = dump.at("layout");
+  const Box screen{0, 0, layout["screen"][0].get<double>(), layout["screen"][1].get<double>()};
+  const Box safe = BoxOf(layout["safe"]);
+  std::string only;
+  if (!dump["ad_on_screen"].is_null()) only = "AdOverlay_" + dump["ad_on_screen"].get<std::string>();
+  else if (dump["window"] == "settings") only = "SettingsWindow";
+  else if (dump["window"] == "store") only = "StoreWindow";
+  else if (dump["window"] == "endgame") only = "EndGameWindow";
+  const std::set<std::string> windows = {"SettingsWindow", "StoreWindow", "EndGameWindow"};
+  std::vector<std::pair<std::string, Box>> controls;
+  for (const json& c : layout["controls"]) {
+    const std::string group = c["group"];
+    if (only.empty() ? (windows.count(group) > 0 || group.rfind("AdOverlay_", 0) == 0) : group != only) continue;
+    const Box b = BoxOf(c["rect"]);
+    if (b.w >= screen.w - 0.5 && b.h >= screen.h - 0.5) continue;
+    EXPECT_TRUE(Inside(b, safe)) << c["name"] << " is not inside the safe area";
+    EXPECT_GT(b.w, 0);
+    controls.emplace_back(c["name"], b);
+  }
+  EXPECT_FALSE(controls.empty());
+  for (std::size_t i = 0; i < controls.size(); ++i)
+    for (std::size_t j = i + 1; j < controls.size(); ++j)
+      EXPECT_FALSE(Overlap(controls[i].second, controls[j].second)) << controls[i].first << " overlaps " << controls[j].first;
+  if (only.empty() && !layout["object"].is_null()) {
+    const Box object = BoxOf(layout["object"]);
+    // Upright, the object has always been framed to fill the width, its box a little past it.
+    if (layout["landscape"] == true) {
+      EXPECT_TRUE(Inside(object, screen)) << "the object is not all on screen: " << layout["object"];
+    }
+    for (const auto& [name, box] : controls) {
+      if (name.rfind("Letters/Keyboard/", 0) == 0) {
+        EXPECT_FALSE(Overlap(box, object)) << name << " covers the object";
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// Each screen shape, upright with a notch, on its side with one, and a desktop window:
+// every control of the play screen and of each window is on screen, outside
+// the insets and clear of the others, and the keys leave the object in sight.
+TEST(Scenario, EveryScreenShapeShowsEveryControlWhole) {
+  ScratchDir probeDir;
+  GameRun probe = Play(probeDir, "frames 2\ndump\n");
+  ASSERT_EQ(probe.status, 0) << probe.err;
+  const std::string wrong = Reversed(WordOf(probe.dumps.at(0)));
+  struct Screen {
+    const char* size;
+    const char* insets;  // top right bottom left
+  };
+  for (const Screen& s : {Screen{"844 390", "0 47 21 47"}, Screen{"1280 800", "0 0 0 0"}, Screen{"390 844", "47 0 34 0"}}) {
+    SCOPED_TRACE(s.size);
+    ScratchDir dir;
+    GameRun r = Play(dir, std::string("screen ") + s.size + "\ninsets " + s.insets +
+                              "\nframes 2\ntap start\nframes 3\ndump\n"             // 0: play
+                              "type " + wrong + "\nwait 2.1\ndump\n"              // 1: play, skip shown
+                              "tap settings\nframes 3\ndump\ntap settings-close\n"  // 2: settings
+                              "tap store\nwait 1\ndump\ntap store-close\nwait 1\n"  // 3: store
+                              "solve\nwait 2.4\n" + WAIT_FOR_END_WINDOW + "\ndump\n"  // 4: end window
+                              "tap continue\nframes 3\ndump\n");                  // 5: the next level
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 6u);
+    EXPECT_EQ(r.dumps[1]["skip_button"], true);
+    EXPECT_EQ(r.dumps[2]["window"], "settings");
+    EXPECT_EQ(r.dumps[3]["window"], "store");
+    EXPECT_EQ(r.dumps[4]["window"], "endgame");
+    EXPECT_EQ(r.dumps[4]["end_window"]["continue"], true);
+    const char* names[] = {"play", "play after a wrong word", "settings", "store", "end window", "next level"};
+    for (std::size_t i = 0; i < r.dumps.size(); ++i) ExpectReachableControlsFit(r.dumps[i], names[i]);
+  }
 }
