@@ -77,9 +77,12 @@ Problem ParseCanvasFit(const nlohmann::json& layout, const std::string& at, Canv
     const char* key;
     float* value;
   };
-  for (const Field& f : {Field{"portraitWidth", &c.portraitWidth}, Field{"portraitMinHeight", &c.portraitMinHeight},
-                         Field{"landscapeHeight", &c.landscapeHeight}, Field{"landscapeMinWidth", &c.landscapeMinWidth},
-                         Field{"portraitMinAspect", &c.portraitMinAspect}}) {
+  const Field fields[] = {Field{"portraitWidth", &c.portraitWidth}, Field{"portraitMinHeight", &c.portraitMinHeight},
+                                               Field{"landscapeHeight", &c.landscapeHeight},
+                                               Field{"landscapeMinWidth", &c.landscapeMinWidth},
+                                               Field{"portraitMinAspect", &c.portraitMinAspect}};
+  if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
+  for (const Field& f : fields) {
     if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
     if (auto p = Positive(place, f.key, *f.value)) return p;
   }
@@ -95,8 +98,11 @@ Problem ParseLandscape(const nlohmann::json& layout, const std::string& at, UiLa
     const char* key;
     float* value;
   };
-  for (const Field& f : {Field{"columnWidth", &l.columnWidth}, Field{"topBar", &l.topBar}, Field{"skipBottom", &l.skipBottom},
-                         Field{"viewHalfExtent", &l.viewHalfExtent}, Field{"storeButtonsWidth", &l.storeButtonsWidth}}) {
+  const Field fields[] = {Field{"columnWidth", &l.columnWidth}, Field{"topBar", &l.topBar},
+                                               Field{"skipBottom", &l.skipBottom}, Field{"viewHalfExtent", &l.viewHalfExtent},
+                                               Field{"storeButtonsWidth", &l.storeButtonsWidth}};
+  if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
+  for (const Field& f : fields) {
     if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
     if (auto p = Positive(place, f.key, *f.value)) return p;
   }
@@ -127,7 +133,7 @@ Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l
                         Size{"storeCellSpacing", &l.storeCellSpacing, true}};
   std::vector<std::string_view> known = KeysOf(fields), sizeKeys = KeysOf(sizes);
   known.insert(known.end(), sizeKeys.begin(), sizeKeys.end());
-  known.insert(known.end(), {"storeColumns", "storeBottom"});
+  known.insert(known.end(), {"storeColumns", "storeBottom", "canvas", "landscape"});
   if (auto p = UnknownKey(*j, known, place)) return p;
   for (const Field& f : fields) {
     if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
