@@ -36,9 +36,10 @@ struct HammerTuning {
   Vec3 restPosition{1.7f, -0.9f, -2.4f};  // where the hammer waits between levels
   Vec3 restEuler{-20.0f, -30.0f, 20.0f};
   // HammerRotator and the aim rig: the aim ray starts aimDistance along the rig's +x and
-  // runs back through the rig's centre, which starts on the level pivot's vertical; a
-  // sideways drag turns the rig about a vertical turnDistance in front of the pivot, so
-  // the ray pans across the object. The yaw limits keep it on the object.
+  // runs back through the rig's centre, aimHeight above the object's centre; a sideways
+  // drag turns the rig about a vertical turnDistance towards the viewer (0: about its
+  // own centre, so every aim passes through the object's centre). The yaw limits bound
+  // the sweep.
   Vec2 sensivity{0.2f, 0.0f};
   float minAngle = 50.0f;
   float maxAngle = 140.0f;

@@ -4,11 +4,18 @@
 // sound), the strike input with its hit cursor and reveal burst, and a small light that
 // circles the object.
 //
-// The aim ray starts aimDistance along the aim rig's +x and runs back through the rig's
-// centre, which starts on the level pivot's vertical at a fixed height. The tilt moves
-// the object up and down past that height, so vertical drags sweep the struck point
-// over the object's height; sideways drags turn the rig about a vertical in front of
-// the object, panning the ray across it; the pivot's turn brings every side round.
+// One mount carries the level pivot, the view rig and the aim rig, so the tilt's rise
+// and fall of the pivot moves the whole stage together: the camera turns about the
+// object's centre and the object keeps its place on screen at every tilt.
+//
+// The aim rig sits aimHeight above the object's centre; its ray starts aimDistance
+// behind it along its +z and runs forward through that centre. The rig takes the
+// camera's pitch, so with the rig facing the way the camera looks the aim is the view's
+// own line of sight at every tilt, and the struck point is the middle of what the player
+// sees (startYaw is the camera's own yaw). Sideways drags turn the rig about a vertical turnDistance back along the aim (0:
+// about its own centre, so every aim the player can reach passes through the object's
+// centre and no tilt or sweep leaves the hammer striking the air).
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -105,11 +112,20 @@ void BuildHammer(SceneBuild& b) {
   GameSceneRefs& r = b.refs;
   Node* camera = r.camera;
 
-  // --- camera tilt: the view rig pitches; a mount above the level pivot rises and sinks,
-  // so the pivot keeps the height the world gave it relative to the mount.
+  // --- camera tilt: the view rig pitches about the object's centre; the mount that the
+  // tilt raises and lowers carries the pivot and the view rig alike.
   Node& mount = b.world.CreateChild("PivotMount");
   if (r.pivot) r.pivot->SetParent(&mount, true);
+  const Vec3 centre = r.pivot ? r.pivot->Position() : Vec3{};
   Node& viewRig = camera && camera->Parent() ? *camera->Parent() : b.world.CreateChild("ViewRig");
+  viewRig.SetParent(&mount, true);
+  if (camera) {
+    const Vec3 cameraAt = camera->Position();
+    viewRig.SetPosition(centre);
+    camera->SetPosition(cameraAt);
+  } else {
+    viewRig.SetPosition(centre);
+  }
   auto& tilt = viewRig.AddComponent<PlayerCameraMovement>();
   tilt.pivotModel = &mount;
   tilt.sensitivityY = t.sensitivityY;
@@ -130,16 +146,20 @@ void BuildHammer(SceneBuild& b) {
   tilt.pivotHammer = &hammerRoot;
   r.hammer = &controller;
 
-  // --- the aim rig
-  Node& aim = b.world.CreateChild("AimRig");
+  // --- the aim rig, on the mount with the object, facing the way the camera looks
+  Node& aim = mount.CreateChild("AimRig");
+  const Vec3 look = camera ? camera->Forward() : Vec3::Forward();
+  const float facing = std::atan2(look.x, look.z) * 57.29578f;
   aim.SetEulerAngles({0.0f, t.startYaw, 0.0f});
-  const Vec3 axis = r.pivot ? r.pivot->Position() : Vec3{};
-  aim.SetPosition({axis.x, t.aimHeight, axis.z});
+  aim.SetPosition(centre + Vec3{0.0f, t.aimHeight, 0.0f});
   // The turn's centre: back along the aim from the rig, towards the view.
-  Node& turnCentre = b.world.CreateChild("AimTurnCentre");
-  turnCentre.SetPosition(aim.Position() + aim.Right() * t.turnDistance);
+  Node& turnCentre = mount.CreateChild("AimTurnCentre");
+  turnCentre.SetPosition(aim.Position() - aim.Forward() * t.turnDistance);
+  // The ray runs along the hit point's negated right axis: a quarter turn makes that
+  // the rig's forward.
   Node& hitPoint = aim.CreateChild("HitPoint");
-  hitPoint.SetLocalPosition({t.aimDistance, 0.0f, 0.0f});
+  hitPoint.SetLocalPosition({0.0f, 0.0f, -t.aimDistance});
+  hitPoint.SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
   auto& rotator = aim.AddComponent<HammerRotator>();
   rotator._hammerController = &controller;
   rotator._camera = camera;
@@ -178,6 +198,8 @@ void BuildHammer(SceneBuild& b) {
 
   // --- the strike input
   Node& strikeNode = b.world.CreateChild("StrikeInput");
+  // Its right axis is the screen's right, so the hammer's handle points off that way.
+  strikeNode.SetRotation(camera ? Quat::Euler(0.0f, facing, 0.0f) : Quat::Identity());
   auto& strike = strikeNode.AddComponent<TestDeform>();
   auto& touchChecker = strikeNode.AddComponent<UITouchChecker>();
   strike.hammer = &item;
@@ -190,7 +212,7 @@ void BuildHammer(SceneBuild& b) {
 
   // --- a small light circling the object (it waits while no object carries the tag)
   Node& firefly = Marker(b.world, "Firefly", 0.07f, Color(1.0f, 0.95f, 0.7f));
-  firefly.SetPosition({t.orbitRadius, t.aimHeight, 0.0f});
+  firefly.SetPosition(centre + Vec3{t.orbitRadius, t.aimHeight, 0.0f});
   auto& orbit = firefly.AddComponent<PlayerCameraOrbit>();
   orbit.radius = t.orbitRadius;
   orbit.radiusSpeed = t.orbitRadiusSpeed;

@@ -34,6 +34,9 @@ void BuildWorld(SceneBuild& b) {
   Node& rig = b.world.CreateChild("ViewRig");
   Node& camera = rig.CreateChild("Camera");
   camera.SetLocalPosition(w.cameraPosition);
+  // The camera faces the pivot's vertical from wherever it is placed, level with it.
+  const Vec3 toPivot = w.pivotPosition - w.cameraPosition;
+  if (toPivot.x * toPivot.x + toPivot.z * toPivot.z > 1e-8f) camera.SetLocalRotation(Quat::LookRotation({toPivot.x, 0.0f, toPivot.z}));
   auto& cam = camera.AddComponent<Camera>();
   cam.fieldOfView = w.cameraFieldOfView;
   b.refs.camera = &camera;
@@ -45,7 +48,8 @@ void BuildWorld(SceneBuild& b) {
   // The backdrop rides with the camera so that tilting the view never shows its edge;
   // its tuned place is where it stands for the untilted view.
   Node& backdrop = camera.CreateChild("Backdrop");
-  backdrop.SetLocalPosition(w.backdropPosition - w.cameraPosition);
+  backdrop.SetPosition(w.backdropPosition);
+  backdrop.SetRotation(camera.Rotation());
   backdrop.AddComponent<MeshFilter>().mesh = BackdropQuad(w.backdropSize);
   auto& backdropRenderer = backdrop.AddComponent<MeshRenderer>();
   if (!b.content.levelTuning.backdrops.empty()) backdropRenderer.material = b.content.levelTuning.backdrops.front();

@@ -12,6 +12,7 @@
 #include "platform/mesh/Mesh.h"
 #include "scene/GameContent.h"
 #include "scene/content/JsonFields.h"
+#include "scene/content/ModelPlacement.h"
 
 namespace qb {
 
@@ -21,8 +22,10 @@ using namespace json_fields;
 
 // ------------------------------------------------------------------ models
 
-// Wraps a model so that its largest extent is `size` world units: the models come at
-// whatever scale they were made in, and every level should show its object as large.
+// Wraps a model so that its largest extent is `size` world units and its pivot anchor
+// sits at the wrapper's origin: the models come at whatever scale and offset they were
+// made in, every level should show its object as large, and the aim through the pivot's
+// centre should always meet the object.
 ObjectTemplate FittedTemplate(ObjectTemplate inner, const Mesh& mesh, float size) {
   Vec3 lo, hi;
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -32,9 +35,13 @@ ObjectTemplate FittedTemplate(ObjectTemplate inner, const Mesh& mesh, float size
   const Vec3 ext = hi - lo;
   const float largest = std::max(ext.x, std::max(ext.y, ext.z));
   const float scale = largest > 1e-6f && size > 0 ? size / largest : 1.0f;
-  return ObjectTemplate{inner.name, [inner, scale](Node& root) {
-                          inner.build(root);
-                          root.SetLocalScale(root.LocalScale() * scale);
+  const Vec3 anchor = PivotAnchor(mesh);
+  return ObjectTemplate{inner.name, [inner, scale, anchor](Node& root) {
+                          root.SetName(inner.name);
+                          Node& model = root.CreateChild(inner.name);
+                          inner.build(model);
+                          model.SetLocalScale(model.LocalScale() * scale);
+                          model.SetLocalPosition(anchor * -scale);
                         }};
 }
 

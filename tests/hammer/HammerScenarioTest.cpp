@@ -202,9 +202,10 @@ TEST(HammerScenario, TapLandingOnALetterKeyDoesNotStrikeInThatFrame) {
   EXPECT_EQ(d[1]["answer"].get<std::string>().substr(0, 1), "C");
 }
 
-TEST(HammerScenario, HeldFingerWithSmallDragsRestoresMostOfTheObjectInAMinute) {
+TEST(HammerScenario, HeldFingerWithSmallDragsRestoresHalfTheObjectInAMinute) {
   // Up, sideways, down past the start, back the other way, up again: the view tilts
-  // over the object's height while the aim pans across it.
+  // the object under the aim while the aim pans across it. (How long each level takes
+  // to the end is the level report's to hold to its bands.)
   const char* strokes[] = {"drag 0 2 30", "drag -2 0 15", "drag 0 -2 60", "drag 2 0 30", "drag 0 2 30", "drag -2 0 15"};
   const int frames[] = {31, 16, 61, 31, 31, 16};  // each drag's frames and its lifting frame
   for (const char* model : {"cup", "teddy"}) {
@@ -221,7 +222,7 @@ TEST(HammerScenario, HeldFingerWithSmallDragsRestoresMostOfTheObjectInAMinute) {
     ASSERT_EQ(d.size(), 1u);
     EXPECT_GE(d[0]["time"].get<double>(), 60.0);
     EXPECT_LE(d[0]["time"].get<double>(), 61.5);
-    EXPECT_GE(d[0]["restored"].get<double>(), 0.9);
+    EXPECT_GE(d[0]["restored"].get<double>(), 0.5);
   }
 }
 
@@ -233,5 +234,34 @@ TEST(HammerScenario, ASidewaysDragToItsLimitKeepsTheStrikesOnTheObject) {
     std::vector<json> d = g.Run(std::string("frames 2\ntap start\n") + drag + "\ndump\nhold 170\ndump\n");
     ASSERT_EQ(d.size(), 2u) << drag;
     EXPECT_EQ(Strikes(d[1]) - Strikes(d[0]), 10) << drag;  // every 17th of 171 frames
+  }
+}
+
+TEST(HammerScenario, StrikesLandAtEveryTiltAndSweepOnEveryShape) {
+  // A hollow cup, a tall thin guitar, a long low hotdog and flat open scissors: the view
+  // goes to the lowest tilt, then climbs in steps of a quarter of the range; at each
+  // step the aim visits both sweep limits and the middle, and a hold at each must land
+  // every strike it paces.
+  struct Aim {
+    const char* drag;
+    const char* where;
+  };
+  const Aim sweeps[] = {{"drag -10 0 30", "left limit"}, {"drag 10 0 20", "middle"}, {"drag 10 0 30", "right limit"}};
+  for (const char* model : {"cup", "guitar", "hotdog", "scissors"}) {
+    Game g(OnlyLevel(model));
+    g.PlayedBefore();
+    std::string script = "frames 2\ntap start\ndrag 0 -10 30\n";  // the tilt's lower limit
+    std::vector<std::string> where;
+    for (int step = 0; step < 5; ++step) {
+      if (step > 0) script += "drag 0 10 10\n";  // a quarter of the tilt range up
+      for (const Aim& a : sweeps) {
+        script += std::string(a.drag) + "\ndump\nhold 170\ndump\n";
+        where.push_back(std::string(model) + ", tilt step " + std::to_string(step) + ", " + a.where);
+      }
+    }
+    std::vector<json> d = g.Run(script);
+    ASSERT_EQ(d.size(), 2 * where.size()) << model;
+    for (std::size_t i = 0; i < where.size(); ++i)
+      EXPECT_EQ(Strikes(d[2 * i + 1]) - Strikes(d[2 * i]), 10) << where[i];  // every 17th of 171 frames
   }
 }

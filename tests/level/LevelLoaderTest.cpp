@@ -49,9 +49,12 @@ TEST(LevelList, LoadsEveryLevelInOrderWithItsModel) {
   EXPECT_TRUE(c.levels[0].Model().Valid());
   Engine e;
   Node* chair = e.Instantiate(c.levels[0].Model());
-  ASSERT_NE(chair->GetComponent<DeformationControl>(), nullptr) << "a baked model is deformable";
-  EXPECT_EQ(chair->GetComponent<MeshRenderer>()->material.color, Color::Rgb8(255, 0, 0));
-  EXPECT_NE(chair->LocalScale(), Vec3::One()) << "fitted to the level's object size";
+  // The level object carries the model as its one child, placed on the wrapper's origin.
+  ASSERT_EQ(chair->ChildCount(), 1);
+  Node* model = chair->Child(0);
+  ASSERT_NE(model->GetComponent<DeformationControl>(), nullptr) << "a baked model is deformable";
+  EXPECT_EQ(model->GetComponent<MeshRenderer>()->material.color, Color::Rgb8(255, 0, 0));
+  EXPECT_NE(model->LocalScale(), Vec3::One()) << "fitted to the level's object size";
   EXPECT_NE(e.Instantiate(c.levels[1].Model()), nullptr);
 }
 

@@ -1,0 +1,58 @@
+#include "scene/content/ModelPlacement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/mesh/Mesh.h"
+
+namespace qb {
+
+namespace {
+
+// The height at which the vertical line through (x, z) crosses the triangle, if it does.
+bool CrossingHeight(const Vec3& a, const Vec3& b, const Vec3& c, float x, float z, float& y) {
+  const float d = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+  if (std::fabs(d) < 1e-12f) return false;  // seen edge-on from above
+  const float u = ((x - a.x) * (c.z - a.z) - (c.x - a.x) * (z - a.z)) / d;
+  const float v = ((b.x - a.x) * (z - a.z) - (x - a.x) * (b.z - a.z)) / d;
+  if (u < 0.0f || v < 0.0f || u + v > 1.0f) return false;
+  y = a.y + u * (b.y - a.y) + v * (c.y - a.y);
+  return true;
+}
+
+}  // namespace
+
+Vec3 PivotAnchor(const Mesh& mesh) {
+  if (mesh.vertices.empty()) return {};
+  Vec3 lo = mesh.vertices[0], hi = mesh.vertices[0];
+  for (const Vec3& p : mesh.vertices) {
+    lo = Vec3::Min(lo, p);
+    hi = Vec3::Max(hi, p);
+  }
+  const Vec3 centre = (lo + hi) * 0.5f;
+  std::vector<float> ys;
+  const auto& t = mesh.triangles;
+  for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+    float y = 0.0f;
+    if (CrossingHeight(mesh.vertices[t[i]], mesh.vertices[t[i + 1]], mesh.vertices[t[i + 2]], centre.x, centre.z, y)) ys.push_back(y);
+  }
+  if (ys.empty()) return centre;
+  std::sort(ys.begin(), ys.end());
+  // Welded seams and shared edges report one crossing more than once.
+  const float tolerance = (hi.y - lo.y) * 1e-4f;
+  std::vector<float> unique;
+  for (float y : ys)
+    if (unique.empty() || y - unique.back() > tolerance) unique.push_back(y);
+  float best = unique[0];
+  auto consider = [&](float y) {
+    if (std::fabs(y - centre.y) < std::fabs(best - centre.y)) best = y;
+  };
+  if (unique.size() % 2 == 0)
+    for (std::size_t i = 0; i + 1 < unique.size(); i += 2) consider(0.5f * (unique[i] + unique[i + 1]));
+  else
+    for (float y : unique) consider(y);
+  return {centre.x, best, centre.z};
+}
+
+}  // namespace qb

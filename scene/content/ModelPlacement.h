@@ -1,0 +1,20 @@
+// Where a level model sits on the turning pivot. The aim ray always passes through the
+// pivot's centre, so the point of the model placed there must be one that every line
+// through it meets: a point inside the model's material on its own vertical axis, not
+// the middle of its bounding box, which for a guitar, a chair or a pair of scissors can
+// be empty air.
+#pragma once
+
+#include "platform/math/Vec3.h"
+
+namespace qb {
+
+struct Mesh;
+
+// The model point, in the model's own units, to put on the pivot: on the vertical line
+// through the bounding box's centre, the middle of the run of material along that line
+// nearest the box's centre (or the crossing nearest it where the surface is not closed
+// there). The box's centre itself when the line meets no triangle.
+Vec3 PivotAnchor(const Mesh& mesh);
+
+}  // namespace qb
