@@ -43,6 +43,9 @@ class Runtime {
   EventSystem& Events() { return _events; }
   GameSceneRefs& Refs() { return _refs; }
   const GameContent& Content() const { return _content; }
+  // For tools that play a chosen part of the content (tools/level-report): changes made
+  // between Start and Boot are what the game scene is built from.
+  GameContent& EditContent() { return _content; }
   const AppOptions& Options() const { return _options; }
   PlayerPrefs& Prefs() { return *_prefs; }
   // The game's mixer. A device backend feeds it from its audio callback (holding the

@@ -1,0 +1,50 @@
+// One level played start to finish by a reference player, headless on virtual time:
+// the real game scene on a one-level list, a scripted finger, and what the level
+// designer needs to know about it (how long to half and nine tenths restored, how many
+// strikes, how much of the object one strike reaches, how well the crumpled and the
+// half-restored silhouettes match the intact one).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qb {
+
+class Silhouettes;
+
+enum class PlayerKind {
+  Patient,   // holds still; moves the tilt on when strikes stop restoring, back when they stop landing
+  Restless,  // keeps drifting the tilt and sweeping the aim from side to side
+};
+
+const char* PlayerName(PlayerKind kind);
+
+struct PlayOptions {
+  std::string contentDir;
+  std::string scratchDir;  // a data folder of its own is made in here
+  int level = 0;           // index into the content's level list
+  PlayerKind player = PlayerKind::Patient;
+  std::uint64_t seed = 1;
+  double capSeconds = 900.0;  // game seconds after the start tap before giving up
+  double stopAt = 0.9;        // restored fraction at which the run ends
+  // Silhouette overlaps and pictures need a renderer; null skips them.
+  Silhouettes* silhouettes = nullptr;
+  std::string picturePrefix;  // "" = no pictures; else <prefix>-intact.png and so on
+};
+
+struct PlayResult {
+  std::string word;
+  double secondsTo50 = -1.0;  // -1: not reached before the cap
+  double secondsTo90 = -1.0;
+  double seconds = 0.0;       // game seconds played
+  double restored = 0.0;      // at the end of the run
+  int strikes = 0;
+  double reach = 0.0;         // mean share of the vertices one of the first strikes touched
+  double iouCrumpled = -1.0;  // -1: not measured
+  double iouHalf = -1.0;
+};
+
+// Plays one level; false with the reason in `error` when the game cannot start.
+bool PlayLevel(const PlayOptions& options, PlayResult& out, std::string& error);
+
+}  // namespace qb

@@ -1,0 +1,360 @@
+// level-report: plays every level of a content folder with reference players, headless
+// on virtual time, and prints how long each takes and whether it meets the bands a fair
+// level keeps. --quick is the test command's check (one seed, the patient player, stop
+// at nine tenths); scripts/level-report.sh makes docs/levels.md and docs/levels.png.
+//
+// Exit status: 0 every level in its bands, 1 some level outside them, 2 bad command
+// line, 3 the game could not be played.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/level-report/LevelPlay.h"
+#include "tools/level-report/Silhouettes.h"
+
+namespace {
+
+using qb::PlayerKind;
+using qb::PlayResult;
+
+// The bands, in game seconds from the start tap, for the patient player's median.
+constexpr double HALF_EARLIEST = 15.0, HALF_LATEST = 120.0;
+constexpr double GUIDE_HALF_LATEST = 40.0;
+constexpr double NINE_LATEST = 300.0;
+constexpr double WORST_NINE_LATEST = 600.0;  // any player, any seed
+// Silhouette overlap with the intact model: a crumpled object must not give itself
+// away; half restored it must be there to be named.
+constexpr double CRUMPLED_IOU_MOST = 0.62;
+constexpr double HALF_IOU_LEAST = 0.75;
+constexpr int BLOCK = 10;  // difficulty rises from one block of levels to the next
+
+struct Options {
+  std::string content = QB_DEFAULT_CONTENT_DIR;
+  bool quick = false;
+  int seeds = 6;
+  std::vector<PlayerKind> players{PlayerKind::Patient, PlayerKind::Restless};
+  int from = 1, to = 0;  // 1-based, inclusive; 0 = to the end
+  std::string markdown, pictures;
+  bool silhouettes = true;
+  double cap = 900.0;
+};
+
+const char* USAGE =
+    "usage: level-report [--content DIR] [--quick] [--seeds N] [--players patient|restless|both]\n"
+    "                    [--levels FROM-TO] [--cap SECONDS] [--no-silhouettes]\n"
+    "                    [--markdown FILE] [--pictures DIR]\n";
+
+bool ParseInt(const std::string& s, int& out) {
+  if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+  out = std::stoi(s);
+  return true;
+}
+
+bool Parse(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--quick") {
+      o.quick = true;
+    } else if (a == "--no-silhouettes") {
+      o.silhouettes = false;
+    } else if (a == "--content") {
+      if (!value(o.content)) return false;
+    } else if (a == "--markdown") {
+      if (!value(o.markdown)) return false;
+    } else if (a == "--pictures") {
+      if (!value(o.pictures)) return false;
+    } else if (a == "--seeds") {
+      if (!value(v)) return false;
+      if (!ParseInt(v, o.seeds) || o.seeds < 1) return error = "--seeds expects a count of at least 1, not '" + v + "'", false;
+    } else if (a == "--cap") {
+      if (!value(v)) return false;
+      int cap = 0;
+      if (!ParseInt(v, cap) || cap < 1) return error = "--cap expects whole game seconds, not '" + v + "'", false;
+      o.cap = cap;
+    } else if (a == "--players") {
+      if (!value(v)) return false;
+      if (v == "patient") o.players = {PlayerKind::Patient};
+      else if (v == "restless") o.players = {PlayerKind::Restless};
+      else if (v == "both") o.players = {PlayerKind::Patient, PlayerKind::Restless};
+      else return error = "--players expects patient, restless or both, not '" + v + "'", false;
+    } else if (a == "--levels") {
+      if (!value(v)) return false;
+      const auto dash = v.find('-');
+      const std::string lo = v.substr(0, dash), hi = dash == std::string::npos ? lo : v.substr(dash + 1);
+      if (!ParseInt(lo, o.from) || !ParseInt(hi, o.to) || o.from < 1 || o.to < o.from)
+        return error = "--levels expects FROM-TO (1-based, FROM at most TO), not '" + v + "'", false;
+    } else {
+      error = "unknown argument '" + a + "'";
+      return false;
+    }
+  }
+  if (o.quick) {
+    o.seeds = 1;
+    o.players = {PlayerKind::Patient};
+    o.cap = WORST_NINE_LATEST;
+  }
+  return true;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1.0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// A time not reached before the cap counts as the cap, and reads as "> cap".
+double Time(double t, double cap) { return t < 0.0 ? cap + 1.0 : t; }
+std::string Seconds(double t, double cap) {
+  if (t < 0.0 || t > cap) return "> " + std::to_string(static_cast<int>(cap));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", t);
+  return buf;
+}
+std::string Fixed(double v, int digits) {
+  if (v < 0.0) return "n/a";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+  return buf;
+}
+
+struct LevelFigures {
+  int index = 0;
+  std::string word, model, crumple;
+  std::map<PlayerKind, std::vector<PlayResult>> runs;
+  double half = -1, nine = -1;  // patient medians
+  double worstNine = -1;        // any player, any seed
+  std::vector<std::string> faults;
+};
+
+std::string CrumpleText(const nlohmann::json& level) {
+  const nlohmann::json t = level.value("tuning", nlohmann::json::object());
+  std::ostringstream s;
+  s << (t.value("type", 1) == 0 ? "normals" : "ellipsoid");
+  char range[64];
+  if (t.contains("deviance")) {
+    std::snprintf(range, sizeof range, " %.2f..%.2f", t["deviance"].value("min", 0.0), t["deviance"].value("max", 1.0));
+    s << range;
+  }
+  s << ", brush " << Fixed(t.value("brushSize", 0.3), 2) << "/" << Fixed(t.value("brushPower", 0.5), 2);
+  return s.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  std::string error;
+  if (!Parse(argc, argv, o, error)) {
+    std::cerr << "level-report: " << error << "\n" << USAGE;
+    return 2;
+  }
+  const std::string listPath = o.content + "/levels.json";
+  nlohmann::json list;
+  {
+    std::ifstream in(listPath);
+    if (!in) {
+      std::cerr << "level-report: cannot read " << listPath << "\n";
+      return 3;
+    }
+    try {
+      in >> list;
+    } catch (const std::exception& e) {
+      std::cerr << "level-report: " << listPath << ": " << e.what() << "\n";
+      return 3;
+    }
+  }
+  if (!list.is_array() || list.empty()) {
+    std::cerr << "level-report: " << listPath << ": expected a list of levels\n";
+    return 3;
+  }
+  const int count = static_cast<int>(list.size());
+  const int last = o.to == 0 ? count : std::min(o.to, count);
+  if (o.from > count) {
+    std::cerr << "level-report: --levels starts past the list's " << count << " levels\n";
+    return 2;
+  }
+
+  std::unique_ptr<qb::Silhouettes> silhouettes;
+  std::string silhouetteNote;
+  if (o.silhouettes) {
+    silhouettes = qb::Silhouettes::Create(o.content, error);
+    if (!silhouettes) silhouetteNote = "silhouettes skipped: " + error;
+  } else {
+    silhouetteNote = "silhouettes skipped (--no-silhouettes)";
+  }
+  if (!o.pictures.empty()) std::filesystem::create_directories(o.pictures);
+  const std::string scratch =
+      (std::filesystem::temp_directory_path() / ("level-report-" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(scratch);
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  const std::clock_t cpuStart = std::clock();
+  std::vector<LevelFigures> levels;
+  for (int i = o.from - 1; i < last; ++i) {
+    LevelFigures f;
+    f.index = i;
+    f.word = list[static_cast<std::size_t>(i)].value("word", "?");
+    f.model = list[static_cast<std::size_t>(i)].value("model", "?");
+    f.crumple = CrumpleText(list[static_cast<std::size_t>(i)]);
+    for (PlayerKind p : o.players)
+      for (int s = 1; s <= o.seeds; ++s) {
+        qb::PlayOptions po;
+        po.contentDir = o.content;
+        po.scratchDir = scratch;
+        po.level = i;
+        po.player = p;
+        po.seed = static_cast<std::uint64_t>(s);
+        po.capSeconds = o.cap;
+        // Silhouettes and pictures once per level: the first patient run.
+        const bool first = p == PlayerKind::Patient && s == 1;
+        po.silhouettes = first ? silhouettes.get() : nullptr;
+        if (first && !o.pictures.empty()) {
+          char name[16];
+          std::snprintf(name, sizeof name, "%02d", i + 1);
+          po.picturePrefix = o.pictures + "/" + name + "-" + f.model;
+        }
+        PlayResult r;
+        if (!qb::PlayLevel(po, r, error)) {
+          std::cerr << "level-report: level " << i + 1 << " (" << f.word << "): " << error << "\n";
+          std::filesystem::remove_all(scratch);
+          return 3;
+        }
+        f.runs[p].push_back(r);
+      }
+    std::vector<double> halves, nines;
+    for (const PlayResult& r : f.runs[PlayerKind::Patient]) {
+      halves.push_back(Time(r.secondsTo50, o.cap));
+      nines.push_back(Time(r.secondsTo90, o.cap));
+    }
+    for (const auto& [p, runs] : f.runs)
+      for (const PlayResult& r : runs) f.worstNine = std::max(f.worstNine, Time(r.secondsTo90, o.cap));
+    f.half = Median(halves);
+    f.nine = Median(nines);
+    const bool guide = i == 0;
+    const double halfLatest = guide ? GUIDE_HALF_LATEST : HALF_LATEST;
+    if (!halves.empty()) {
+      if (f.half < HALF_EARLIEST) f.faults.push_back("half in " + Seconds(f.half, o.cap) + " s, under " + Fixed(HALF_EARLIEST, 0));
+      if (f.half > halfLatest) f.faults.push_back("half in " + Seconds(f.half, o.cap) + " s, over " + Fixed(halfLatest, 0));
+      if (f.nine > NINE_LATEST) f.faults.push_back("0.9 in " + Seconds(f.nine, o.cap) + " s, over " + Fixed(NINE_LATEST, 0));
+    }
+    if (f.worstNine > WORST_NINE_LATEST) f.faults.push_back("worst 0.9 " + Seconds(f.worstNine, o.cap) + " s, over " + Fixed(WORST_NINE_LATEST, 0));
+    const PlayResult& first = f.runs[o.players.front()].front();
+    if (first.iouCrumpled > CRUMPLED_IOU_MOST) f.faults.push_back("crumpled overlap " + Fixed(first.iouCrumpled, 2) + ", over " + Fixed(CRUMPLED_IOU_MOST, 2));
+    if (first.iouHalf >= 0.0 && first.iouHalf < HALF_IOU_LEAST) f.faults.push_back("half-restored overlap " + Fixed(first.iouHalf, 2) + ", under " + Fixed(HALF_IOU_LEAST, 2));
+    std::cerr << "level " << i + 1 << " " << f.word << ": patient 0.5 " << Seconds(f.half, o.cap) << " s, 0.9 " << Seconds(f.nine, o.cap)
+              << " s" << (f.faults.empty() ? "" : " - OUT OF BAND") << "\n";
+    levels.push_back(std::move(f));
+  }
+
+  // Difficulty by blocks of ten along the whole list.
+  std::vector<std::string> orderFaults;
+  if (o.from == 1 && last == count) {
+    double previous = -1.0;
+    for (int b = 0; b * BLOCK < count; ++b) {
+      std::vector<double> nines;
+      for (int i = b * BLOCK; i < std::min(count, (b + 1) * BLOCK); ++i) nines.push_back(levels[static_cast<std::size_t>(i)].nine);
+      const double m = Median(nines);
+      if (b > 0 && m <= previous)
+        orderFaults.push_back("levels " + std::to_string(b * BLOCK + 1) + "-" + std::to_string(std::min(count, (b + 1) * BLOCK)) +
+                              ": median 0.9 in " + Fixed(m, 0) + " s, not above the block before (" + Fixed(previous, 0) + " s)");
+      previous = m;
+    }
+  }
+
+  const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  std::ostringstream md;
+  std::string players;
+  for (PlayerKind p : o.players) players += std::string(players.empty() ? "" : " and ") + qb::PlayerName(p);
+  md << "Levels " << o.from << "-" << last << " of " << listPath << "; players: " << players << "; seeds 1-" << o.seeds
+     << "; game seconds from the start tap, capped at " << static_cast<int>(o.cap) << (o.quick ? "; quick mode" : "") << ".\n";
+  md << "Run: " << Fixed(cpu, 1) << " CPU seconds, " << Fixed(wall, 1) << " s wall.";
+  if (!silhouetteNote.empty()) md << " " << silhouetteNote << ".";
+  md << "\n\n";
+  md << "| # | word | model | crumple, brush size/power | patient 0.5 median / worst | patient 0.9 median / worst |";
+  const bool restless = std::find(o.players.begin(), o.players.end(), PlayerKind::Restless) != o.players.end();
+  if (restless) md << " restless 0.5 median / worst | restless 0.9 median / worst |";
+  md << " strikes to 0.9 | one strike reaches | overlap crumpled / half | bands |\n";
+  md << "|---|---|---|---|---|---|" << (restless ? "---|---|" : "") << "---|---|---|---|\n";
+  for (const LevelFigures& f : levels) {
+    auto column = [&](PlayerKind p, bool nine) {
+      auto it = f.runs.find(p);
+      if (it == f.runs.end()) return std::string("-");
+      std::vector<double> t;
+      for (const PlayResult& r : it->second) t.push_back(Time(nine ? r.secondsTo90 : r.secondsTo50, o.cap));
+      return Seconds(Median(t), o.cap) + " / " + Seconds(*std::max_element(t.begin(), t.end()), o.cap);
+    };
+    std::vector<double> strikes;
+    double reach = 0.0;
+    for (const PlayResult& r : f.runs.at(o.players.front())) {
+      strikes.push_back(r.strikes);
+      reach += r.reach;
+    }
+    reach /= static_cast<double>(f.runs.at(o.players.front()).size());
+    const PlayResult& first = f.runs.at(o.players.front()).front();
+    md << "| " << f.index + 1 << " | " << f.word << " | " << f.model << " | " << f.crumple << " | " << column(PlayerKind::Patient, false)
+       << " | " << column(PlayerKind::Patient, true) << " |";
+    if (restless) md << " " << column(PlayerKind::Restless, false) << " | " << column(PlayerKind::Restless, true) << " |";
+    md << " " << Fixed(Median(strikes), 0) << " | " << Fixed(100.0 * reach, 1) << "% | " << Fixed(first.iouCrumpled, 2) << " / "
+       << Fixed(first.iouHalf, 2) << " | ";
+    if (f.faults.empty()) {
+      md << "in";
+    } else {
+      md << "OUT:";
+      for (const std::string& fault : f.faults) md << " " << fault << ";";
+    }
+    md << " |\n";
+  }
+  if (o.from == 1 && last == count) {
+    md << "\nDifficulty by blocks of " << BLOCK << " (patient median to 0.9):";
+    for (int b = 0; b * BLOCK < count; ++b) {
+      std::vector<double> nines;
+      for (int i = b * BLOCK; i < std::min(count, (b + 1) * BLOCK); ++i) nines.push_back(levels[static_cast<std::size_t>(i)].nine);
+      md << (b ? "," : "") << " " << b * BLOCK + 1 << "-" << std::min(count, (b + 1) * BLOCK) << ": " << Fixed(Median(nines), 0) << " s";
+    }
+    md << (orderFaults.empty() ? " (rising)" : " (NOT rising)") << ".\n";
+  }
+  md << "\nBands (patient median): 0.5 restored in " << HALF_EARLIEST << "-" << HALF_LATEST << " s (the guide, level 1, within "
+     << GUIDE_HALF_LATEST << " s); 0.9 within " << NINE_LATEST << " s; no run past " << WORST_NINE_LATEST
+     << " s to 0.9; crumpled silhouette overlap at most " << CRUMPLED_IOU_MOST << ", half restored at least " << HALF_IOU_LEAST
+     << "; each block of " << BLOCK << " slower to 0.9 than the one before.\n";
+
+  std::cout << md.str();
+  if (!o.markdown.empty()) {
+    std::ofstream out(o.markdown);
+    out << md.str();
+    if (!out) {
+      std::cerr << "level-report: cannot write " << o.markdown << "\n";
+      std::filesystem::remove_all(scratch);
+      return 3;
+    }
+  }
+  std::filesystem::remove_all(scratch);
+  int faults = static_cast<int>(orderFaults.size());
+  for (const LevelFigures& f : levels) faults += f.faults.empty() ? 0 : 1;
+  for (const std::string& f : orderFaults) std::cerr << "level-report: " << f << "\n";
+  if (faults) std::cerr << "level-report: " << faults << " fault(s) outside the bands\n";
+  return faults ? 1 : 0;
+}
