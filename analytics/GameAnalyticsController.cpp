@@ -1,6 +1,7 @@
 #include "analytics/GameAnalyticsController.h"
 
 #include "analytics/LevelFinishEvent.h"
+#include "common/Saturating.h"
 #include "analytics/LevelStartEvent.h"
 #include "analytics/MetricaManager.h"
 #include "level/EndGameController.h"
@@ -32,7 +33,7 @@ void GameAnalyticsController::StartLevel() {
   if (!prefs) return;
   level_num = GlobalData::CurrentLevelIndex(*prefs);
   // Counted even when the event is then dropped for lack of a network.
-  GlobalData::SetGlobalLevelCount(*prefs, GlobalData::GlobalLevelCount(*prefs) + 1);
+  GlobalData::SetGlobalLevelCount(*prefs, SaturatingAdd(GlobalData::GlobalLevelCount(*prefs), 1));
   level_name = std::to_string(level_num) + LEVEL_NAME_SUFFIX;
   level_start_time = GetTime().time;
   SendLevelStartEvent();

@@ -40,11 +40,6 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
     exitStatus = 1;
     return false;
   }
-  if (!_engine.Log().OpenFile(_options.logFile)) {
-    error = "quorble: cannot open the log file '" + _options.logFile + "'";
-    exitStatus = 1;
-    return false;
-  }
   if (_options.seed) _engine.Seed(*_options.seed);
   _engine.AddModule(&_events);
 
@@ -57,9 +52,23 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
 #endif
   if (!prefs.prefs) {
     error = "quorble: " + prefs.error;
+#ifdef __EMSCRIPTEN__
+    exitStatus = 1;
+#else
+    exitStatus = prefs.inUse ? EXIT_DATA_FOLDER_IN_USE : 1;
+#endif
+    return false;
+  }
+  // Opened after the store, which holds the data folder's lock: a second game on the
+  // folder is turned away before it touches the first one's log.
+  if (!_engine.Log().OpenFile(_options.logFile)) {
+    error = "quorble: cannot open the log file '" + _options.logFile + "': " + _engine.Log().OpenError();
     exitStatus = 1;
     return false;
   }
+#ifndef __EMSCRIPTEN__
+  prefs.prefs->SetLog(&_engine.Log());
+#endif
   if (!prefs.notice.empty()) {
     std::cerr << prefs.notice << "\n";
     _engine.Log().Write(prefs.notice);
@@ -105,6 +114,8 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
     exitStatus = 4;
     return false;
   }
+  _engine.Log().SetMaxFileBytes(_content.files.debugLogMaxBytes);
+  _analytics->SetMaxFileBytes(_content.files.analyticsMaxBytes);
   if (_options.render && !StartOffscreenRenderer(RENDER_WIDTH, RENDER_HEIGHT, error)) {
     exitStatus = 1;
     return false;

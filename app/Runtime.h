@@ -30,8 +30,11 @@ class Runtime {
   explicit Runtime(const AppOptions& options);
   ~Runtime();
 
-  // Prepares the data folder, opens the log and the services, loads the content.
-  // Returns an error message and the exit status to use (4 for content) on failure.
+  // The exit status of a launch on a data folder another game is playing on.
+  static constexpr int EXIT_DATA_FOLDER_IN_USE = 5;
+  // Prepares the data folder, opens the store, the log and the services, loads the
+  // content. Returns an error message and the exit status to use (4 for content, 5 for
+  // a data folder in use) on failure.
   bool Start(std::string& error, int& exitStatus);
   // Loads the boot scene; the game scene follows on the first frame.
   void Boot();

@@ -34,6 +34,9 @@ class BaseBonus : public Component {
 
   // The hint itself.
   virtual void Activate() = 0;
+  // False while the hint could do nothing (an answer is being judged): a tap then does
+  // nothing at all, neither spending nor buying the bonus.
+  virtual bool CanActivate() const { return true; }
 
  private:
   bool _isUsed = false;

@@ -11,6 +11,7 @@ class BonusBomb : public BaseBonus {
  public:
   QuorbleManager* _manager = nullptr;  // authored
   void Activate() override;
+  bool CanActivate() const override;
 };
 
 }  // namespace qb

@@ -4,6 +4,9 @@
 
 namespace qb {
 
+// While an answer is judged the hint could change nothing; the tap must cost nothing.
+bool BonusLamp::CanActivate() const { return !_manager || !_manager->LockClickButtons(); }
+
 void BonusLamp::Activate() {
   if (_manager) _manager->FrozenRandomLetter();
 }

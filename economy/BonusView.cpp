@@ -60,6 +60,7 @@ void BonusView::Click() {
   BaseBonus* bonus = _bonusesController->GetBonusByType(_bonusType);
   if (!bonus) return;
   if (bonus->IsUsed() && _usesLimited) return;
+  if (!bonus->CanActivate()) return;
   if (bonus->Count() > 0) {
     _bonusesController->ActivateBonus(_bonusType);
   } else if (_bonusesController->CanBuyBonus(_bonusType)) {

@@ -1,5 +1,6 @@
 #include "economy/BonusesController.h"
 
+#include "common/Saturating.h"
 #include "economy/BaseBonus.h"
 #include "economy/Player.h"
 
@@ -16,7 +17,7 @@ BaseBonus* BonusesController::GetBonusByType(BonusType type) const {
 }
 
 void BonusesController::AddBonusCount(BonusType type, int count) {
-  if (BaseBonus* b = GetBonusByType(type)) b->SetCount(b->Count() + count);
+  if (BaseBonus* b = GetBonusByType(type)) b->SetCount(SaturatingAdd(b->Count(), count));
 }
 
 bool BonusesController::CanBuyBonus(BonusType type) const {
@@ -33,11 +34,11 @@ void BonusesController::TryBuyBonus(BonusType type) {
 
 void BonusesController::ActivateBonus(BonusType type) {
   BaseBonus* b = GetBonusByType(type);
-  if (!b || b->Count() <= 0) return;
+  if (!b || b->Count() <= 0 || !b->CanActivate()) return;
   b->Activate();
   b->SetIsUsed(true);
   // The count is read again: a hint with nothing to act on still costs the bonus.
-  b->SetCount(b->Count() - 1);
+  b->SetCount(SaturatingSub(b->Count(), 1));
 }
 
 void BonusesController::RechargeBonuses() {

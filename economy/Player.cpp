@@ -1,6 +1,7 @@
 #include "economy/Player.h"
 
-#include <cstdint>
+#include "common/Saturating.h"
+#include "platform/core/WritableFile.h"
 
 #include "platform/core/Engine.h"
 #include "platform/services/PlayerPrefs.h"
@@ -18,17 +19,9 @@ bool IsBlank(const std::string& s) {
   return true;
 }
 
-// The balance wraps like a 32-bit register instead of overflowing into undefined
-// behaviour; no real wallet gets near the limit, but no input may crash the game.
-int WrapAdd(int a, int b) {
-  return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-int WrapSub(int a, int b) {
-  return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
 
 std::string WalletLine(const char* what, const PlayerInfo& p) {
-  return std::string("PlayerData::Prefs <") + what + "> (name: " + p.playerName + ") (money: " +
+  return std::string("PlayerData::Prefs <") + what + "> (name: " + ClipForLog(p.playerName) + ") (money: " +
          std::to_string(p.playerMoney) + ")";
 }
 
@@ -102,13 +95,14 @@ void Player::CreateActionDelegats() {
 }
 
 void Player::ActionPlayerGiveMoney(int money) {
-  player.playerMoney = WrapAdd(player.playerMoney, money);
+  // A wrapped balance would be a corrupted one: it stops at the end of the range.
+  player.playerMoney = SaturatingAdd(player.playerMoney, money);
   StoreMoney();
   AnnounceData();
 }
 
 void Player::ActionPlayerUseMoney(int money) {
-  player.playerMoney = WrapSub(player.playerMoney, money);
+  player.playerMoney = SaturatingSub(player.playerMoney, money);
   StoreMoney();
   AnnounceData();
 }

@@ -1,5 +1,6 @@
 #include "level/EndGameController.h"
 
+#include "common/Saturating.h"
 #include "deformation/TestDeform.h"
 #include "economy/BonusType.h"
 #include "economy/BonusesController.h"
@@ -66,7 +67,7 @@ void EndGameController::EndGame(bool) {
   if (prefs && _manager) {
     const int ended = GlobalData::CurrentLevelIndex(*prefs);
     if (ended >= _manager->LevelsCount() - 1)
-      GlobalData::SetGlobalLevelsLoopCount(*prefs, GlobalData::GlobalLevelsLoopCount(*prefs) + 1);
+      GlobalData::SetGlobalLevelsLoopCount(*prefs, SaturatingAdd(GlobalData::GlobalLevelsLoopCount(*prefs), 1));
   }
 }
 

@@ -21,6 +21,13 @@
 
 namespace qb {
 
+// How large the files the game appends to may grow before each starts afresh, keeping
+// the one before as "<file>.1" (tuning.json "files").
+struct FilesTuning {
+  int debugLogMaxBytes = 1 << 20;
+  int analyticsMaxBytes = 1 << 20;
+};
+
 struct GameContent {
   std::string dir;  // the content folder, for assets read later (bake assets, sounds, fonts)
   // Sections, each added by its subsystem next to its loader.
@@ -42,6 +49,8 @@ struct GameContent {
   UiTuning ui;
   // sound: the sound manager's list with its clips decoded (sounds.json)
   std::vector<Sound> sounds;
+  // files: the size limits of debug.log and analytics.jsonl (tuning.json "files")
+  FilesTuning files;
 };
 
 // Loads every section; returns one clear message (naming the file, the place in it and

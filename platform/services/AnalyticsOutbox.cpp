@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/DebugLog.h"
+#include "platform/core/WritableFile.h"
 
 namespace qb {
 
@@ -20,7 +24,7 @@ AnalyticsOutbox::AnalyticsOutbox(std::string path, DebugLog* log) : _path(std::m
 // be gone by then, so this last attempt is silent.
 AnalyticsOutbox::~AnalyticsOutbox() {
   _log = nullptr;
-  Flush();
+  Flush(true);
 }
 
 void AnalyticsOutbox::ReportEvent(const std::string& eventName, const std::string& jsonData) {
@@ -31,15 +35,37 @@ void AnalyticsOutbox::ReportEvent(const std::string& eventName, const std::strin
   nlohmann::ordered_json data = nlohmann::ordered_json::parse(jsonData, nullptr, false);
   if (data.is_discarded()) data = jsonData;
   line["data"] = std::move(data);
-  _pending.push_back(line.dump() + "\n");
-  if (_pending.size() >= BATCH_SIZE) Flush();
+  std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  if (text.size() > MAX_LINE_BYTES) {
+    // Longer lines would defeat the torn-tail repair's bound; the event itself still counts.
+    nlohmann::ordered_json shortLine = nlohmann::ordered_json::object();
+    shortLine["event"] = eventName.substr(0, 200);
+    shortLine["data"] = {{"droppedBytes", text.size()}};
+    Problem("event '" + ClipForLog(eventName) + "' of " + std::to_string(text.size()) + " bytes is longer than a line may be (" +
+            std::to_string(MAX_LINE_BYTES) + "); kept its name only");
+    text = shortLine.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  }
+  _pending.push_back(std::move(text));
+  if (_pending.size() > MAX_PENDING) {
+    _pending.pop_front();
+    ++_dropped;
+    ++_droppedTotal;
+  }
+  Flush(false);
 }
 
-void AnalyticsOutbox::SendEventsBuffer() { Flush(); }
+void AnalyticsOutbox::SendEventsBuffer() { Flush(true); }
 
-void AnalyticsOutbox::OnQuit(Engine&) { Flush(); }
+void AnalyticsOutbox::OnQuit(Engine&) {
+  Flush(true);
+  if (_dropped && _log)
+    _log->Write("[Analytics outbox] " + _path + ": " + std::to_string(_dropped) + " oldest events were dropped and " +
+                std::to_string(_pending.size()) + " are still not written, as the file could not be written");
+}
 
 void AnalyticsOutbox::Problem(const std::string& what) {
+  if (what == _lastProblem) return;
+  _lastProblem = what;
   if (_log) _log->Write("[Analytics outbox] " + _path + ": " + what);
 }
 
@@ -47,51 +73,73 @@ bool AnalyticsOutbox::RepairTornTail(int fd) {
   struct stat st {};
   if (fstat(fd, &st) != 0) return false;
   if (st.st_size == 0) return true;
-  // Find the end of the last whole line; anything after it is a line cut short by a
-  // crash and can never parse.
+  // A line this outbox cut short is shorter than MAX_LINE_BYTES, so its start is within
+  // that many bytes of the end; nothing further back is ever cut.
   const off_t size = st.st_size;
-  off_t keep = 0;
-  char buf[4096];
-  for (off_t end = size; end > 0 && keep == 0;) {
-    off_t start = end > static_cast<off_t>(sizeof buf) ? end - static_cast<off_t>(sizeof buf) : 0;
-    ssize_t n = pread(fd, buf, static_cast<std::size_t>(end - start), start);
-    if (n != end - start) return false;
-    for (off_t i = n - 1; i >= 0; --i)
-      if (buf[i] == '\n') {
-        keep = start + i + 1;
-        break;
-      }
-    end = start;
-  }
+  const off_t window = std::min<off_t>(size, static_cast<off_t>(MAX_LINE_BYTES));
+  std::vector<char> buf(static_cast<std::size_t>(window));
+  ssize_t n = pread(fd, buf.data(), buf.size(), size - window);
+  if (n != window) return false;
+  off_t keep = -1;
+  for (off_t i = window - 1; i >= 0; --i)
+    if (buf[static_cast<std::size_t>(i)] == '\n') {
+      keep = size - window + i + 1;
+      break;
+    }
   if (keep == size) return true;
+  if (keep < 0 && size >= static_cast<off_t>(MAX_LINE_BYTES)) {
+    _newlineFirst = true;
+    Problem("its last " + std::to_string(MAX_LINE_BYTES) + " bytes hold no line end, so they are no line of ours; kept them, " +
+            "and the next event starts on a line of its own");
+    return true;
+  }
+  if (keep < 0) keep = 0;
   if (ftruncate(fd, keep) != 0) return false;
-  Problem("removed " + std::to_string(size - keep) + " bytes of a line cut short by an earlier run");
+  if (_log) _log->Write("[Analytics outbox] " + _path + ": removed " + std::to_string(size - keep) + " bytes of a line cut short by an earlier run");
   return true;
 }
 
-bool AnalyticsOutbox::Flush() {
-  if (_pending.empty()) return true;
-  int fd = open(_path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    Problem(std::string("cannot open for appending: ") + std::strerror(errno) + "; " +
-            std::to_string(_pending.size()) + " events kept for the next send");
-    return false;
-  }
+int AnalyticsOutbox::OpenFile() {
+  std::string why;
+  int fd = OpenWritableFile(_path, O_RDWR | O_CREAT | O_APPEND, why);
+  if (fd < 0) Problem("cannot open for appending: " + why + "; events are kept for the next send (at most " + std::to_string(MAX_PENDING) + ")");
+  return fd;
+}
+
+bool AnalyticsOutbox::Flush(bool sync) {
+  if (_pending.empty() && (!sync || _unsynced == 0)) return true;
+  int fd = OpenFile();
+  if (fd < 0) return false;
   if (!_tailChecked) {
     if (!RepairTornTail(fd)) {
       // Appending after a torn line would glue our first line to it.
-      Problem(std::string("cannot check the end of the file: ") + std::strerror(errno) + "; " +
-              std::to_string(_pending.size()) + " events kept for the next send");
+      Problem(std::string("cannot check the end of the file: ") + std::strerror(errno) + "; events are kept for the next send");
       close(fd);
       return false;
     }
     _tailChecked = true;
   }
-  std::string batch;
+  std::string batch = _newlineFirst ? "\n" : "";
   for (const std::string& line : _pending) batch += line;
 
   struct stat before {};
   bool sized = fstat(fd, &before) == 0;
+  if (sized && _maxFileBytes != 0 && before.st_size > 0 &&
+      static_cast<std::size_t>(before.st_size) + batch.size() > _maxFileBytes) {
+    // The full file keeps its lines as they are; the next ones start a new file.
+    const std::string older = _path + ".1";
+    if (fsync(fd) == 0 && std::rename(_path.c_str(), older.c_str()) == 0) {
+      close(fd);
+      _unsynced = 0;
+      _newlineFirst = false;
+      batch.clear();
+      for (const std::string& line : _pending) batch += line;
+      fd = OpenFile();
+      if (fd < 0) return false;
+      sized = fstat(fd, &before) == 0;
+    }
+  }
+
   std::size_t written = 0;
   int error = 0;
   while (written < batch.size()) {
@@ -103,19 +151,27 @@ bool AnalyticsOutbox::Flush() {
     }
     written += static_cast<std::size_t>(n);
   }
-  if (written == batch.size() && fsync(fd) != 0) error = errno;
+  const bool syncNow = sync || _unsynced + _pending.size() >= BATCH_SIZE;
+  if (written == batch.size() && syncNow && fsync(fd) != 0) error = errno;
   if (written < batch.size() || error != 0) {
     // Take back what did reach the file, so it holds no half line and no line twice.
-    if (sized && written > 0 && ftruncate(fd, before.st_size) != 0) {
+    if (sized && written > 0 && ftruncate(fd, before.st_size) != 0)
       Problem(std::string("cannot remove a partly written batch: ") + std::strerror(errno));
-    }
     close(fd);
-    Problem(std::string("cannot append: ") + std::strerror(error ? error : EIO) + "; " +
-            std::to_string(_pending.size()) + " events kept for the next send");
+    Problem("cannot append: " + DescribeFileError(error ? error : EIO, _path) + "; events are kept for the next send (at most " +
+            std::to_string(MAX_PENDING) + ")");
     return false;
   }
   close(fd);
+  _unsynced = syncNow ? 0 : _unsynced + _pending.size();
   _pending.clear();
+  _newlineFirst = false;
+  _lastProblem.clear();
+  if (_dropped && _log) {
+    _log->Write("[Analytics outbox] " + _path + ": wrote again after " + std::to_string(_dropped) +
+                " oldest events were dropped while the file could not be written");
+  }
+  _dropped = 0;
   return true;
 }
 

@@ -2,12 +2,16 @@
 // in-memory view, and the per-frame commit.
 #include "platform/services/SqlitePrefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/WritableFile.h"
 
 namespace qb {
 
@@ -34,6 +39,7 @@ enum class Verdict { Ok, Unreadable, Fatal };
 struct Probe {
   Verdict verdict = Verdict::Ok;
   std::string reason;
+  int sysErrno = 0;  // the system's errno behind a failure, when SQLite kept one
 };
 
 // SQLite's words for "these bytes are not a database we can read", as opposed to
@@ -45,7 +51,10 @@ bool IsUnreadable(int rc) {
 }
 
 Probe Fail(sqlite3* db, int rc) {
-  return {IsUnreadable(rc) ? Verdict::Unreadable : Verdict::Fatal, sqlite3_errmsg(db)};
+  int sys = sqlite3_system_errno(db);
+  // SQLite says "disk I/O error" for a write the full disk refused.
+  if ((rc & 0xff) == SQLITE_FULL) sys = ENOSPC;
+  return {IsUnreadable(rc) ? Verdict::Unreadable : Verdict::Fatal, sqlite3_errmsg(db), sys};
 }
 
 class Statement {
@@ -129,23 +138,40 @@ Probe Configure(sqlite3* db) {
   return {};
 }
 
-template <typename Values>
-Probe LoadAll(sqlite3* db, Values& values) {
+// Loads ints and texts into `values`; anything else goes to `foreign(key, found, asInt)`.
+template <typename Values, typename ForeignFn>
+Probe LoadAll(sqlite3* db, Values& values, ForeignFn foreign) {
   int rc = RunAll(db, "SELECT key, value FROM prefs", [&](sqlite3_stmt* s) {
     std::string key = ColumnText(s, 0);
     switch (sqlite3_column_type(s, 1)) {
       case SQLITE_INTEGER: {
         sqlite3_int64 v = sqlite3_column_int64(s, 1);
         // Only this store writes the file, and it writes 32-bit ints; a value out of
-        // range was put there by hand and reads as absent rather than wrapped.
-        if (v >= INT_MIN && v <= INT_MAX) values[key] = static_cast<int>(v);
+        // range was put there by hand and is never wrapped.
+        if (v >= INT_MIN && v <= INT_MAX)
+          values[key] = static_cast<int>(v);
+        else
+          foreign(key, "the integer " + std::to_string(v) + ", past the int range", std::optional<int>());
         break;
       }
       case SQLITE_TEXT:
         values[key] = ColumnText(s, 1);
         break;
+      case SQLITE_FLOAT: {
+        double v = sqlite3_column_double(s, 1);
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+        std::optional<int> exact;
+        if (std::isfinite(v) && v == std::floor(v) && v >= INT_MIN && v <= INT_MAX) exact = static_cast<int>(v);
+        foreign(key, std::string("a real (") + buf + ")", exact);
+        break;
+      }
+      case SQLITE_BLOB:
+        foreign(key, "a blob of " + std::to_string(sqlite3_column_bytes(s, 1)) + " bytes", std::optional<int>());
+        break;
       default:
-        break;  // reals and blobs are no type of ours: the key reads as absent
+        foreign(key, "NULL", std::optional<int>());
+        break;
     }
   });
   if (rc != SQLITE_OK) return Fail(db, rc);
@@ -199,22 +225,94 @@ std::string OpenError(const std::string& path, const std::string& why) {
   return "cannot open the preferences store '" + path + "': " + why;
 }
 
+std::string FolderOf(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
+// The whole text as an int, when it is exactly one ("500", "-3"; not " 5", "5x", "1e3").
+std::optional<int> ExactInt(const std::string& text) {
+  if (text.empty() || text.size() > 11) return std::nullopt;
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return std::nullopt;
+  long long v = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    v = v * 10 + (text[i] - '0');
+  }
+  if (text[0] == '-') v = -v;
+  if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+// The lock a store holds for as long as it is open; closed when the owner goes.
+struct LockFile {
+  int fd = -1;
+  ~LockFile() {
+    if (fd >= 0) close(fd);
+  }
+  int Release() {
+    int f = fd;
+    fd = -1;
+    return f;
+  }
+};
+
 }  // namespace
 
 SqlitePrefs::OpenResult SqlitePrefs::Open(const std::string& path) {
   OpenResult result;
+  const std::string folder = FolderOf(path);
+  // A folder that refuses a new file says more than the errno of the first file tried.
+  auto cannotCreate = [&](const std::string& file) {
+    if (Exists(file) || access(folder.c_str(), W_OK | X_OK) == 0) return std::string();
+    return "the folder '" + folder + "' does not let us create it (" + std::strerror(errno) + ")";
+  };
+
+  // One game per data folder: two games saving into one store each write their own
+  // wallet over the other's.
+  const std::string lockPath = path + ".lock";
+  LockFile lock;
+  std::string why;
+  lock.fd = OpenWritableFile(lockPath, O_RDWR | O_CREAT, why);
+  if (lock.fd < 0) {
+    std::string folderWhy = cannotCreate(lockPath);
+    result.error = OpenError(path, folderWhy.empty() ? "its lock file '" + lockPath + "' cannot be used: " + why : folderWhy);
+    return result;
+  }
+  if (flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      result.inUse = true;
+      result.error = "the data folder '" + folder + "' is in use by another quorble (it holds '" + lockPath +
+                     "'); close that one, or give this one another --data-dir";
+    } else {
+      result.error = OpenError(path, "cannot lock '" + lockPath + "': " + std::strerror(errno));
+    }
+    return result;
+  }
+
   for (int attempt = 0; attempt < 2; ++attempt) {
+    // SQLite opens these by name and would block on a FIFO or write through a link.
+    for (const std::string& file : {path, path + "-wal", path + "-shm", path + "-journal"}) {
+      std::string notRegular = WhyNotWritableFile(file);
+      if (!notRegular.empty()) {
+        result.error = OpenError(path, "'" + file + "': " + notRegular);
+        return result;
+      }
+    }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
-      std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+      why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
       // SQLite's last errno is from its read-only retry; a folder that refuses a new
       // file is the likelier story, so ask the folder itself.
-      std::string folder = std::filesystem::path(path).parent_path().string();
-      if (folder.empty()) folder = ".";
-      if (!Exists(path) && access(folder.c_str(), W_OK | X_OK) != 0)
-        why = "the folder '" + folder + "' does not let us create it (" + std::strerror(errno) + ")";
-      else if (int err = db ? sqlite3_system_errno(db) : 0)
+      std::string folderWhy = cannotCreate(path);
+      int err = db ? sqlite3_system_errno(db) : 0;
+      if (!folderWhy.empty())
+        why = folderWhy;
+      else if (err == ENOSPC || (rc & 0xff) == SQLITE_FULL)
+        why = DescribeFileError(ENOSPC, path);
+      else if (err)
         why += std::string(" (") + std::strerror(err) + ")";
       result.error = OpenError(path, why);
       sqlite3_close(db);
@@ -237,7 +335,12 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(const std::string& path) {
     bool hasTable = false;
     Probe probe = CheckIntegrity(db);
     if (probe.verdict == Verdict::Ok) probe = CheckSchema(db, hasTable);
-    if (probe.verdict == Verdict::Ok && hasTable) probe = LoadAll(db, prefs->_values);
+    if (probe.verdict == Verdict::Ok && hasTable) {
+      SqlitePrefs* p = prefs.get();
+      probe = LoadAll(db, p->_values, [p](const std::string& key, std::string found, std::optional<int> asInt) {
+        p->_foreign[key] = Foreign{std::move(found), asInt};
+      });
+    }
     if (probe.verdict == Verdict::Ok) {
       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
       probe = Configure(db);
@@ -247,12 +350,13 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(const std::string& path) {
       if (rc != SQLITE_OK) probe = Fail(db, rc);
     }
     if (probe.verdict == Verdict::Ok) {
+      prefs->_lockFd = lock.Release();
       result.prefs = std::move(prefs);
       return result;
     }
     prefs.reset();  // closes the file before it is renamed
     if (probe.verdict == Verdict::Fatal || attempt > 0) {
-      result.error = OpenError(path, probe.reason);
+      result.error = OpenError(path, probe.sysErrno == ENOSPC ? DescribeFileError(ENOSPC, path) : probe.reason);
       return result;
     }
     std::string aside, moveError;
@@ -271,16 +375,92 @@ SqlitePrefs::SqlitePrefs(std::string path, sqlite3* db) : _path(std::move(path))
 SqlitePrefs::~SqlitePrefs() {
   // Writes made after the last frame ended (teardown) are still the player's.
   if (_upsert) Save();
+  // The log may be gone by now; stderr is not.
+  if (!_dirty.empty() && !_unsavedReported)
+    std::cerr << "[Prefs] Quitting with " << _dirty.size() << " changes not saved to '" << _path << "' (" << _lastError
+              << "): " << PendingSummary() << "\n";
   sqlite3_finalize(_upsert);
   sqlite3_close(_db);
+  if (_lockFd >= 0) close(_lockFd);  // last: nobody may open the store while it is still ours
 }
 
-bool SqlitePrefs::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+bool SqlitePrefs::HasKey(const std::string& key) const { return _values.count(key) != 0 || _foreign.count(key) != 0; }
 
-int SqlitePrefs::GetInt(const std::string& key, int defaultValue) const { return ReadPrefsInt(_values, key, defaultValue); }
+int SqlitePrefs::GetInt(const std::string& key, int defaultValue) const {
+  auto it = _values.find(key);
+  if (it != _values.end()) {
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    const std::string& text = std::get<std::string>(it->second);
+    std::optional<int> exact = ExactInt(text);
+    ReportWrongType(key, "text '" + ClipForLog(text, 40) + "' where an int is expected",
+                    exact ? std::to_string(*exact) : std::to_string(defaultValue) + " (the default)");
+    return exact.value_or(defaultValue);
+  }
+  auto f = _foreign.find(key);
+  if (f == _foreign.end()) return defaultValue;
+  ReportWrongType(key, f->second.found + " where an int is expected",
+                  f->second.asInt ? std::to_string(*f->second.asInt) : std::to_string(defaultValue) + " (the default)");
+  return f->second.asInt.value_or(defaultValue);
+}
 
 std::string SqlitePrefs::GetString(const std::string& key, const std::string& defaultValue) const {
-  return ReadPrefsString(_values, key, defaultValue);
+  auto it = _values.find(key);
+  if (it != _values.end()) {
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    const std::string text = std::to_string(std::get<int>(it->second));
+    ReportWrongType(key, "the int " + text + " where text is expected", "'" + text + "'");
+    return text;
+  }
+  auto f = _foreign.find(key);
+  if (f == _foreign.end()) return defaultValue;
+  ReportWrongType(key, f->second.found + " where text is expected", "'" + ClipForLog(defaultValue, 40) + "' (the default)");
+  return defaultValue;
+}
+
+void SqlitePrefs::ReportWrongType(const std::string& key, const std::string& found, const std::string& used) const {
+  _copyBeforeCommit = true;
+  if (!_reported.insert(key).second) return;
+  const std::string line =
+      "[Prefs] '" + ClipForLog(key) + "' in '" + _path + "' holds " + found + "; using " + used + ".";
+  std::cerr << line << "\n";
+  if (_log) _log->Write(line);
+}
+
+void SqlitePrefs::KeepCopyAsFound() {
+  _copyBeforeCommit = false;
+  const std::string base = _path + ".as-found-" + Timestamp();
+  std::string copy = base;
+  for (int n = 2; Exists(copy); ++n) copy = base + "-" + std::to_string(n);
+  std::string line;
+  Statement s(_db, "VACUUM INTO ?1");
+  int rc = s.PrepareCode();
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(s.get(), 1, copy.data(), static_cast<int>(copy.size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(s.get());
+  }
+  if (rc == SQLITE_DONE || rc == SQLITE_OK)
+    line = "[Prefs] Kept a copy of '" + _path + "' as it was found, before saving over its wrong-typed values: '" + copy + "'.";
+  else
+    line = "[Prefs] Could not keep a copy of '" + _path + "' as it was found (" + sqlite3_errmsg(_db) +
+           "); saving over its wrong-typed values anyway.";
+  std::cerr << line << "\n";
+  if (_log) _log->Write(line);
+}
+
+std::string SqlitePrefs::PendingSummary() const {
+  constexpr std::size_t SHOWN = 20;
+  std::string out;
+  std::size_t n = 0;
+  for (const std::string& key : _dirty) {
+    if (n++ == SHOWN) {
+      out += ", and " + std::to_string(_dirty.size() - SHOWN) + " more";
+      break;
+    }
+    const Value& v = _values.at(key);
+    out += (out.empty() ? "" : ", ") + ClipForLog(key) + "=" +
+           (std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v)) : "'" + ClipForLog(std::get<std::string>(v), 40) + "'");
+  }
+  return out;
 }
 
 void SqlitePrefs::SetInt(const std::string& key, int value) { Set(key, value); }
@@ -288,13 +468,22 @@ void SqlitePrefs::SetInt(const std::string& key, int value) { Set(key, value); }
 void SqlitePrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
 void SqlitePrefs::Set(const std::string& key, Value value) {
+  auto f = _foreign.find(key);
+  if (f != _foreign.end()) {
+    ReportWrongType(key, f->second.found, "the new value written over it");
+    _foreign.erase(f);
+  }
   if (StorePrefsValue(_values, key, std::move(value))) _dirty.insert(key);
 }
 
 void SqlitePrefs::Save() {
   if (_dirty.empty()) return;
+  if (_copyBeforeCommit) KeepCopyAsFound();
   auto fail = [this](const std::string& what) {
-    _lastError = what + ": " + sqlite3_errmsg(_db);
+    const int rc = sqlite3_extended_errcode(_db);
+    _lastError = what + ": " + ((rc & 0xff) == SQLITE_FULL || sqlite3_system_errno(_db) == ENOSPC
+                                    ? DescribeFileError(ENOSPC, _path)
+                                    : std::string(sqlite3_errmsg(_db)));
     sqlite3_reset(_upsert);
     if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
   };
@@ -332,6 +521,15 @@ void SqlitePrefs::SaveAndReport(Engine& engine) {
 
 void SqlitePrefs::EndFrame(Engine& engine) { SaveAndReport(engine); }
 
-void SqlitePrefs::OnQuit(Engine& engine) { SaveAndReport(engine); }
+void SqlitePrefs::OnQuit(Engine& engine) {
+  SaveAndReport(engine);
+  if (_dirty.empty()) return;
+  // The player is told what this run could not keep, not only that saving failed.
+  const std::string line = "[Prefs] Quitting with " + std::to_string(_dirty.size()) + " changes not saved to '" + _path +
+                           "' (" + _lastError + "): " + PendingSummary();
+  std::cerr << line << "\n";
+  engine.Log().Write(line);
+  _unsavedReported = true;
+}
 
 }  // namespace qb

@@ -10,10 +10,24 @@
 // A file that is not a readable store (garbage, truncated, someone else's schema) is
 // renamed aside to "<file>.corrupt-<timestamp>" and a fresh store starts; Open reports
 // that in `notice` for the caller to print. Nothing is ever deleted.
+//
+// One game per data folder: Open takes an exclusive lock on "<file>.lock" (flock, so
+// the system drops it when the process ends, however it ends); a second store on the
+// same file is refused with `inUse` set. Every file of the store must be a regular
+// file or absent.
+//
+// A value stored in a type the reader does not ask for (text where an int is read, a
+// real, a blob, NULL, an integer past 32 bits) is reported once, in one line on stderr
+// and in the log, naming the key, what was found and the value used: a value that is
+// exactly a number of the asked type in another form (text "500", the real 500.0, the
+// int 7 read as text) is used as that; anything else reads as the caller's default.
+// Before the first commit after such a report, the file as found is copied aside to
+// "<file>.as-found-<timestamp>".
 #pragma once
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -27,6 +41,8 @@ struct sqlite3_stmt;
 
 namespace qb {
 
+class DebugLog;
+
 class SqlitePrefs final : public PlayerPrefs, public EngineModule {
  public:
   static constexpr const char* FILE_NAME = "prefs.db";
@@ -35,6 +51,7 @@ class SqlitePrefs final : public PlayerPrefs, public EngineModule {
     std::unique_ptr<SqlitePrefs> prefs;  // null when the store cannot be opened at all
     std::string error;                   // why not, naming the file
     std::string notice;                  // one line when an unreadable file was moved aside
+    bool inUse = false;                  // another store (another game) has the file open
   };
   // Opens (creating if absent) the store at `path`.
   static OpenResult Open(const std::string& path);
@@ -43,8 +60,10 @@ class SqlitePrefs final : public PlayerPrefs, public EngineModule {
   SqlitePrefs(const SqlitePrefs&) = delete;
   SqlitePrefs& operator=(const SqlitePrefs&) = delete;
 
+  // Where the reports of wrong-typed values go besides stderr (none: stderr only).
+  void SetLog(DebugLog* log) { _log = log; }
+
   bool HasKey(const std::string& key) const override;
-  // A key that holds a string reads as absent here (and an int key in GetString).
   int GetInt(const std::string& key, int defaultValue = 0) const override;
   void SetInt(const std::string& key, int value) override;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
@@ -60,10 +79,21 @@ class SqlitePrefs final : public PlayerPrefs, public EngineModule {
   // Why the last commit failed, or "" after a good one.
   const std::string& LastError() const { return _lastError; }
   std::size_t PendingWrites() const { return _dirty.size(); }
+  // The changes not yet in the file, as "key=value, ..." (values clipped), for the
+  // message of a run that ends with them unsaved.
+  std::string PendingSummary() const;
 
  private:
   using Value = PrefsValue;
+  // A value of the file in a type of no key of ours, kept only to be reported.
+  struct Foreign {
+    std::string found;                 // "a real (1.5)", "a blob of 2 bytes", ...
+    std::optional<int> asInt;          // the same number as an int, when it is one exactly
+  };
   SqlitePrefs(std::string path, sqlite3* db);
+  void ReportWrongType(const std::string& key, const std::string& found, const std::string& used) const;
+  // Copies the file as found aside, once, before a commit overwrites a reported value.
+  void KeepCopyAsFound();
   void Set(const std::string& key, Value value);
   // Saves and reports a failure to the engine's log once per distinct reason.
   void SaveAndReport(Engine& engine);
@@ -75,6 +105,12 @@ class SqlitePrefs final : public PlayerPrefs, public EngineModule {
   std::set<std::string> _dirty;
   std::string _lastError;
   std::string _lastReported;
+  std::map<std::string, Foreign> _foreign;
+  mutable std::set<std::string> _reported;
+  mutable bool _copyBeforeCommit = false;
+  DebugLog* _log = nullptr;
+  int _lockFd = -1;
+  bool _unsavedReported = false;
 };
 
 }  // namespace qb

@@ -24,7 +24,7 @@ std::optional<std::string> LoadTuningContent(const std::string& dir, GameContent
   // A new section is one line here; its key becomes known with it.
   const Section sections[] = {
       {"level", ParseLevelTuning}, {"hammer", ParseHammerTuning}, {"economy", ParseEconomyTuning},
-      {"ui", ParseUiTuning},       {"ads", ParseAdsTuning},
+      {"ui", ParseUiTuning},       {"ads", ParseAdsTuning},           {"files", ParseFilesTuning},
   };
   std::vector<std::string_view> known;
   for (const Section& s : sections) known.push_back(s.key);

@@ -19,5 +19,6 @@ std::optional<std::string> ParseHammerTuning(const nlohmann::json& root, const s
 std::optional<std::string> ParseEconomyTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
 std::optional<std::string> ParseUiTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
 std::optional<std::string> ParseAdsTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
+std::optional<std::string> ParseFilesTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
 
 }  // namespace qb

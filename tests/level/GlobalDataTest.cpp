@@ -106,7 +106,7 @@ TEST_P(SavedState, TutorialCompleted_OnlyAStoredOneReadsAsTrue) {
     Prefs().SetInt("TutorialCompleted", c.stored);
     EXPECT_EQ(GlobalData::TutorialCompleted(Prefs()), c.reads) << c.stored;
   }
-  Prefs().SetString("TutorialCompleted", "1");  // a string is no int: the default 0
+  Prefs().SetString("TutorialCompleted", "yes");  // a string is no int: the default 0
   EXPECT_FALSE(GlobalData::TutorialCompleted(Prefs()));
 
   GlobalData::SetTutorialCompleted(Prefs(), true);

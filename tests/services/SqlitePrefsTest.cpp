@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
 #include "platform/services/SqlitePrefs.h"
 #include "tests/services/ScratchDir.h"
@@ -128,7 +129,7 @@ TEST(SqlitePrefs, ValuesAndTypesSurviveReopen) {
   EXPECT_FALSE(prefs->HasKey("nul"));  // the key was not cut at its NUL
 }
 
-TEST(SqlitePrefs, WrongTypeReadsAsTheDefault_AndTheLatestWriteSetsTheType) {
+TEST(SqlitePrefs, ReadAsTheOtherType_AValueGivesItsExactSelfOrTheDefault_AndTheLatestWriteSetsTheType) {
   ScratchDir dir;
   const std::string path = dir / SqlitePrefs::FILE_NAME;
   {
@@ -136,6 +137,7 @@ TEST(SqlitePrefs, WrongTypeReadsAsTheDefault_AndTheLatestWriteSetsTheType) {
     ASSERT_TRUE(prefs);
     prefs->SetInt("AnInt", 5);
     prefs->SetString("AString", "12");
+    prefs->SetString("AWord", "twelve");
     prefs->SetString("Flips", "text first");
     prefs->SetInt("Flips", 9);
   }
@@ -143,13 +145,13 @@ TEST(SqlitePrefs, WrongTypeReadsAsTheDefault_AndTheLatestWriteSetsTheType) {
     auto prefs = OpenOk(path);
     ASSERT_TRUE(prefs);
     EXPECT_TRUE(prefs->HasKey("AnInt"));
-    EXPECT_EQ(prefs->GetString("AnInt", "dflt"), "dflt");
-    EXPECT_EQ(prefs->GetString("AnInt"), "");
+    EXPECT_EQ(prefs->GetString("AnInt", "dflt"), "5");
     EXPECT_TRUE(prefs->HasKey("AString"));
-    EXPECT_EQ(prefs->GetInt("AString", 42), 42);  // "12" is not parsed into an int
-    EXPECT_EQ(prefs->GetInt("AString"), 0);
+    EXPECT_EQ(prefs->GetInt("AString", 42), 12);  // exactly a number: that number
+    EXPECT_EQ(prefs->GetInt("AWord", 42), 42);    // no number: the reader's default
+    EXPECT_EQ(prefs->GetInt("AWord"), 0);
     EXPECT_EQ(prefs->GetInt("Flips", -1), 9);
-    EXPECT_EQ(prefs->GetString("Flips", "dflt"), "dflt");
+    EXPECT_EQ(prefs->GetString("Flips", "dflt"), "9");
     EXPECT_EQ(prefs->GetInt("Missing", 17), 17);
     EXPECT_EQ(prefs->GetString("Missing"), "");
     EXPECT_FALSE(prefs->HasKey("Missing"));
@@ -323,20 +325,83 @@ TEST(SqlitePrefs, CompanionFilesOfAnUnreadableStore_MoveAsideWithIt) {
   EXPECT_FALSE(std::filesystem::exists(path + "-wal")) << "nothing stale is left beside the fresh store";
 }
 
-TEST(SqlitePrefs, ValuesOfNoTypeOfOurs_ReadAsAbsent) {
-  ScratchDir dir;
-  const std::string path = dir / SqlitePrefs::FILE_NAME;
-  { ASSERT_TRUE(OpenOk(path)); }
-  Exec(path,
-       "INSERT INTO prefs VALUES ('Real', 1.5), ('Blob', x'0102'), ('Huge', 5000000000), ('Fine', 3);");
-  auto prefs = OpenOk(path);
-  ASSERT_TRUE(prefs);
-  for (const char* key : {"Real", "Blob", "Huge"}) {
-    EXPECT_FALSE(prefs->HasKey(key)) << key;
-    EXPECT_EQ(prefs->GetInt(key, -1), -1) << key;
+namespace {
+
+// What the file holds for a key, as SQLite types it ("integer", "text", "real", ...).
+std::string TypeInFile(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string out = "absent";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT typeof(value) FROM prefs WHERE key = ?1", -1, &s, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      if (sqlite3_step(s) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    }
+    sqlite3_finalize(s);
   }
-  EXPECT_EQ(prefs->GetInt("Fine"), 3);
-  EXPECT_TRUE(dir.Matching("prefs.db.corrupt-").empty());
+  sqlite3_close(db);
+  return out;
+}
+
+int LinesWith(const DebugLog& log, const std::string& fragment) {
+  int n = 0;
+  for (const std::string& line : log.Lines()) n += line.find(fragment) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+// A wallet stored as text, a real, a blob, NULL or past 32 bits is neither dropped in
+// silence nor lost: one line names the key, what was found and the value used, and the
+// file as found is kept before the first save goes over it.
+TEST(SqlitePrefs, AWrongTypedValue_IsReportedOnce_AndTheFileIsCopiedAsideBeforeItIsOverwritten) {
+  const struct {
+    const char* stored;  // SQL
+    const char* type;    // as SQLite names it
+    const char* found;   // in the report
+    int reads;           // with the default -7
+  } cases[] = {
+      {"'500'", "text", "text '500'", 500},        {"500.0", "real", "a real (500)", 500},
+      {"1.5", "real", "a real (1.5)", -7},         {"x'0102'", "blob", "a blob of 2 bytes", -7},
+      {"NULL", "null", "NULL", -7},                {"1099511627776", "integer", "the integer 1099511627776", -7},
+      {"'5 coins'", "text", "text '5 coins'", -7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ScratchDir dir;
+    const std::string path = dir / SqlitePrefs::FILE_NAME;
+    // A table as a hand-made file may have it: values of any type, NULL too.
+    Exec(path, std::string("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                           "INSERT INTO prefs VALUES ('PlayerMoney', ") + c.stored + "), ('CurrentSkin', 2);");
+    auto prefs = OpenOk(path);
+    ASSERT_TRUE(prefs);
+    Engine engine;
+    prefs->SetLog(&engine.Log());
+    engine.AddModule(prefs.get());
+
+    EXPECT_TRUE(prefs->HasKey("PlayerMoney")) << "a key that is there is not created afresh";
+    EXPECT_EQ(prefs->GetInt("PlayerMoney", -7), c.reads);
+    EXPECT_EQ(prefs->GetInt("PlayerMoney", -7), c.reads);
+    ASSERT_EQ(LinesWith(engine.Log(), "'PlayerMoney'"), 1) << "once, however often it is read";
+    const std::string line = engine.Log().Lines().back();
+    EXPECT_NE(line.find(path), std::string::npos) << line;
+    EXPECT_NE(line.find(c.found), std::string::npos) << line;
+    EXPECT_NE(line.find("using " + std::to_string(c.reads)), std::string::npos) << line;
+    EXPECT_EQ(prefs->GetInt("CurrentSkin"), 2);
+
+    engine.RunFrame(DT);  // nothing written yet: nothing copied
+    EXPECT_TRUE(dir.Matching("prefs.db.as-found-").empty());
+    prefs->SetInt("PlayerMoney", 550);
+    engine.RunFrame(DT);
+    std::vector<std::string> copies = dir.Matching("prefs.db.as-found-");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(TypeInFile(dir / copies[0], "PlayerMoney"), c.type) << "the copy holds the value as found";
+    EXPECT_EQ(InFile(path, "PlayerMoney"), "int:550");
+    prefs->SetInt("PlayerMoney", 600);
+    engine.RunFrame(DT);
+    EXPECT_EQ(dir.Matching("prefs.db.as-found-").size(), 1u) << "copied once";
+    engine.RemoveModule(prefs.get());
+  }
 }
 
 TEST(SqlitePrefs, StoreThatCannotBeOpened_IsAnErrorNamingTheFile_AndMovesNothing) {

@@ -1,0 +1,196 @@
+// The files of the data folder under misuse: one store per folder (the lock, and that a
+// killed holder leaves it free), files that are not regular files in their place, a run
+// that ends with changes it could not save, and the debug log's bounds.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "platform/core/DebugLog.h"
+#include "platform/core/Engine.h"
+#include "platform/services/SqlitePrefs.h"
+#include "tests/services/ScratchDir.h"
+
+using namespace qb;
+using qb::test::ReadBytes;
+using qb::test::ScratchDir;
+using qb::test::WriteBytes;
+
+namespace {
+
+bool OneLine(const std::string& s) { return !s.empty() && s.find('\n') == std::string::npos; }
+
+}  // namespace
+
+TEST(DataFolderLock, ASecondStoreOnTheFolder_IsRefusedAsInUse_UntilTheFirstCloses) {
+  ScratchDir dir;
+  const std::string path = dir / SqlitePrefs::FILE_NAME;
+  SqlitePrefs::OpenResult first = SqlitePrefs::Open(path);
+  ASSERT_TRUE(first.prefs) << first.error;
+  first.prefs->SetInt("PlayerMoney", 670);
+  first.prefs->Save();
+
+  SqlitePrefs::OpenResult second = SqlitePrefs::Open(path);
+  EXPECT_FALSE(second.prefs);
+  EXPECT_TRUE(second.inUse);
+  EXPECT_TRUE(OneLine(second.error)) << second.error;
+  EXPECT_NE(second.error.find(dir.Path()), std::string::npos) << second.error;
+  EXPECT_NE(second.error.find("in use"), std::string::npos) << second.error;
+
+  first.prefs.reset();
+  SqlitePrefs::OpenResult third = SqlitePrefs::Open(path);
+  ASSERT_TRUE(third.prefs) << third.error;
+  EXPECT_FALSE(third.inUse);
+  EXPECT_EQ(third.prefs->GetInt("PlayerMoney"), 670);
+}
+
+// Phones end apps with a kill; the lock must go with the process.
+TEST(DataFolderLock, AHolderKilledWithSigkill_LeavesTheFolderFree) {
+  ScratchDir dir;
+  const std::string path = dir / SqlitePrefs::FILE_NAME;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SqlitePrefs::OpenResult r = SqlitePrefs::Open(path);
+    char ok = r.prefs ? 1 : 0;
+    if (write(ready[1], &ok, 1) != 1) _exit(2);
+    pause();
+    _exit(3);
+  }
+  close(ready[1]);
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(ok, 1) << "the child could not open the store";
+  EXPECT_TRUE(SqlitePrefs::Open(path).inUse) << "held while the child lives";
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  SqlitePrefs::OpenResult after = SqlitePrefs::Open(path);
+  EXPECT_TRUE(after.prefs) << after.error;
+}
+
+// Whatever stands where the store, one of SQLite's companions or the lock should be, the
+// open neither blocks nor writes through it, and says which file and why in one line.
+TEST(DataFolderFiles, AStoreFileThatIsNotARegularFile_IsRefusedNamingIt) {
+  const struct {
+    const char* name;
+    const char* kind;  // how the message names it
+    int (*make)(const std::string& path);
+  } cases[] = {
+      {"prefs.db", "FIFO", [](const std::string& p) { return mkfifo(p.c_str(), 0644); }},
+      {"prefs.db-wal", "FIFO", [](const std::string& p) { return mkfifo(p.c_str(), 0644); }},
+      {"prefs.db-journal", "directory", [](const std::string& p) { return mkdir(p.c_str(), 0755); }},
+      {"prefs.db.lock", "FIFO", [](const std::string& p) { return mkfifo(p.c_str(), 0644); }},
+      {"prefs.db", "symbolic link", [](const std::string& p) { return symlink("elsewhere.db", p.c_str()); }},
+      {"prefs.db.lock", "symbolic link", [](const std::string& p) { return symlink("elsewhere.db", p.c_str()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " as a " + c.kind);
+    ScratchDir dir;
+    WriteBytes(dir / "elsewhere.db", "not to be touched");
+    ASSERT_EQ(c.make(dir / c.name), 0);
+    SqlitePrefs::OpenResult r = SqlitePrefs::Open(dir / SqlitePrefs::FILE_NAME);
+    EXPECT_FALSE(r.prefs);
+    EXPECT_FALSE(r.inUse);
+    EXPECT_TRUE(OneLine(r.error)) << r.error;
+    EXPECT_NE(r.error.find(dir / c.name), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(c.kind), std::string::npos) << r.error;
+    EXPECT_EQ(ReadBytes(dir / "elsewhere.db"), "not to be touched");
+    EXPECT_TRUE(dir.Matching("prefs.db.corrupt-").empty());
+  }
+}
+
+TEST(DataFolderFiles, ARunEndingWithWritesTheFileRefuses_SaysWhichChangesWereNotSaved) {
+  ScratchDir dir;
+  const std::string path = dir / SqlitePrefs::FILE_NAME;
+  SqlitePrefs::OpenResult r = SqlitePrefs::Open(path);
+  ASSERT_TRUE(r.prefs) << r.error;
+  Engine engine;
+  engine.AddModule(r.prefs.get());
+  r.prefs->SetInt("PlayerMoney", 130);
+  r.prefs->SetString("PlayerName", "ann");
+  engine.RunFrame(1.0 / 60);
+
+  // Another writer holds the file for the rest of the run.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  r.prefs->SetInt("PlayerMoney", 190);
+  r.prefs->SetInt("BonusLamp_spell", 3);
+  engine.RunFrame(1.0 / 60);
+  engine.Quit();
+  std::string last;
+  for (const std::string& line : engine.Log().Lines())
+    if (line.find("not saved") != std::string::npos) last = line;
+  EXPECT_NE(last.find(path), std::string::npos) << last;
+  EXPECT_NE(last.find("PlayerMoney=190"), std::string::npos) << last;
+  EXPECT_NE(last.find("BonusLamp_spell=3"), std::string::npos) << last;
+  EXPECT_EQ(last.find("PlayerName"), std::string::npos) << "saved earlier: " << last;
+  engine.RemoveModule(r.prefs.get());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
+
+TEST(DebugLogFile, AFileThatIsNotARegularFile_IsRefusedWithTheReason_WithoutBlocking) {
+  const struct {
+    const char* kind;
+    int (*make)(const std::string& path);
+  } cases[] = {
+      {"FIFO", [](const std::string& p) { return mkfifo(p.c_str(), 0644); }},
+      {"directory", [](const std::string& p) { return mkdir(p.c_str(), 0755); }},
+      {"symbolic link", [](const std::string& p) { return symlink("/dev/null", p.c_str()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ScratchDir dir;
+    ASSERT_EQ(c.make(dir / "debug.log"), 0);
+    DebugLog log;
+    EXPECT_FALSE(log.OpenFile(dir / "debug.log"));  // a FIFO without a reader would block here
+    EXPECT_NE(log.OpenError().find(c.kind), std::string::npos) << log.OpenError();
+    log.Write("still logged in memory");
+    EXPECT_TRUE(log.Contains("still logged"));
+  }
+}
+
+TEST(DebugLogFile, StartsAfreshPastItsLimit_KeepingOneOlderFile) {
+  ScratchDir dir;
+  const std::string path = dir / "debug.log";
+  DebugLog log;
+  ASSERT_TRUE(log.OpenFile(path));
+  log.SetMaxFileBytes(4096);
+  for (int i = 0; i < 300; ++i) log.Write("line " + std::to_string(i) + " " + std::string(60, '.'));
+  const std::string now = ReadBytes(path), older = ReadBytes(path + ".1");
+  EXPECT_LE(now.size(), 4096u);
+  EXPECT_LE(older.size(), 4096u);
+  EXPECT_GT(older.size(), 4096u - 100) << "the older file was full";
+  EXPECT_TRUE(dir.Matching("debug.log.2").empty());
+  // The two files hold the latest lines in order, none cut.
+  std::istringstream lines(older + now);
+  std::vector<int> numbers;
+  for (std::string l; std::getline(lines, l);) {
+    ASSERT_EQ(l.size(), 5 + std::to_string(std::stoi(l.substr(5))).size() + 61) << l;
+    numbers.push_back(std::stoi(l.substr(5)));
+  }
+  ASSERT_FALSE(numbers.empty());
+  EXPECT_EQ(numbers.back(), 299);
+  for (std::size_t i = 1; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], numbers[i - 1] + 1);
+}
+
+TEST(DebugLogFile, AHugeLine_IsCutToTheLineLimit) {
+  ScratchDir dir;
+  DebugLog log;
+  ASSERT_TRUE(log.OpenFile(dir / "debug.log"));
+  log.Write("PlayerData::Prefs <SAVE> (name: " + std::string(20 << 20, 'n') + ")");
+  const std::string bytes = ReadBytes(dir / "debug.log");
+  EXPECT_LT(bytes.size(), DebugLog::MAX_LINE_BYTES + 64);
+  EXPECT_NE(bytes.find("more bytes)"), std::string::npos) << "says that it was cut";
+}
