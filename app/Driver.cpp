@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runtime.h"
+#include "platform/core/WritableFile.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -246,6 +247,12 @@ void RegisterCoreCommands(Driver& d) {
     }
     r->RenderFrame(e);
     std::string path = dr.GetRuntime().Options().screenshotDir + "/" + name + ".png";
+    // The PNG writer opens by name and would block on a FIFO or write through a link.
+    const std::string notRegular = WhyNotWritableFile(path);
+    if (!notRegular.empty()) {
+      dr.LogLine("driver: screenshot " + path + " refused: " + notRegular);
+      return "";
+    }
     const char* why = nullptr;
     if (!r->SaveScreenshot(path.c_str(), &why)) dr.LogLine("driver: screenshot " + path + " failed: " + (why ? why : "unknown"));
     return "";
