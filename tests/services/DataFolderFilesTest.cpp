@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -193,4 +195,94 @@ TEST(DebugLogFile, AHugeLine_IsCutToTheLineLimit) {
   const std::string bytes = ReadBytes(dir / "debug.log");
   EXPECT_LT(bytes.size(), DebugLog::MAX_LINE_BYTES + 64);
   EXPECT_NE(bytes.find("more bytes)"), std::string::npos) << "says that it was cut";
+}
+
+// ------------------------------------------------------------ a full disk
+
+namespace {
+
+// The system's file layer with every write refused the way a full disk refuses it:
+// SQLite then says "database or disk is full" or, for some writes, "disk I/O error".
+struct FullDisk {
+  static inline sqlite3_vfs* real = nullptr;
+  static inline int writeCode = SQLITE_FULL;
+  static inline sqlite3_vfs vfs{};
+  static inline sqlite3_io_methods methods{};
+
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* inner;
+  };
+  static sqlite3_file* Inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner; }
+
+  static int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    File* file = reinterpret_cast<File*>(f);
+    file->base.pMethods = nullptr;
+    file->inner = static_cast<sqlite3_file*>(sqlite3_malloc(real->szOsFile));
+    std::memset(file->inner, 0, static_cast<std::size_t>(real->szOsFile));
+    int rc = real->xOpen(real, name, file->inner, flags, outFlags);
+    if (rc != SQLITE_OK) {
+      sqlite3_free(file->inner);
+      return rc;
+    }
+    file->base.pMethods = &methods;
+    return SQLITE_OK;
+  }
+  static int Close(sqlite3_file* f) {
+    int rc = Inner(f)->pMethods->xClose(Inner(f));
+    sqlite3_free(Inner(f));
+    return rc;
+  }
+  static int Write(sqlite3_file*, const void*, int, sqlite3_int64) {
+    errno = ENOSPC;
+    return writeCode;
+  }
+
+  FullDisk(int code) {
+    real = sqlite3_vfs_find(nullptr);
+    writeCode = code;
+    vfs = *real;
+    vfs.zName = "quorble-full-disk";
+    vfs.szOsFile = sizeof(File);
+    vfs.xOpen = Open;
+    vfs.xGetLastError = [](sqlite3_vfs*, int, char*) { return ENOSPC; };
+    methods = {};
+    methods.iVersion = 1;  // no shared memory: SQLite keeps to its rollback journal
+    methods.xClose = Close;
+    methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Inner(f)->pMethods->xRead(Inner(f), b, n, o); };
+    methods.xWrite = Write;
+    methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) { return Inner(f)->pMethods->xTruncate(Inner(f), s); };
+    methods.xSync = [](sqlite3_file* f, int fl) { return Inner(f)->pMethods->xSync(Inner(f), fl); };
+    methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) { return Inner(f)->pMethods->xFileSize(Inner(f), s); };
+    methods.xLock = [](sqlite3_file* f, int l) { return Inner(f)->pMethods->xLock(Inner(f), l); };
+    methods.xUnlock = [](sqlite3_file* f, int l) { return Inner(f)->pMethods->xUnlock(Inner(f), l); };
+    methods.xCheckReservedLock = [](sqlite3_file* f, int* r) { return Inner(f)->pMethods->xCheckReservedLock(Inner(f), r); };
+    methods.xFileControl = [](sqlite3_file* f, int op, void* a) { return Inner(f)->pMethods->xFileControl(Inner(f), op, a); };
+    methods.xSectorSize = [](sqlite3_file* f) { return Inner(f)->pMethods->xSectorSize(Inner(f)); };
+    methods.xDeviceCharacteristics = [](sqlite3_file* f) { return Inner(f)->pMethods->xDeviceCharacteristics(Inner(f)); };
+    sqlite3_vfs_register(&vfs, 1);
+  }
+  ~FullDisk() {
+    sqlite3_vfs_unregister(&vfs);
+    sqlite3_vfs_register(real, 1);
+  }
+};
+
+}  // namespace
+
+// The first start on a full disk once said only "disk I/O error".
+TEST(DataFolderFiles, AFullDiskAtTheStart_IsSaidPlainly) {
+  for (int code : {SQLITE_FULL, SQLITE_IOERR_WRITE}) {
+    SCOPED_TRACE(sqlite3_errstr(code));
+    ScratchDir dir;
+    SqlitePrefs::OpenResult r;
+    {
+      FullDisk full(code);
+      r = SqlitePrefs::Open(dir / SqlitePrefs::FILE_NAME);
+    }
+    EXPECT_FALSE(r.prefs);
+    EXPECT_TRUE(OneLine(r.error)) << r.error;
+    EXPECT_NE(r.error.find("no space left on the device holding '" + dir.Path() + "'"), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find("disk I/O error"), std::string::npos) << r.error;
+  }
 }
