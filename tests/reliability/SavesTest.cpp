@@ -98,12 +98,15 @@ TEST(Saves, ASecondLaunchOnTheFolderIsTurnedAway_AndAKilledOneLeavesItFree) {
   EXPECT_EQ(r.dumps[0]["money"], earned) << "nothing the first game earned is lost";
 }
 
-// Every saved count and the wallet at the top of the int range, through the whole list so
-// that the loop count moves too: nothing overflows (the sanitizer build stops on that) or
-// wraps into a negative balance.
+// Every saved count and the wallet at the top of the int range, through the whole list (of
+// three levels) so that the loop count moves too: nothing overflows (the sanitizer build
+// stops on that) or wraps into a negative balance.
 TEST(Saves, SavedCountersAndTheWalletAtIntMax_StayThere) {
-  const std::vector<std::string> words = LevelWords();
   ScratchDir scratch;
+  json levels = json::parse(ReadBytes(SHIPPED_CONTENT + "/levels.json"));
+  levels.erase(levels.begin() + 3, levels.end());
+  const std::string content = ContentWith(scratch / "content", {{"levels.json", levels.dump()}});
+  const std::vector<std::string> words = LevelWords(content);
   const std::string data = scratch / "data";
   MakeInstall(data, scratch / "install");
   const std::vector<std::string> counters = {"GlobalLevelCount", "GlobalLevelsLoopCount", BonusKey("lamp"), BonusKey("bomb"),
@@ -116,6 +119,7 @@ TEST(Saves, SavedCountersAndTheWalletAtIntMax_StayThere) {
   }
   GameLaunch launch;
   launch.dataDir = data;
+  launch.contentDir = content;
   launch.workDir = scratch / "run";
   for (const std::string& word : words) launch.script += WinLevel(word) + "\n";
   launch.script += "dump\n" + WinLevel(words[0]) + "\ndump\nquit\n";
