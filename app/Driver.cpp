@@ -205,7 +205,7 @@ void RegisterCoreCommands(Driver& d) {
   });
   d.AddCommand("dump", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
     if (!a.empty()) return "dump takes no arguments";
-    std::cout << dr.DumpLine() << "\n";
+    dr.Out() << dr.DumpLine() << "\n";
     return "";
   });
   d.AddCommand("quit", [](Driver& dr, const std::vector<std::string>& a) -> std::string {

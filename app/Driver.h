@@ -37,6 +37,8 @@ class Driver {
 
   // --- helpers for commands ---
   Runtime& GetRuntime() { return _runtime; }
+  // Where `dump` writes: the stream the driver was made with.
+  std::ostream& Out() { return _out; }
   void RunFrames(int n);
   void WaitSeconds(double seconds);
   // Taps the centre of a UI node when it is shown; otherwise logs "driver: nothing to tap".

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test three ways: a normal debug
 # build, the same under AddressSanitizer + UndefinedBehaviorSanitizer, and the engine
-# core compiled with emscripten and run under node; then the whole game built for the
+# core compiled with emscripten and run under node; the fuzz targets briefly; then the whole game built for the
 # browser and played in headless Chromium, where chromium is installed. Every stage runs
 # even when an earlier one failed; the exit status says whether all passed.
 set -uo pipefail
@@ -54,6 +54,12 @@ sanitized() {
     ctest --test-dir out/asan --output-on-failure -j"$jobs"
 }
 
+# The libFuzzer targets (tests/fuzz), built with clang: each replays its seeds and then
+# a fixed number of mutations from a fixed seed. A longer hunt: scripts/fuzz.sh SECONDS.
+fuzz_brief() {
+  JOBS=$jobs bash scripts/fuzz.sh --brief
+}
+
 web_core() {
   export NODE_PATH=/usr/share/nodejs
   emcmake cmake -S . -B out/web -DCMAKE_BUILD_TYPE=Release -DQUORBLE_CORE_ONLY=ON \
@@ -77,6 +83,7 @@ if ! bash scripts/setup-deps.sh; then
 fi
 stage "native tests" native
 stage "sanitizer tests" sanitized
+stage "fuzz targets" fuzz_brief
 stage "web core tests" web_core
 if command -v chromium >/dev/null 2>&1; then
   stage "web game in a browser" web_game
