@@ -9,7 +9,28 @@ namespace {
 // A pitch of zero would hold a one-shot clip "playing" for ever.
 constexpr float MIN_PITCH = 0.01f;
 constexpr float MAX_PITCH = 8.0f;
+
+// One frame of the clip at a fractional position, read linearly between its neighbours
+// (the one after the last frame is the first again when looping).
+void ReadFrame(const AudioClip& clip, double cursor, bool loop, float& left, float& right) {
+  const int clipFrames = clip.Frames();
+  const float* s = clip.samples.data();
+  const int i0 = static_cast<int>(cursor);
+  const float frac = static_cast<float>(cursor - i0);
+  const int i1 = i0 + 1 < clipFrames ? i0 + 1 : (loop ? 0 : i0);
+  if (clip.channels == 1) {
+    left = right = s[i0] + (s[i1] - s[i0]) * frac;
+  } else {
+    left = s[2 * i0] + (s[2 * i1] - s[2 * i0]) * frac;
+    right = s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * frac;
+  }
+}
+
+// What one output frame takes off a fade's level at this rate.
+float FadeStep(int sampleRate) { return static_cast<float>(1.0 / (AudioMixer::FADE_SECONDS * sampleRate)); }
 }  // namespace
+
+AudioMixer::AudioMixer() { _tails.reserve(MAX_TAILS); }
 
 // Holds the backend's audio lock for one main-thread change.
 class AudioMixer::Guard {
@@ -55,12 +76,35 @@ AudioMixer::VoiceId AudioMixer::CreateVoice() {
 
 void AudioMixer::ReleaseVoice(VoiceId id) {
   Guard g(*this);
-  if (Voice* v = Find(id)) *v = Voice{};
+  if (Voice* v = Find(id)) {
+    CutOff(*v);
+    *v = Voice{};
+  }
+}
+
+void AudioMixer::CutOff(const Voice& v) {
+  // A voice that has not been heard yet (still waiting, or started in this very block)
+  // has nothing to fade.
+  if (v.state != State::Playing || v.cursor <= 0.0 || !v.clip || v.clip->Frames() == 0) return;
+  if (_tails.size() >= MAX_TAILS) _tails.erase(_tails.begin());
+  Tail t;
+  t.clip = v.clip;
+  t.cursor = v.cursor;
+  t.pitch = v.pitch;
+  t.loop = v.loop;
+  t.gain = Gain(v) * v.fadeIn;
+  _tails.push_back(std::move(t));
+}
+
+std::size_t AudioMixer::FadingTails() const {
+  Guard g(*this);
+  return _tails.size();
 }
 
 void AudioMixer::SetClip(VoiceId id, std::shared_ptr<const AudioClip> clip) {
   Guard g(*this);
   if (Voice* v = Find(id)) {
+    CutOff(*v);  // the place in the clip starts over
     v->clip = std::move(clip);
     v->cursor = 0.0;
   }
@@ -104,7 +148,9 @@ void AudioMixer::Play(VoiceId id, double delaySeconds) {
   Guard g(*this);
   Voice* v = Find(id);
   if (!v) return;
+  CutOff(*v);  // a restart fades the old start out under the new one
   v->cursor = 0.0;
+  v->fadeIn = 1.0f;
   if (!v->clip || v->clip->Frames() == 0) {
     // Nothing to play: not even for the rest of this frame.
     v->state = State::Stopped;
@@ -117,6 +163,7 @@ void AudioMixer::Play(VoiceId id, double delaySeconds) {
 void AudioMixer::Stop(VoiceId id) {
   Guard g(*this);
   if (Voice* v = Find(id)) {
+    CutOff(*v);
     v->state = State::Stopped;
     v->cursor = 0.0;
     v->delay = 0.0;
@@ -127,6 +174,7 @@ void AudioMixer::Pause(VoiceId id) {
   Guard g(*this);
   Voice* v = Find(id);
   if (!v || (v->state != State::Playing && v->state != State::Scheduled)) return;
+  CutOff(*v);
   v->pausedFrom = v->state;
   v->state = State::Paused;
 }
@@ -136,6 +184,8 @@ void AudioMixer::Resume(VoiceId id) {
   Voice* v = Find(id);
   if (!v || v->state != State::Paused) return;
   v->state = v->pausedFrom;
+  // Going on mid-wave would click as a cut does.
+  if (v->state == State::Playing && v->cursor > 0.0) v->fadeIn = 0.0f;
 }
 
 bool AudioMixer::IsPlaying(VoiceId id) const {
@@ -196,29 +246,22 @@ void AudioMixer::RenderVoice(Voice& v, float* out, int frames, int sampleRate) {
   const double step = static_cast<double>(v.pitch) * clip->sampleRate / sampleRate;
   const double end = clipFrames;
 
+  const float fadeStep = FadeStep(sampleRate);
   if (!out) {
     v.cursor += step * (frames - first);
+    v.fadeIn = std::min(1.0f, v.fadeIn + fadeStep * static_cast<float>(frames - first));
   } else {
     const float gain = Gain(v);
-    const int ch = clip->channels;
-    const float* s = clip->samples.data();
     for (int i = first; i < frames; ++i) {
       if (v.cursor >= end) {
         if (!v.loop) break;
         v.cursor = std::fmod(v.cursor, end);
       }
-      const int i0 = static_cast<int>(v.cursor);
-      const float frac = static_cast<float>(v.cursor - i0);
-      const int i1 = i0 + 1 < clipFrames ? i0 + 1 : (v.loop ? 0 : i0);
+      if (v.fadeIn < 1.0f) v.fadeIn = std::min(1.0f, v.fadeIn + fadeStep);
       float left, right;
-      if (ch == 1) {
-        left = right = s[i0] + (s[i1] - s[i0]) * frac;
-      } else {
-        left = s[2 * i0] + (s[2 * i1] - s[2 * i0]) * frac;
-        right = s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * frac;
-      }
-      out[2 * i] += left * gain;
-      out[2 * i + 1] += right * gain;
+      ReadFrame(*clip, v.cursor, v.loop, left, right);
+      out[2 * i] += left * gain * v.fadeIn;
+      out[2 * i + 1] += right * gain * v.fadeIn;
       v.cursor += step;
     }
   }
@@ -233,11 +276,43 @@ void AudioMixer::RenderVoice(Voice& v, float* out, int frames, int sampleRate) {
   }
 }
 
+bool AudioMixer::RenderTail(Tail& t, float* out, int frames, int sampleRate) {
+  const AudioClip* clip = t.clip.get();
+  const int clipFrames = clip ? clip->Frames() : 0;
+  if (clipFrames == 0 || sampleRate <= 0) return false;
+  const double step = static_cast<double>(t.pitch) * clip->sampleRate / sampleRate;
+  const double end = clipFrames;
+  const float fadeStep = FadeStep(sampleRate);
+  if (!out) {
+    t.level -= fadeStep * static_cast<float>(frames);
+    t.cursor += step * frames;
+    if (t.loop) t.cursor = std::fmod(t.cursor, end);
+    return t.level > 0.0f && t.cursor < end;
+  }
+  for (int i = 0; i < frames; ++i) {
+    t.level -= fadeStep;
+    if (t.level <= 0.0f) return false;
+    if (t.cursor >= end) {
+      if (!t.loop) return false;
+      t.cursor = std::fmod(t.cursor, end);
+    }
+    float left, right;
+    ReadFrame(*clip, t.cursor, t.loop, left, right);
+    out[2 * i] += left * t.gain * t.level;
+    out[2 * i + 1] += right * t.gain * t.level;
+    t.cursor += step;
+  }
+  return true;
+}
+
 void AudioMixer::Mix(float* stereoOut, int frames, int sampleRate) {
   if (!stereoOut || frames <= 0) return;
   std::fill(stereoOut, stereoOut + 2 * static_cast<std::size_t>(frames), 0.0f);
   for (Voice& v : _voices)
     if (v.inUse) RenderVoice(v, stereoOut, frames, sampleRate);
+  _tails.erase(std::remove_if(_tails.begin(), _tails.end(),
+                              [&](Tail& t) { return !RenderTail(t, stereoOut, frames, sampleRate); }),
+               _tails.end());
   // Several loud voices at once clip rather than wrap around in the device's format.
   for (int i = 0; i < 2 * frames; ++i) stereoOut[i] = std::clamp(stereoOut[i], -1.0f, 1.0f);
 }
@@ -253,6 +328,9 @@ void AudioMixer::Advance(double seconds) {
   if (frames <= 0) return;
   for (Voice& v : _voices)
     if (v.inUse) RenderVoice(v, nullptr, frames, VIRTUAL_SAMPLE_RATE);
+  _tails.erase(std::remove_if(_tails.begin(), _tails.end(),
+                              [&](Tail& t) { return !RenderTail(t, nullptr, frames, VIRTUAL_SAMPLE_RATE); }),
+               _tails.end());
 }
 
 }  // namespace qb

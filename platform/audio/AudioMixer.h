@@ -12,10 +12,15 @@
 //     (headless, tests) nothing locks, which is right when there is no audio thread.
 //   - Without a device, Advance() moves every voice on by virtual time, so a headless
 //     run hears nothing but a clip still "plays" for exactly its length.
+//   - No sound is cut off mid-wave, which clicks: what a voice was playing when it is
+//     stopped, paused, released, given another clip or restarted fades out over
+//     FADE_SECONDS beside it (a "tail", heard but no longer the voice: the voice is
+//     stopped at once for everything that asks), and a resumed voice fades back in.
 //
 // The mixer must outlive every audio source that uses it.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,8 +36,14 @@ class AudioMixer {
   static constexpr VoiceId NO_VOICE = -1;
   // The rate a headless run pretends to play at.
   static constexpr int VIRTUAL_SAMPLE_RATE = 48000;
+  // How long a cut-off sound takes to fade out (and a resumed one to fade in): short
+  // enough to read as "stopped", long enough not to click.
+  static constexpr double FADE_SECONDS = 0.005;
+  // Tails sounding at once; one more drops the oldest (a burst of restarts beyond this
+  // is already noise).
+  static constexpr std::size_t MAX_TAILS = 16;
 
-  AudioMixer() = default;
+  AudioMixer();
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;
 
@@ -63,6 +74,8 @@ class AudioMixer {
   bool IsPaused(VoiceId id) const;
   // Seconds into the clip, at the clip's own rate.
   double PlaybackPosition(VoiceId id) const;
+  // Cut-off sounds still fading out.
+  std::size_t FadingTails() const;
 
   // Adds every playing voice into `stereoOut` (frames * 2 floats, left then right),
   // overwriting what was there. Called with the device lock held (see above).
@@ -89,6 +102,17 @@ class AudioMixer {
     State pausedFrom = State::Stopped;
     double delay = 0.0;   // seconds still to wait before the clip starts
     double cursor = 0.0;  // position in clip frames
+    float fadeIn = 1.0f;  // below 1 while a resumed voice comes back in
+  };
+  // The rest of a cut-off sound: the clip from where it was, at the gain it had,
+  // fading from `level` 1 to 0.
+  struct Tail {
+    std::shared_ptr<const AudioClip> clip;
+    double cursor = 0.0;
+    float pitch = 1.0f;
+    bool loop = false;
+    float gain = 1.0f;
+    float level = 1.0f;
   };
   class Guard;
 
@@ -97,10 +121,15 @@ class AudioMixer {
   float Gain(const Voice& v) const;
   // Plays `frames` output frames of one voice; adds them to `out` unless it is null.
   void RenderVoice(Voice& v, float* out, int frames, int sampleRate);
+  // The same for a tail; false once it has faded out or reached the clip's end.
+  static bool RenderTail(Tail& t, float* out, int frames, int sampleRate);
+  // Hands what the voice is sounding now to a tail (if it is sounding at all).
+  void CutOff(const Voice& v);
 
   std::function<void()> _lock;
   std::function<void()> _unlock;
   std::vector<Voice> _voices;
+  std::vector<Tail> _tails;  // capacity MAX_TAILS from the start: the audio thread never allocates
   Vec3 _listener;
   double _virtualFrames = 0.0;  // fraction of a frame carried between Advance calls
 };

@@ -1,7 +1,11 @@
 // The mixer driven directly, the way a device callback drives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
@@ -128,15 +132,20 @@ TEST(AudioMixer, DelayedStartWaitsThenPlaysFromTheBeginning) {
   EXPECT_FLOAT_EQ(second.L(9), 4.0f / 100);
 }
 
+// Output frames a cut-off sound takes to fade at RATE.
+constexpr int FADE_FRAMES = static_cast<int>(AudioMixer::FADE_SECONDS * RATE + 0.5);
+
 TEST(AudioMixer, PlayAgainRestartsFromTheBeginning) {
   AudioMixer m;
   auto v = Voice(m, Ramp(100));
   m.Play(v);
   Mix(m, 40);
   m.Play(v);
-  Out o = Mix(m, 2);
-  EXPECT_FLOAT_EQ(o.L(0), 0.0f);
-  EXPECT_FLOAT_EQ(o.L(1), 0.01f);
+  Out o = Mix(m, FADE_FRAMES + 2);
+  // The old start fades out under the new one; once it has, only the new one is heard.
+  EXPECT_GT(o.L(0), 0.3f);
+  EXPECT_FLOAT_EQ(o.L(FADE_FRAMES), FADE_FRAMES / 100.0f);
+  EXPECT_FLOAT_EQ(o.L(FADE_FRAMES + 1), (FADE_FRAMES + 1) / 100.0f);
 }
 
 TEST(AudioMixer, PauseKeepsThePlaceAndResumeGoesOn) {
@@ -148,11 +157,75 @@ TEST(AudioMixer, PauseKeepsThePlaceAndResumeGoesOn) {
   EXPECT_FALSE(m.IsPlaying(v));
   EXPECT_TRUE(m.IsPaused(v));
   Out silent = Mix(m, 30);
-  EXPECT_EQ(silent.L(0), 0.0f);
+  EXPECT_EQ(silent.L(FADE_FRAMES), 0.0f) << "silent once the pause has faded";
   m.Resume(v);
   EXPECT_TRUE(m.IsPlaying(v));
-  Out o = Mix(m, 1);
-  EXPECT_FLOAT_EQ(o.L(0), 0.20f);
+  Out o = Mix(m, FADE_FRAMES + 1);
+  EXPECT_LT(o.L(0), 0.20f / 2) << "comes back in, not at full level mid-wave";
+  EXPECT_FLOAT_EQ(o.L(FADE_FRAMES), (20.0f + FADE_FRAMES) / 100) << "from the place it paused at";
+}
+
+// Every way a sounding voice can be cut off: the output falls to silence over the fade,
+// never in one jump (a jump is the click a cut makes).
+TEST(AudioMixer, NoCutOffJumpsToSilence) {
+  const struct {
+    const char* name;
+    std::function<void(AudioMixer&, AudioMixer::VoiceId)> cut;
+  } cases[] = {
+      {"stop", [](AudioMixer& m, AudioMixer::VoiceId v) { m.Stop(v); }},
+      {"pause", [](AudioMixer& m, AudioMixer::VoiceId v) { m.Pause(v); }},
+      {"release", [](AudioMixer& m, AudioMixer::VoiceId v) { m.ReleaseVoice(v); }},
+      {"another clip", [](AudioMixer& m, AudioMixer::VoiceId v) { m.SetClip(v, Constant(0.0f, 100)); }},
+      {"restart", [](AudioMixer& m, AudioMixer::VoiceId v) { m.Play(v); }},
+  };
+  for (const auto& c : cases) {
+    AudioMixer m;
+    auto v = Voice(m, Ramp(1000), 0.8f);
+    m.Play(v);
+    Out before = Mix(m, 500);  // half way: the wave stands at 0.4
+    c.cut(m, v);
+    Out after = Mix(m, 3 * FADE_FRAMES);
+    float last = before.L(499), worst = 0.0f;
+    for (int i = 0; i < 3 * FADE_FRAMES; ++i) {
+      worst = std::max(worst, std::abs(after.L(i) - last));
+      last = after.L(i);
+    }
+    // A ramp of 0.0008 a frame, faded out from 0.4 over FADE_FRAMES frames.
+    EXPECT_LT(worst, 0.4f / FADE_FRAMES + 0.01f) << c.name;
+    EXPECT_GT(after.L(0), 0.25f) << c.name << ": the cut must not drop straight to silence";
+    if (std::string(c.name) != "restart") {
+      EXPECT_EQ(after.L(FADE_FRAMES), 0.0f) << c.name << ": silent once faded";
+    }
+    EXPECT_EQ(m.FadingTails(), 0u) << c.name;
+  }
+}
+
+TEST(AudioMixer, StopBeforeAnythingWasHeardLeavesNothingToFade) {
+  AudioMixer m;
+  auto now = Voice(m, Constant(0.5f, 100));
+  auto later = Voice(m, Constant(0.5f, 100));
+  m.Play(now);
+  m.Play(later, 0.5);
+  m.Stop(now);
+  m.Stop(later);
+  EXPECT_EQ(m.FadingTails(), 0u);
+  Out o = Mix(m, 4);
+  for (float x : o.buf) EXPECT_EQ(x, 0.0f);
+}
+
+TEST(AudioMixer, FadesAreKeptFewAndEndOnVirtualTime) {
+  AudioMixer m;
+  const int rate = 48000;  // a fade is 240 frames here: each restart's fade outlives the burst
+  auto v = Voice(m, Constant(0.5f, rate, rate));
+  for (std::size_t i = 0; i < 3 * AudioMixer::MAX_TAILS; ++i) {
+    m.Play(v);
+    float frame[2];
+    m.Mix(frame, 1, rate);
+  }
+  EXPECT_EQ(m.FadingTails(), AudioMixer::MAX_TAILS) << "a burst of restarts keeps only the newest fades";
+  m.Stop(v);
+  m.Advance(AudioMixer::FADE_SECONDS * 1.01);
+  EXPECT_EQ(m.FadingTails(), 0u) << "a headless run lets them end as the device would";
 }
 
 TEST(AudioMixer, PauseDuringDelayKeepsTheRestOfTheDelay) {

@@ -207,6 +207,9 @@ TEST(SoundManager, PlayOnDistanceMakesTheSourcePositionalForGood) {
   EXPECT_EQ(buf[2], 0.0f) << "out of reach";
 
   w.manager->GetNode().SetPosition({0, 0, 11});
+  w.manager->Stop(SoundType::Victoty);
+  std::vector<float> fade(2 * 441);
+  w.mixer.Mix(fade.data(), 441, 44100);  // the stopped start fades out first
   w.manager->Play(SoundType::Victoty);  // a plain Play keeps the positional settings
   w.mixer.Mix(buf.data(), 2, 44100);
   EXPECT_NEAR(buf[2], 0.5f * 0.38f * 0.5f, 1e-5f);
