@@ -55,6 +55,7 @@ void TestDeform::UpdateBehaviour() {
     ++_strikes;
     _lastStrikeFrame = GetTime().frameCount;
     hit.node->GetComponent<DeformationControl>()->RestorePoint(hit.point, _BrushSize, _BrushPower);
+    hammer->onStrike.Raise();
     timeTmp = 0.0f;
   } else {
     timeTmp = timeTmp + TIMER_STEP;

@@ -1,7 +1,9 @@
 // The hammer model: where its aim ray starts and points (the hit-point node's position
-// and negated right axis), and the animator that plays the strike.
+// and negated right axis), the animator that plays the strike, and the word of each
+// strike that lands, for whatever must follow the strikes themselves (the thud).
 #pragma once
 
+#include "common/Event.h"
 #include "platform/core/Component.h"
 #include "platform/math/Vec3.h"
 
@@ -15,6 +17,9 @@ class HammerItem : public Component {
   // --- authored ---
   qb::Animator* animator = nullptr;
   Node* hitPoint = nullptr;
+  // Raised by the strike input in the frame a strike lands (not while the swing merely
+  // plays: a finger that only touches down, or a tap on a button, lands none).
+  Event<> onStrike;
 
   qb::Animator* Animator() const { return animator; }
   Vec3 HitPoint() const;

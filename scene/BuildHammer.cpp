@@ -190,7 +190,9 @@ void BuildHammer(SceneBuild& b) {
   std::shared_ptr<const AnimationClip> hitClip;
   animator.controller = HammerAnimator(t, hitClip);
   item.animator = &animator;
-  hammerRoot.AddComponent<LoopSoundAnimationPlayer>().SetTargetAnimation(hitClip);
+  auto& hitSound = hammerRoot.AddComponent<LoopSoundAnimationPlayer>();
+  hitSound.SetTargetAnimation(hitClip);
+  item.onStrike.Subscribe([&hitSound] { hitSound.Strike(); });  // the thud lands with the strike
   auto& skinChanger = hammerRoot.AddComponent<HammerSkinChanger>();
   skinChanger._skins = skins;
   controller._skinChanger = &skinChanger;

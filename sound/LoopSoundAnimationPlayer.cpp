@@ -8,19 +8,21 @@ namespace qb {
 
 void LoopSoundAnimationPlayer::Awake() { _animator = GetComponent<Animator>(); }
 
+void LoopSoundAnimationPlayer::Strike() {
+  if (SoundManager* sounds = SoundManager::Instance) sounds->Play(SoundType::HammerHit, 0.0f);
+}
+
 void LoopSoundAnimationPlayer::LateUpdate() {
   SoundManager* sounds = SoundManager::Instance;
   if (!sounds) return;
+  const Sound* hit = sounds->getSoundRaw(SoundType::HammerHit);
+  if (!hit || !hit->isLoop) return;
   bool striking = false;
   if (_animator && _targetAnimation) {
     const auto clips = _animator->GetCurrentAnimatorClipInfo(0);
     striking = !clips.empty() && clips[0].clip && clips[0].clip->name == _targetAnimation->name;
   }
-  if (striking) {
-    if (!sounds->IsPlaying(SoundType::HammerHit)) sounds->Play(SoundType::HammerHit, 0.0f);
-  } else if (sounds->IsPlaying(SoundType::HammerHit)) {
-    sounds->Stop(SoundType::HammerHit);
-  }
+  if (!striking && sounds->IsPlaying(SoundType::HammerHit)) sounds->Stop(SoundType::HammerHit);
 }
 
 }  // namespace qb

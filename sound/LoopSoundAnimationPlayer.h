@@ -1,7 +1,10 @@
-// Keeps the hammer-hit sound going exactly while the strike animation is the current
-// clip of the animator beside it: started when the clip is current and the sound is
-// silent, stopped as soon as another clip (or none) is current, both in the frame's
-// late step. Whether the sound loops in between is its own entry's loop flag.
+// The hammer-hit sound, following the hammer's strikes: each strike that lands starts
+// the thud in its own frame (a strike while the last thud still sounds starts it over,
+// the mixer fading the old one out). The swing animation alone never sounds: a finger
+// that only touches down, or a tap on a button, starts no thud and cuts none. A one-shot
+// thud rings out on its own; a hit sound authored to loop is stopped in the late step of
+// the first frame in which the strike animation is no longer the animator's clip, so it
+// cannot run on once the hammer rests.
 #pragma once
 
 #include <memory>
@@ -22,6 +25,10 @@ class LoopSoundAnimationPlayer : public Component {
 
   // Authored but not consulted: the hammer always drives HammerHit.
   SoundType _soundType = SoundType::HammerHit;
+
+  // A strike has landed this frame (the scene builder hooks this to the hammer's
+  // strike event).
+  void Strike();
 
   void Awake() override;
   void LateUpdate() override;

@@ -100,9 +100,9 @@ TEST(HammerScenario, FreshInstallShowsTheHandThenTheWordHintAtHalfRestoration) {
   Game g(OnlyLevel("cup"));
   // The hand shows at the start tap and goes after its three seconds.
   std::string script = "frames 2\ntap start\ndump\nwait 3\ndump\n";
-  // Held frames and the lifting frame all qualify, as did the start tap's lifting frame:
-  // 16 strike nothing, the 17th strikes.
-  script += "hold 14\ndump\nhold 0\ndump\n";
+  // Held frames and the lifting frame all qualify (the start tap's do not: that finger
+  // pressed a button): 16 strike nothing, the 17th strikes.
+  script += "hold 15\ndump\nhold 0\ndump\n";
   // Until well past half restoration and the hint's three seconds.
   script += Strokes(10, true);
   int status = 0;
@@ -185,21 +185,37 @@ TEST(HammerScenario, HighlightedKeyWalksTheWordAndTheGuideNeverReturns) {
   }
 }
 
-TEST(HammerScenario, TapLandingOnALetterKeyDoesNotStrikeInThatFrame) {
+TEST(HammerScenario, TapOnALetterKeyNeverStrikesNorThuds) {
   Game g(OnlyLevel("cup"));
   g.PlayedBefore();
-  // The start tap's lifting frame and 15 held ones leave the timer due: the next
-  // qualifying frame strikes.
-  std::vector<json> d = g.Run("frames 2\ntap start\nhold 14\ndump\ntap key C\ndump\n");
-  ASSERT_EQ(d.size(), 2u);
+  // 15 held frames and their lifting frame leave the timer due: the next qualifying frame
+  // strikes.
+  std::vector<json> d = g.Run("frames 2\ntap start\nhold 15\ndump\ntap key C\nframes 2\ndump\nhold 0\ndump\n");
+  ASSERT_EQ(d.size(), 3u);
   EXPECT_EQ(Strikes(d[0]), 0);
   ASSERT_TRUE(d[0]["letters_ui"].get<bool>());
-  const int down = d[0]["frame"].get<int>() + 1;
-  // The landing frame only counts as a touch on the UI; the key's lift frame is an
-  // ordinary touch frame and takes the due strike.
-  EXPECT_EQ(Strikes(d[1]), 1);
-  EXPECT_EQ(d[1]["strikes"]["last_frame"], down + 1);
+  // Neither the key's landing frame nor its lifting frame is the hammer's: the due
+  // strike waits, and no hit sound starts (nor is cut off).
+  EXPECT_EQ(Strikes(d[1]), 0);
   EXPECT_EQ(d[1]["answer"].get<std::string>().substr(0, 1), "C");
+  EXPECT_FALSE(d[1]["sounds"].contains("HammerHit")) << d[1]["sounds"].dump();
+  EXPECT_EQ(Strikes(d[2]), 1) << "the next touch on the play area takes it";
+  EXPECT_EQ(d[2]["sounds"].value("HammerHit", 0), 1) << "with its thud";
+}
+
+// The thud is the strike's: none while the swing builds up, one in each strike's frame.
+TEST(HammerScenario, TheHitSoundStartsWithEachStrikeAndNotBefore) {
+  Game g(OnlyLevel("cup"));
+  g.PlayedBefore();
+  // Strikes on the 17th and 34th qualifying frames of the hold.
+  std::vector<json> d = g.Run("frames 2\ntap start\nhold 40\ndump\n");
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(Strikes(d[0]), 2);
+  EXPECT_EQ(d[0]["sounds"].value("HammerHit", 0), 2) << d[0]["sounds"].dump();
+  std::vector<json> early = g.Run("frames 2\ntap start\nhold 12\ndump\n");
+  ASSERT_EQ(early.size(), 1u);
+  EXPECT_EQ(Strikes(early[0]), 0);
+  EXPECT_FALSE(early[0]["sounds"].contains("HammerHit")) << "no thud before the first strike lands";
 }
 
 TEST(HammerScenario, HeldFingerWithSmallDragsRestoresHalfTheObjectInAMinute) {
@@ -261,7 +277,11 @@ TEST(HammerScenario, StrikesLandAtEveryTiltAndSweepOnEveryShape) {
     }
     std::vector<json> d = g.Run(script);
     ASSERT_EQ(d.size(), 2 * where.size()) << model;
-    for (std::size_t i = 0; i < where.size(); ++i)
-      EXPECT_EQ(Strikes(d[2 * i + 1]) - Strikes(d[2 * i]), 10) << where[i];  // every 17th of 171 frames
+    // Every 17th of 171 frames: 10, or 11 when the timer carried in from the drags before
+    // is nearly due (the drags' frames count too, where their aim meets the object).
+    for (std::size_t i = 0; i < where.size(); ++i) {
+      EXPECT_GE(Strikes(d[2 * i + 1]) - Strikes(d[2 * i]), 10) << where[i];
+      EXPECT_LE(Strikes(d[2 * i + 1]) - Strikes(d[2 * i]), 11) << where[i];
+    }
   }
 }

@@ -59,7 +59,7 @@ TEST(TestDeform, TimerCarriesOverALiftedFinger) {
   EXPECT_LT(strikes[0], 10);
 }
 
-TEST(TestDeform, TouchBeginningOnAButtonDoesNotStrikeInThatFrame) {
+TEST(TestDeform, AFingerThatWentDownOnAButtonNeverStrikes) {
   StrikeStage s;
   s.tuning.timeTickRate = 0.0f;  // so any qualifying frame would strike
   s.AddLevel();
@@ -69,14 +69,20 @@ TEST(TestDeform, TouchBeginningOnAButtonDoesNotStrikeInThatFrame) {
   s.FingerOnButton(0);
   s.Frame();
   EXPECT_FALSE(s.strike->IsHit);
-  EXPECT_EQ(strikes, 0);
   EXPECT_FALSE(s.cursor->ActiveSelf());
-  s.Frame();  // the same finger, no longer in its first frame, strikes
+  s.Frames(5);  // a press as long as a person's, held on the key
+  s.FingerUp(0);
+  s.Frame();  // the lift frame still holds the touch
+  EXPECT_FALSE(s.strike->IsHit);
+  EXPECT_EQ(strikes, 0);
+  EXPECT_EQ(s.Clip(), "Idle") << "the hammer does not swing for a key press either";
+  s.FingerDown(0);  // the same finger id, now down over the play area
+  s.Frame();
   EXPECT_TRUE(s.strike->IsHit);
   EXPECT_EQ(strikes, 1);
 }
 
-TEST(TestDeform, SecondFingerLandingOnAButtonStopsThatFrame) {
+TEST(TestDeform, ASecondFingerPressingAButtonHoldsTheStrikesUntilItLifts) {
   StrikeStage s;
   s.tuning.timeTickRate = 0.0f;
   s.AddLevel();
@@ -85,10 +91,42 @@ TEST(TestDeform, SecondFingerLandingOnAButtonStopsThatFrame) {
   s.Frame();
   ASSERT_TRUE(s.strike->IsHit);
   s.FingerOnButton(1);
-  s.Frame();
+  s.Frames(3);
   EXPECT_FALSE(s.strike->IsHit);
+  s.FingerUp(1);
+  s.Frame();
+  EXPECT_FALSE(s.strike->IsHit) << "its lift frame too";
   s.Frame();
   EXPECT_TRUE(s.strike->IsHit);
+}
+
+TEST(TestDeform, TheHammerReportsEachStrikeInItsFrameAndAKeyTapNone) {
+  StrikeStage s;
+  s.AddLevel();
+  s.Frame();
+  std::vector<int> reported;  // the strike count as each report sees it
+  bool inItsFrame = true;
+  s.item->onStrike.Subscribe([&] {
+    reported.push_back(s.strike->StrikeCount());
+    inItsFrame = inItsFrame && s.strike->LastStrikeFrame() == s.e.GetTime().frameCount;
+  });
+  s.FingerDown();
+  s.Frames(15);  // with the lift frame, the timer is due: the next qualifying frame strikes
+  s.FingerUp();
+  s.Frames(2);
+  ASSERT_TRUE(reported.empty());
+  ASSERT_EQ(s.strike->StrikeCount(), 0);
+  const float timer = s.strike->timeTmp;
+  s.FingerOnButton(0);  // a key tap: down one frame, up the next
+  s.Frame();
+  s.FingerUp(0);
+  s.Frames(2);
+  EXPECT_TRUE(reported.empty()) << "a key tap lands no strike, however full the timer";
+  EXPECT_EQ(s.strike->timeTmp, timer);
+  s.FingerDown();
+  s.Frames(20);  // the due strike at once, the next 17 frames on
+  EXPECT_EQ(reported, (std::vector<int>{1, 2})) << "raised once per strike, after the strike was counted";
+  EXPECT_TRUE(inItsFrame);
 }
 
 TEST(TestDeform, WithoutTouchTheHammerAimsPassivelyAndNothingCounts) {

@@ -1,5 +1,5 @@
 // The two animation companions: sounds named by animation events, and the hammer-hit
-// sound held while the strike clip is current.
+// sound that follows the strikes.
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
@@ -34,11 +34,18 @@ std::shared_ptr<AnimatorController> HammerController(std::shared_ptr<const Anima
   return c;
 }
 
-// Flips the animator's parameter in Update, as the strike input does.
+// Flips the animator's parameter in Update, as the strike input does, and lands a
+// strike there when told to, as the strike input's timer does.
 struct StrikeInput : Component {
   Animator* animator = nullptr;
+  LoopSoundAnimationPlayer* thud = nullptr;
   bool hit = false;
-  void Update() override { animator->SetBool("IsHit", hit); }
+  bool strikeNextFrame = false;
+  void Update() override {
+    if (strikeNextFrame && thud) thud->Strike();
+    strikeNextFrame = false;
+    animator->SetBool("IsHit", hit);
+  }
 };
 
 }  // namespace
@@ -111,46 +118,63 @@ TEST(AnimSoundPlayer, AnimationEventPlaysTheNamedType) {
   EXPECT_EQ(SourcesOn(n), 1);
 }
 
-TEST(LoopSoundAnimationPlayer, HammerHitRunsExactlyWhileTheStrikeClipIsCurrent) {
-  SoundWorld w({Entry(SoundType::HammerHit, 0.1, false, true)});
+TEST(LoopSoundAnimationPlayer, TheSwingAloneIsSilentAndEachStrikeThudsInItsFrame) {
+  SoundWorld w({Entry(SoundType::HammerHit, 0.1)});
   Node& hammer = w.engine.CreateNode("hammer");
   auto hit = Clip("HammerHit", 0.3f, true);
   auto& animator = hammer.AddComponent<Animator>();
   animator.controller = HammerController(hit);
   animator.Rebind();
-  auto& looper = hammer.AddComponent<LoopSoundAnimationPlayer>();
-  // A copy of the clip with the same name counts: the match is by name.
-  looper.SetTargetAnimation(Clip("HammerHit", 0.3f, true));
+  auto& thud = hammer.AddComponent<LoopSoundAnimationPlayer>();
+  thud.SetTargetAnimation(hit);
   auto& input = w.engine.CreateNode("input").AddComponent<StrikeInput>();
   input.animator = &animator;
+  input.thud = &thud;
 
-  w.Frames(3);
-  EXPECT_FALSE(w.manager->IsPlaying(SoundType::HammerHit));
+  // The swing plays (a finger held, or the frame after a tap on a button) but no strike
+  // has landed: nothing sounds, so nothing is cut either.
   input.hit = true;
+  w.Frames(16);
+  EXPECT_EQ(w.Starts(SoundType::HammerHit), 0);
+  input.strikeNextFrame = true;
   w.Frames(1);
-  EXPECT_TRUE(w.manager->IsPlaying(SoundType::HammerHit));
+  EXPECT_TRUE(w.manager->IsPlaying(SoundType::HammerHit)) << "the thud starts in the strike's own frame";
+  EXPECT_EQ(w.Starts(SoundType::HammerHit), 1);
+  w.Frames(3);
+  input.strikeNextFrame = true;
+  w.Frames(1);
+  EXPECT_EQ(w.Starts(SoundType::HammerHit), 2) << "a strike while the last thud sounds starts it again";
+  input.hit = false;
+  w.Frames(1);
+  EXPECT_TRUE(w.manager->IsPlaying(SoundType::HammerHit)) << "a lifted finger lets the thud ring out";
+  w.Frames(6);
+  EXPECT_FALSE(w.manager->IsPlaying(SoundType::HammerHit));
+  EXPECT_EQ(w.Starts(SoundType::HammerHit), 2);
+}
+
+TEST(LoopSoundAnimationPlayer, AHitAuthoredToLoopStopsWhenTheStrikeClipEnds) {
+  SoundWorld w({Entry(SoundType::HammerHit, 0.1, false, true)});
+  Node& hammer = w.engine.CreateNode("hammer");
+  auto& animator = hammer.AddComponent<Animator>();
+  animator.controller = HammerController(Clip("HammerHit", 0.3f, true));
+  animator.Rebind();
+  auto& thud = hammer.AddComponent<LoopSoundAnimationPlayer>();
+  // A copy of the clip with the same name counts: the match is by name.
+  thud.SetTargetAnimation(Clip("HammerHit", 0.3f, true));
+  auto& input = w.engine.CreateNode("input").AddComponent<StrikeInput>();
+  input.animator = &animator;
+  input.thud = &thud;
+  input.hit = true;
+  input.strikeNextFrame = true;
   w.Frames(30);
   EXPECT_TRUE(w.manager->IsPlaying(SoundType::HammerHit));
-  EXPECT_EQ(w.Starts(SoundType::HammerHit), 1) << "a running sound is not restarted";
+  EXPECT_EQ(w.Starts(SoundType::HammerHit), 1);
   input.hit = false;
   w.Frames(1);  // the late step of the very frame the clip changed
   EXPECT_FALSE(w.manager->IsPlaying(SoundType::HammerHit));
 }
 
-TEST(LoopSoundAnimationPlayer, OneShotHitIsStartedAgainWhileTheClipLasts) {
-  SoundWorld w({Entry(SoundType::HammerHit, 0.09)});
-  Node& hammer = w.engine.CreateNode("hammer");
-  auto hit = Clip("HammerHit", 0.3f, true);
-  auto& animator = hammer.AddComponent<Animator>();
-  animator.controller = HammerController(hit);
-  animator.Rebind();
-  animator.SetBool("IsHit", true);
-  hammer.AddComponent<LoopSoundAnimationPlayer>().SetTargetAnimation(hit);
-  w.Frames(12);  // 0.2 s: the 0.09 s hit ended once, and was started again
-  EXPECT_EQ(w.Starts(SoundType::HammerHit), 2);
-}
-
-TEST(LoopSoundAnimationPlayer, OtherClipOrNoAnimatorStopsTheSound) {
+TEST(LoopSoundAnimationPlayer, ALoopingHitWithoutAnAnimatorIsStopped) {
   SoundWorld w({Entry(SoundType::HammerHit, 0.1, false, true)});
   Node& hammer = w.engine.CreateNode("hammer");
   hammer.AddComponent<LoopSoundAnimationPlayer>().SetTargetAnimation(Clip("HammerHit", 0.3f, true));

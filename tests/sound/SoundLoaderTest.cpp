@@ -76,8 +76,8 @@ TEST(SoundLoader, GeneratedClipsStartAndEndOnSilence) {
     EXPECT_LT(peak, 0.95f) << SoundTypeName(s.soundType) << " leaves no headroom";
   }
   const Sound& hit = content.sounds[3];
-  EXPECT_TRUE(hit.isLoop);
-  EXPECT_NEAR(hit.clip->Length(), 17.0 / 60.0, 1.0 / 44100) << "one strike period, so the loop keeps time with the strikes";
+  EXPECT_FALSE(hit.isLoop) << "one thud per strike";
+  EXPECT_LE(hit.clip->Length(), 17.0 / 60.0 + 1.0 / 44100) << "over before a held strike's next one starts it again";
 }
 
 TEST(SoundLoader, ReadsEveryFieldAndKeepsTheDefaults) {

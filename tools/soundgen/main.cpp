@@ -128,7 +128,8 @@ Samples Fail() {
 }
 
 // Hammer hit: a dull thud with a short knock, then silence to one strike period (17
-// frames at 60 per second), so the clip can loop in time with a held strike.
+// frames at 60 per second). It is played once per strike, so a held strike starts it
+// again just as it ends.
 Samples HammerHit() {
   Samples s = Silence(17.0 / 60.0);
   Noise noise;
