@@ -151,7 +151,7 @@ Probe LoadAll(sqlite3* db, Values& values, ForeignFn foreign) {
         if (v >= INT_MIN && v <= INT_MAX)
           values[key] = static_cast<int>(v);
         else
-          foreign(key, "the integer " + std::to_string(v) + ", past the int range", std::optional<int>());
+          foreign(key, "the integer " + std::to_string(v) + " (outside the int range)", std::optional<int>());
         break;
       }
       case SQLITE_TEXT:
