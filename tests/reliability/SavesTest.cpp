@@ -244,7 +244,7 @@ TEST(Saves, EveryEventTheLogCallsSent_IsInTheOutboxAfterAKill) {
 }
 
 // The limits of tuning.json "files" bound debug.log and analytics.jsonl across launches,
-// and a 20 MB player name is not written whole into each wallet line.
+// and a 2 MB player name is not written whole into each wallet line.
 TEST(Saves, TheLogAndTheOutboxStayWithinTheirTunedSize_AndAHugeNameIsClipped) {
   const std::vector<std::string> words = LevelWords();
   ScratchDir scratch;
@@ -257,7 +257,7 @@ TEST(Saves, TheLogAndTheOutboxStayWithinTheirTunedSize_AndAHugeNameIsClipped) {
   {
     auto prefs = qb::SqlitePrefs::Open(data + "/" + qb::SqlitePrefs::FILE_NAME).prefs;
     ASSERT_TRUE(prefs);
-    prefs->SetString("PlayerName", std::string(20 << 20, 'n'));
+    prefs->SetString("PlayerName", std::string(2 << 20, 'n'));  // far past any line of the log
   }
   for (int launchNo = 0; launchNo < 2; ++launchNo) {
     GameLaunch launch;
