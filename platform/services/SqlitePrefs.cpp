@@ -418,8 +418,9 @@ std::string SqlitePrefs::GetString(const std::string& key, const std::string& de
 }
 
 void SqlitePrefs::ReportWrongType(const std::string& key, const std::string& found, const std::string& used) const {
-  _copyBeforeCommit = true;
   if (!_reported.insert(key).second) return;
+  // One copy as found per run is enough: later reports find the same file.
+  if (!_copied) _copyBeforeCommit = true;
   const std::string line =
       "[Prefs] '" + ClipForLog(key) + "' in '" + _path + "' holds " + found + "; using " + used + ".";
   std::cerr << line << "\n";
@@ -428,6 +429,7 @@ void SqlitePrefs::ReportWrongType(const std::string& key, const std::string& fou
 
 void SqlitePrefs::KeepCopyAsFound() {
   _copyBeforeCommit = false;
+  _copied = true;
   const std::string base = _path + ".as-found-" + Timestamp();
   std::string copy = base;
   for (int n = 2; Exists(copy); ++n) copy = base + "-" + std::to_string(n);

@@ -108,6 +108,7 @@ class SqlitePrefs final : public PlayerPrefs, public EngineModule {
   std::map<std::string, Foreign> _foreign;
   mutable std::set<std::string> _reported;
   mutable bool _copyBeforeCommit = false;
+  bool _copied = false;
   DebugLog* _log = nullptr;
   int _lockFd = -1;
   bool _unsavedReported = false;

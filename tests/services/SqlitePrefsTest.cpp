@@ -404,6 +404,29 @@ TEST(SqlitePrefs, AWrongTypedValue_IsReportedOnce_AndTheFileIsCopiedAsideBeforeI
   }
 }
 
+// A wrong-typed count the game reads every frame and never writes: one report and one
+// copy, not one per commit.
+TEST(SqlitePrefs, AWrongTypedValueReadEveryFrame_IsReportedAndCopiedOnce) {
+  ScratchDir dir;
+  const std::string path = dir / SqlitePrefs::FILE_NAME;
+  { ASSERT_TRUE(OpenOk(path)); }
+  Exec(path, "INSERT INTO prefs VALUES ('BonusLamp_spell', 'three')");
+  auto prefs = OpenOk(path);
+  ASSERT_TRUE(prefs);
+  Engine engine;
+  prefs->SetLog(&engine.Log());
+  engine.AddModule(prefs.get());
+  for (int frame = 1; frame <= 5; ++frame) {
+    EXPECT_EQ(prefs->GetInt("BonusLamp_spell"), 0);
+    prefs->SetInt("CurrentSkin", frame);
+    engine.RunFrame(DT);
+  }
+  EXPECT_EQ(LinesWith(engine.Log(), "'BonusLamp_spell'"), 1);
+  EXPECT_EQ(dir.Matching("prefs.db.as-found-").size(), 1u);
+  EXPECT_EQ(InFile(path, "BonusLamp_spell"), "text:three") << "never written over";
+  engine.RemoveModule(prefs.get());
+}
+
 TEST(SqlitePrefs, StoreThatCannotBeOpened_IsAnErrorNamingTheFile_AndMovesNothing) {
   ScratchDir dir;
   WriteBytes(dir / "not-a-folder", "x");
