@@ -12,6 +12,8 @@
 #include "platform/services/SimulatedAdNetwork.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backend/web/LocalStorage.h"
+#include "platform/backend/web/WebAnalyticsOutbox.h"
+#include "platform/backend/web/WebBeacon.h"
 #include "platform/backend/web/WebBrowser.h"
 #include "platform/backend/web/WebPrefs.h"
 #else
@@ -99,9 +101,17 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
   // modules so that their work and callbacks happen on the frame loop.
   _reachability = std::make_unique<LocalReachability>(_options.network);
   _engine.GetServices().reachability = _reachability.get();
-  _analytics = std::make_unique<AnalyticsOutbox>(_options.dataDir + "/" + AnalyticsOutbox::FILE_NAME, &_engine.Log());
-  _engine.AddModule(_analytics.get());
-  _engine.GetServices().analytics = _analytics.get();
+#ifdef __EMSCRIPTEN__
+  // The page's memory goes with the tab: the outbox is in localStorage.
+  auto analytics = std::make_unique<WebAnalyticsOutbox>(std::make_unique<LocalStorage>(), std::make_unique<WebBeacon>(), &_engine.Log());
+  _webAnalytics = analytics.get();
+#else
+  auto analytics = std::make_unique<AnalyticsOutbox>(_options.dataDir + "/" + AnalyticsOutbox::FILE_NAME, &_engine.Log());
+  _fileAnalytics = analytics.get();
+#endif
+  _engine.AddModule(analytics.get());
+  _engine.GetServices().analytics = analytics.get();
+  _analytics = std::move(analytics);
   _social = std::make_unique<LocalSocialService>(&_engine.Log());
   _engine.AddModule(_social.get());
   _engine.GetServices().social = _social.get();
@@ -115,13 +125,36 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
     return false;
   }
   _engine.Log().SetMaxFileBytes(_content.files.debugLogMaxBytes);
-  _analytics->SetMaxFileBytes(_content.files.analyticsMaxBytes);
+#ifdef __EMSCRIPTEN__
+  StartAnalyticsDelivery();
+#else
+  _fileAnalytics->SetMaxFileBytes(_content.files.analyticsMaxBytes);
+#endif
   if (_options.render && !StartOffscreenRenderer(RENDER_WIDTH, RENDER_HEIGHT, error)) {
     exitStatus = 1;
     return false;
   }
   return true;
 }
+
+#ifdef __EMSCRIPTEN__
+// The hosting page may name a collector of its own; else tuning.json's, which the
+// content loader has checked.
+void Runtime::StartAnalyticsDelivery() {
+  const std::string page = PageAnalyticsEndpoint();
+  const std::string& endpoint = page.empty() ? _content.analytics.endpoint : page;
+  if (!_webAnalytics->SetEndpoint(endpoint)) {
+    const std::string line = "[Analytics outbox] The page's Module.quorbleAnalyticsEndpoint is no http:// or https:// address "
+                             "without spaces, user name or password; events stay in localStorage.";
+    std::cerr << line << "\n";
+    _engine.Log().Write(line);
+    return;
+  }
+  // Only the host: a collector's address may carry a key in its path or query.
+  if (!endpoint.empty())
+    _engine.Log().Write("[Analytics outbox] Events are delivered to " + endpoint.substr(0, endpoint.find_first_of("/?#", endpoint.find("://") + 3)));
+}
+#endif
 
 // A --render run draws what a player would see, at the phone-shaped size the driver's
 // screenshots are made at. Without a GL context there is nothing to screenshot, and a

@@ -17,6 +17,8 @@
 namespace qb {
 
 class LocalReachability;
+class AnalyticsService;
+class WebAnalyticsOutbox;
 class AnalyticsOutbox;
 class LocalSocialService;
 class SimulatedAdNetwork;
@@ -65,13 +67,17 @@ class Runtime {
 
  private:
   bool StartOffscreenRenderer(int width, int height, std::string& error);
+  void StartAnalyticsDelivery();
   AppOptions _options;
   // Declared before the engine so it outlives the scene: components torn down with the
   // engine may still read or write it, and its last writes commit when it closes.
   std::unique_ptr<PlayerPrefs> _prefs;
   // The same holds for the network, analytics, social and ad services.
   std::unique_ptr<LocalReachability> _reachability;
-  std::unique_ptr<AnalyticsOutbox> _analytics;
+  std::unique_ptr<AnalyticsService> _analytics;
+  // The same service as its own type: the browser's, or the native file outbox.
+  WebAnalyticsOutbox* _webAnalytics = nullptr;
+  AnalyticsOutbox* _fileAnalytics = nullptr;
   std::unique_ptr<LocalSocialService> _social;
   std::unique_ptr<SimulatedAdNetwork> _adNetwork;
   // Audio and vibration outlive the engine too: sources release their voices while the

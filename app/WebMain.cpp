@@ -30,6 +30,7 @@
 #include "platform/backend/web/WebCanvas.h"
 #include "platform/backend/web/WebGl.h"
 #include "platform/backend/web/WebPage.h"
+#include "platform/backend/web/WebTabLock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/EndGameView.h"
@@ -218,14 +219,17 @@ int main() {
     qb::ReportPageFailure(parsed.error);
     return 1;
   }
-  // The game lives as long as the page; nothing tears it down.
+  // The game lives as long as the page; nothing tears it down. It opens the store only
+  // once this tab is the one that plays.
   auto* game = new qb::WebGame(*parsed.options);
-  std::string error;
-  if (!game->Start(error)) {
-    qb::ReportPageFailure(error);
-    return 1;
-  }
-  qb::qb_install_hooks(game);
-  emscripten_set_main_loop_arg(&qb::AnimationFrame, game, 0, 1);
+  qb::WebTabLock::WhenThisTabPlays([game] {
+    std::string error;
+    if (!game->Start(error)) {
+      qb::ReportPageFailure(error);
+      return;
+    }
+    qb::qb_install_hooks(game);
+    emscripten_set_main_loop_arg(&qb::AnimationFrame, game, 0, 0);
+  });
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/AdsTuning.h"
+#include "analytics/AnalyticsTuning.h"
 #include "deformation/DeformBakeSO.h"
 #include "economy/EconomyTuning.h"
 #include "economy/StoreItemDefinition.h"
@@ -39,6 +40,8 @@ struct GameContent {
   std::vector<QuorbleDataObject> levels;
   // ads: the ad service key, unit identifiers and the ad gate's tuning (tuning.json "ads")
   AdsTuning ads;
+  // analytics: where the browser build delivers its events (tuning.json "analytics")
+  AnalyticsTuning analytics;
   // economy: bonus names and prices, the store's name and ad reward (tuning.json "economy")
   // and the store's items in display order (store.json)
   EconomyTuning economy;

@@ -25,6 +25,7 @@ std::optional<std::string> LoadTuningContent(const std::string& dir, GameContent
   const Section sections[] = {
       {"level", ParseLevelTuning}, {"hammer", ParseHammerTuning}, {"economy", ParseEconomyTuning},
       {"ui", ParseUiTuning},       {"ads", ParseAdsTuning},           {"files", ParseFilesTuning},
+      {"analytics", ParseAnalyticsTuning},
   };
   std::vector<std::string_view> known;
   for (const Section& s : sections) known.push_back(s.key);

@@ -20,5 +20,6 @@ std::optional<std::string> ParseEconomyTuning(const nlohmann::json& root, const 
 std::optional<std::string> ParseUiTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
 std::optional<std::string> ParseAdsTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
 std::optional<std::string> ParseFilesTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
+std::optional<std::string> ParseAnalyticsTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
 
 }  // namespace qb

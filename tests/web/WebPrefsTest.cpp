@@ -10,44 +10,10 @@
 
 #include "platform/backend/web/WebPrefs.h"
 #include "platform/core/Engine.h"
+#include "tests/web/FakePageStorage.h"
 
 namespace qb {
 namespace {
-
-// What the fake page storage holds and does, shared with the test after the store
-// has taken the storage.
-struct Page {
-  std::map<std::string, std::string> items;
-  int writes = 0;
-  bool readRefused = false;
-  std::string refuseWritesTo;  // a key whose writes fail ("*" for every key)
-};
-
-class FakeStorage : public KeyValueStorage {
- public:
-  explicit FakeStorage(std::shared_ptr<Page> page) : _page(std::move(page)) {}
-  bool Read(const std::string& key, std::optional<std::string>& value, std::string& error) override {
-    if (_page->readRefused) {
-      error = "SecurityError: storage is disabled";
-      return false;
-    }
-    auto it = _page->items.find(key);
-    value = it == _page->items.end() ? std::nullopt : std::optional<std::string>(it->second);
-    return true;
-  }
-  bool Write(const std::string& key, const std::string& value, std::string& error) override {
-    if (_page->refuseWritesTo == "*" || _page->refuseWritesTo == key) {
-      error = "QuotaExceededError: the quota has been exceeded";
-      return false;
-    }
-    ++_page->writes;
-    _page->items[key] = value;
-    return true;
-  }
-
- private:
-  std::shared_ptr<Page> _page;
-};
 
 constexpr const char* KEY = WebPrefs::STORAGE_KEY;
 constexpr const char* STAMP = "20240101-120000";
@@ -211,14 +177,19 @@ TEST(WebPrefs, ARefusedWriteKeepsTheChangesAndIsRetriedAndReportedOnce) {
   prefs.EndFrame(engine);
   EXPECT_TRUE(prefs.HasPendingWrites());
   EXPECT_NE(prefs.LastError().find("QuotaExceededError"), std::string::npos);
-  int reports = 0;
-  for (const std::string& line : engine.Log().Lines()) reports += line.find("Could not save") != std::string::npos;
-  EXPECT_EQ(reports, 1);
+  auto reports = [&engine](const char* what) {
+    int n = 0;
+    for (const std::string& line : engine.Log().Lines()) n += line.find(what) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(reports("Could not save"), 1);
 
   page->refuseWritesTo.clear();
   prefs.EndFrame(engine);
+  prefs.EndFrame(engine);
   EXPECT_FALSE(prefs.HasPendingWrites());
   EXPECT_TRUE(prefs.LastError().empty());
+  EXPECT_EQ(reports("again"), 1) << "the recovery is said once too";
   auto reopened = Open(page);
   EXPECT_EQ(reopened.prefs->GetInt("money"), 300);
 }

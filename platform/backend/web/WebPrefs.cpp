@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <ctime>
-#include <iostream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -165,14 +164,15 @@ void WebPrefs::Save() {
 
 void WebPrefs::SaveAndReport(Engine& engine) {
   Save();
-  if (_lastError.empty() || _lastError == _lastReported) {
-    if (_lastError.empty()) _lastReported.clear();
-    return;
-  }
+  if (_lastError == _lastReported) return;
+  std::string line;
+  if (_lastError.empty())
+    line = "[Prefs] Saved to localStorage '" + _key + "' again; every change kept meanwhile is in it.";
+  else
+    line = "[Prefs] Could not save to localStorage '" + _key + "' (" + _lastError +
+           "); the changes are kept and saving is retried each frame.";
   _lastReported = _lastError;
-  std::string line = "[Prefs] Could not save to localStorage '" + _key + "' (" + _lastError +
-                     "); the changes are kept and saving is retried each frame.";
-  std::cerr << line << "\n";
+  // The page's debug log is the console.
   engine.Log().Write(line);
 }
 

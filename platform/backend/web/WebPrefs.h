@@ -6,7 +6,7 @@
 // store is written with one setItem of the document, so a closed tab leaves the state
 // of some whole frame, never half of one. A write the browser refuses (quota, storage
 // switched off) keeps the changes pending; the next frame tries again, and the failure
-// is reported once per reason.
+// is reported once per reason, and once more when saving works again.
 //
 // A stored document that is not readable (not JSON, not ours) is copied aside under
 // "<key>.corrupt-<timestamp>" with one console line, and a fresh store starts. When it

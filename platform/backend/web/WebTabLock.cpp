@@ -1,0 +1,92 @@
+#include "platform/backend/web/WebTabLock.h"
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <utility>
+
+// The page's lock request calls back into the game through this export, once.
+extern "C" EMSCRIPTEN_KEEPALIVE void qb_web_tab_plays(std::function<void()>* play) {
+  std::unique_ptr<std::function<void()>> owned(play);
+  (*owned)();
+}
+
+namespace qb {
+
+namespace {
+
+// The notice is plain page markup in the game's colours: it must be readable before
+// (and without) the game's renderer, in a tab that has not started the game at all.
+EM_JS(void, qb_tab_lock_request, (const char* name, void* callback), {
+  var lockName = UTF8ToString(name);
+  var notice = null;
+  function showNotice() {
+    if (notice) return;
+    notice = document.createElement("div");
+    notice.id = "quorble-other-tab";
+    notice.setAttribute("role", "alert");
+    notice.style.cssText = "position:fixed;left:0;top:0;right:0;bottom:0;z-index:10;display:flex;align-items:center;justify-content:center;" +
+      "padding:24px;box-sizing:border-box;background:linear-gradient(#A08CFF,#FFC09F);" +
+      "font:600 20px/1.4 system-ui,-apple-system,'Segoe UI',Roboto,sans-serif;color:#2B2D42;text-align:center;";
+    var card = document.createElement("div");
+    card.style.cssText = "max-width:420px;background:#FFFFFF;border-radius:28px;padding:28px 24px;" +
+      "box-shadow:0 8px 32px rgba(20,24,48,0.25);";
+    var title = document.createElement("div");
+    title.textContent = "Quorble is open in another tab";
+    title.style.cssText = "font-size:26px;font-weight:700;margin-bottom:12px;";
+    var body = document.createElement("div");
+    body.textContent = "Keep playing there. When you close that tab, the game carries on here with your coins.";
+    body.style.cssText = "color:#787C92;";
+    card.appendChild(title);
+    card.appendChild(body);
+    notice.appendChild(card);
+    document.body.appendChild(notice);
+  }
+  var started = false;
+  function start() {
+    if (started) return;
+    started = true;
+    if (notice) {
+      notice.remove();
+      notice = null;
+    }
+    try {
+      _qb_web_tab_plays(callback);
+    } catch (e) {
+      // Thrown inside the lock's callback it would end the lock; the page's error
+      // handler still hears of it.
+      setTimeout(function() { throw e; });
+    }
+  }
+  var held = function() { return new Promise(function() {}); };
+  var locks = navigator.locks;
+  if (!locks || typeof locks.request !== "function") {
+    console.log("[Tabs] This browser offers no Web Locks here (an old browser, or a page not served over https): " +
+                "a second tab of the game is not kept out.");
+    setTimeout(start);
+    return;
+  }
+  locks.request(lockName, { ifAvailable: true }, function(lock) {
+    if (lock) {
+      start();
+      return held();
+    }
+    showNotice();
+    console.log("[Tabs] The game is open in another tab; this tab waits until that one closes.");
+    locks.request(lockName, function() {
+      console.log("[Tabs] The other tab closed; the game starts here.");
+      start();
+      return held();
+    });
+    return undefined;
+  });
+});
+
+}  // namespace
+
+void WebTabLock::WhenThisTabPlays(std::function<void()> play) {
+  qb_tab_lock_request(LOCK_NAME, new std::function<void()>(std::move(play)));
+}
+
+}  // namespace qb

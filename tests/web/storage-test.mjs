@@ -1,0 +1,488 @@
+// What the browser game keeps in localStorage, tried the ways a player's browser treats
+// it: a tab that dies in the middle of play, a storage that is full, a stored document
+// that is damaged, two tabs of the game at once, and the analytics outbox delivered to
+// a collector on 127.0.0.1 with the network on, off and refusing.
+//
+// Usage: node tests/web/storage-test.mjs [--dir out/web-game] [--screenshots out/web-screenshots]
+// The pages come from a small static server of ours on 127.0.0.1; the notice of the
+// second tab is kept as web-other-tab.png in the screenshot folder.
+import { execFileSync } from "node:child_process";
+import { createReadStream, mkdirSync, statSync } from "node:fs";
+import { createServer } from "node:http";
+import path from "node:path";
+import process from "node:process";
+import { fileURLToPath } from "node:url";
+
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, "../..");
+
+function argument(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+const siteDir = path.resolve(argument("--dir", path.join(repo, "out/web-game")));
+const shotDir = path.resolve(argument("--screenshots", path.join(repo, "out/web-screenshots")));
+
+const PREFS = "quorble.prefs";
+const OUTBOX = "quorble.analytics";
+const START_TIMEOUT_MS = 120000;
+const STEP_TIMEOUT_MS = 30000;
+// A returning player with coins: the keys are up at the first tap, so a typed word wins.
+const RETURNING = { quorble_prefs: 1, values: { TutorialCompleted: 1, PlayerName: "localplayer", PlayerMoney: 250 } };
+
+// --- the servers ---------------------------------------------------------------------
+
+const TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".json": "application/json",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".png": "image/png",
+};
+
+// Serves the files of `root` and nothing else: no listing, no path outside it.
+function serveSite(root) {
+  return listen((req, res) => {
+    let name;
+    try {
+      name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
+    } catch {
+      res.writeHead(400).end();
+      return;
+    }
+    if (name.endsWith("/")) name += "index.html";
+    const file = path.resolve(root, "." + path.posix.normalize(name));
+    let info = null;
+    if ((req.method === "GET" || req.method === "HEAD") && file.startsWith(root + path.sep) && !name.includes("\0")) {
+      try {
+        info = statSync(file);
+      } catch {
+        info = null;
+      }
+    }
+    if (!info || !info.isFile()) {
+      res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
+      return;
+    }
+    res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream", "Content-Length": info.size, "Cache-Control": "no-store" });
+    if (req.method === "HEAD") res.end();
+    else createReadStream(file).pipe(res);
+  });
+}
+
+// The analytics collector: every POST body is JSON lines, one event each.
+function serveCollector(records) {
+  return listen((req, res) => {
+    if (req.method !== "POST") {
+      res.writeHead(405).end();
+      return;
+    }
+    let body = "";
+    req.setEncoding("utf8");
+    req.on("data", (chunk) => (body += chunk));
+    req.on("end", () => {
+      for (const line of body.split("\n")) {
+        if (!line) continue;
+        try {
+          records.push(JSON.parse(line));
+        } catch {
+          records.push({ unparsed: line });
+        }
+      }
+      res.writeHead(204).end();
+    });
+  });
+}
+
+function listen(handler) {
+  const server = createServer(handler);
+  return new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => resolve(server));
+  });
+}
+
+// --- the browser ---------------------------------------------------------------------
+
+function chromiumPath() {
+  try {
+    return execFileSync("which", ["chromium"], { encoding: "utf8" }).trim();
+  } catch {
+    throw new Error("no chromium on PATH (Debian packages chromium and chromium-driver)");
+  }
+}
+
+async function launch() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    chromiumSandbox: process.getuid() !== 0,
+    args: ["--disable-gpu", "--enable-unsafe-swiftshader", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync", "--disable-quic"],
+  });
+}
+
+// A desktop-sized page: the keyboard types the word, which wins a level in seconds.
+async function desktop(browser, seed = RETURNING) {
+  const context = await browser.newContext({ viewport: { width: 480, height: 800 } });
+  if (seed) {
+    await context.addInitScript(([key, doc]) => {
+      if (!localStorage.getItem(key)) localStorage.setItem(key, doc);
+    }, [PREFS, JSON.stringify(seed)]);
+  }
+  return context;
+}
+
+let failures = 0;
+function check(ok, what, detail) {
+  if (ok) console.log(`ok   ${what}`);
+  else {
+    failures++;
+    console.log(`FAIL ${what}${detail === undefined ? "" : ": " + detail}`);
+  }
+  return ok;
+}
+
+class Game {
+  constructor(page) {
+    this.page = page;
+    this.console = [];
+    page.on("console", (m) => this.console.push(m.text()));
+    page.on("pageerror", (e) => this.console.push("pageerror: " + e.message));
+  }
+
+  static async open(context, url) {
+    const game = new Game(await context.newPage());
+    await game.page.goto(url);
+    return game;
+  }
+
+  lines(fragment) {
+    return this.console.filter((l) => l.includes(fragment));
+  }
+
+  async dump() {
+    const line = await this.page.evaluate(() => (window.Module && Module.quorbleDump ? Module.quorbleDump() : null));
+    return line ? JSON.parse(line) : null;
+  }
+
+  async until(test, timeout = STEP_TIMEOUT_MS) {
+    const end = Date.now() + timeout;
+    while (Date.now() < end) {
+      const d = await this.dump().catch(() => null);
+      if (d && test(d)) return d;
+      await this.page.waitForTimeout(100);
+    }
+    return null;
+  }
+
+  async running() {
+    return this.until((d) => d.menu === true && d.word, START_TIMEOUT_MS);
+  }
+
+  async click(rect) {
+    await this.page.mouse.click(rect.x + rect.width / 2, rect.y + rect.height / 2);
+  }
+
+  // From the menu: the start tap, the word typed, the level won and its coins counted in.
+  async winLevel() {
+    const ui = await this.page.evaluate(() => Module.quorbleUi());
+    const before = await this.dump();
+    if (!before.menu) return null;
+    await this.click(ui.start);
+    const d = await this.until((x) => x.menu === false && x.letters_ui === true);
+    if (!d) return null;
+    await this.page.keyboard.type(d.word.toLowerCase(), { delay: 60 });
+    const won = await this.until((x) => x.window === "endgame" && x.end_window && x.end_window.continue);
+    if (!won) return null;
+    return this.until((x) => x.money > before.money);
+  }
+
+  async continueLevel() {
+    const ui = await this.page.evaluate(() => Module.quorbleUi());
+    const level = (await this.dump()).level_index;
+    await this.click(ui.continue);
+    return this.until((x) => x.window === null && x.level_index !== level);
+  }
+
+  async item(key) {
+    return this.page.evaluate((k) => localStorage.getItem(k), key);
+  }
+
+  async storedMoney() {
+    try {
+      return JSON.parse(await this.item(PREFS)).values.PlayerMoney;
+    } catch {
+      return undefined;
+    }
+  }
+}
+
+// --- the scenarios -------------------------------------------------------------------
+
+// A tab closed right after coins came in, without the game hearing of it (no pagehide,
+// no quit, as when a phone kills the browser): what the game showed is what the next
+// tab finds, and the closed tab leaves nothing locked.
+async function tabKilledMidPlay(browser, base) {
+  const context = await desktop(browser);
+  // Listeners ahead of the game's, which cut its hide notifications off once asked to.
+  await context.addInitScript(() => {
+    const deaf = (e) => window.quorbleDeaf && e.stopImmediatePropagation();
+    window.addEventListener("pagehide", deaf, true);
+    document.addEventListener("visibilitychange", deaf, true);
+  });
+  const game = await Game.open(context, base + "/");
+  if (!check(await game.running(), "the game starts for a returning player")) return context;
+  const won = await game.winLevel();
+  if (!check(won && won.money > 250, "a won level's coins reach the wallet", JSON.stringify(await game.dump()))) return context;
+  // The game must not hear the tab go: its hide listeners are cut off, as a kill would.
+  await game.page.evaluate(() => (window.quorbleDeaf = true));
+  const shown = (await game.dump()).money;
+  const saves = game.lines("<SAVE>").length;
+  await game.page.close();
+  check(game.lines("<SAVE>").length === saves, "the closed tab ran no quit", game.console.slice(-6).join(" | "));
+  const next = await Game.open(context, base + "/");
+  const d = await next.running();
+  check(d && d.money === shown, "after the tab was killed mid-play, a new tab plays with the coins last shown", `${shown} -> ${d && d.money}`);
+  return context;
+}
+
+// localStorage filled to the last byte while the game runs.
+async function storageFull(browser, base) {
+  const context = await desktop(browser);
+  const game = await Game.open(context, base + "/");
+  if (!check(await game.running(), "the game starts before the storage fills")) return context;
+  const filled = await game.page.evaluate(() => {
+    let bytes = 0;
+    let n = 0;
+    for (let size = 1 << 20; size >= 1; ) {
+      try {
+        localStorage.setItem("filler-" + n++, "x".repeat(size));
+        bytes += size;
+      } catch {
+        size >>= 1;
+      }
+    }
+    return bytes;
+  });
+  console.log(`     (localStorage filled with ${(filled / 1048576).toFixed(1)} M characters)`);
+  const before = await game.item(PREFS);
+  const won = await game.winLevel();
+  check(won && won.money > 250, "with the storage full, a level is still won and its coins counted in", JSON.stringify(await game.dump()));
+  const refusals = game.lines("[Prefs] Could not save to localStorage 'quorble.prefs'");
+  check(refusals.length === 1 && /quota/i.test(refusals[0]), "the refused write is reported once, naming the key and the quota",
+        game.lines("Prefs").join(" | "));
+  check((await game.item(PREFS)) === before, "the stored document is left whole as it was");
+  const next = await game.continueLevel();
+  check(next, "play goes on to the next level", JSON.stringify(await game.dump()));
+  const money = (await game.dump()).money;
+
+  await game.page.evaluate(() => {
+    for (const k of Object.keys(localStorage)) if (k.startsWith("filler-")) localStorage.removeItem(k);
+  });
+  await game.until((x) => x.frame > next.frame + 5);
+  check((await game.storedMoney()) === money && game.lines("again").length === 1,
+        "once there is room, the kept changes are saved and the recovery is said", `${await game.storedMoney()} vs ${money}`);
+  const reopened = await Game.open(context, base + "/");
+  await game.page.close();
+  const d = await reopened.running();
+  check(d && d.money === money, "a new tab then has every coin", `${money} -> ${d && d.money}`);
+  return context;
+}
+
+// Documents that are not a store of ours: each is set aside under its own key, said on
+// the console, and the game starts afresh on a new store.
+async function damagedDocuments(browser, base) {
+  const cases = [
+    ["not JSON", "{not json"],
+    ["JSON of someone else", '{"theme":"dark"}'],
+    ["a store of a later format", '{"quorble_prefs":2,"values":{"PlayerMoney":900}}'],
+    ["our store cut short", '{"quorble_prefs":1,"values":{"PlayerMoney":9'],
+  ];
+  const context = await desktop(browser, null);
+  for (const [what, text] of cases) {
+    const page = await context.newPage();
+    await page.goto(base + "/404-blank");
+    await page.evaluate(([key, t]) => {
+      localStorage.clear();
+      localStorage.setItem(key, t);
+    }, [PREFS, text]);
+    const game = new Game(page);
+    await page.goto(base + "/");
+    const d = await game.running();
+    const items = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
+    const aside = Object.keys(items).filter((k) => k.startsWith(PREFS + ".corrupt-"));
+    let fresh = null;
+    try {
+      fresh = JSON.parse(items[PREFS]);
+    } catch {
+      fresh = null;
+    }
+    check(d && d.money !== 900 && aside.length === 1 && items[aside[0]] === text && fresh && fresh.quorble_prefs === 1 &&
+          game.lines(aside[0] || "corrupt-").length === 1,
+          `${what}: set aside whole under ${aside[0] || "(none)"}, said once on the console, a fresh store started`,
+          JSON.stringify({ money: d && d.money, items: Object.keys(items), lines: game.lines("[Prefs]") }));
+    await page.close();
+  }
+  return context;
+}
+
+// Two tabs: the second says the game is open elsewhere and stays out of the store; when
+// the first closes it takes over with the first one's coins, and keeps its own.
+async function twoTabs(browser, base) {
+  const context = await desktop(browser);
+  const first = await Game.open(context, base + "/");
+  if (!check(await first.running(), "the first tab plays")) return context;
+  const second = await Game.open(context, base + "/");
+  await second.page.waitForSelector("#quorble-other-tab", { timeout: START_TIMEOUT_MS }).catch(() => null);
+  await second.page.waitForTimeout(1500);
+  const notice = await second.page.evaluate(() => {
+    const n = document.getElementById("quorble-other-tab");
+    if (!n) return null;
+    const r = n.getBoundingClientRect();
+    return { text: n.innerText, width: r.width, height: r.height, hook: typeof (window.Module && Module.quorbleDump) };
+  });
+  check(notice && /open in another tab/.test(notice.text) && notice.width >= 480 && notice.height >= 800 && notice.hook === "undefined",
+        "a second tab covers the page with a notice that the game is open in another tab, and does not start", JSON.stringify(notice));
+  mkdirSync(shotDir, { recursive: true });
+  await second.page.screenshot({ path: path.join(shotDir, "web-other-tab.png") });
+
+  const won = await first.winLevel();
+  check(won && won.money > 250, "the first tab earns coins meanwhile", JSON.stringify(await first.dump()));
+  const earned = (await first.dump()).money;
+  check(second.lines("[Prefs]").length === 0 && second.lines("SAVE").length === 0, "the waiting tab never touched the store");
+
+  await first.page.close();
+  const d = await second.running();
+  check(d && d.money === earned && (await second.page.$("#quorble-other-tab")) === null,
+        "once the first tab closes, the second takes over with its coins", `${earned} -> ${d && d.money}`);
+  if (!d) return context;
+  const again = await second.winLevel();
+  check(again && again.money > earned, "the second tab earns coins on top", JSON.stringify(await second.dump()));
+  const total = (await second.dump()).money;
+  const third = await Game.open(context, base + "/");
+  await second.page.close();
+  const last = await third.running();
+  check(last && last.money === total, "a later tab has the coins of both", `${total} -> ${last && last.money}`);
+  return context;
+}
+
+// The outbox delivered to a collector of ours: online, offline (the events wait in
+// localStorage across a reload), and with the browser refusing beacons.
+async function analyticsDelivery(browser, base, collector, records) {
+  const context = await desktop(browser);
+  // The hosting page's way to name a collector (the game's own page sets none).
+  await context.addInitScript((url) => {
+    let module;
+    Object.defineProperty(window, "Module", {
+      configurable: true,
+      get: () => module,
+      set: (m) => {
+        if (m && typeof m === "object") m.quorbleAnalyticsEndpoint = url;
+        module = m;
+      },
+    });
+    if (sessionStorage.getItem("refuse-beacons")) navigator.sendBeacon = () => false;
+  }, collector + "/events");
+  const reported = []; // every "[Game Analytics]" line of every visit
+  const visits = [];
+  const visit = async () => {
+    const game = await Game.open(context, base + "/");
+    visits.push(game);
+    return game;
+  };
+  const outbox = async (game) => {
+    try {
+      return JSON.parse(await game.item(OUTBOX)).events;
+    } catch {
+      return null;
+    }
+  };
+  const arrived = async (n) => {
+    const end = Date.now() + STEP_TIMEOUT_MS;
+    while (records.length < n && Date.now() < end) await new Promise((r) => setTimeout(r, 100));
+    return records.length >= n;
+  };
+
+  // Online: the launch's level_start, then the level's finish.
+  let game = await visit();
+  if (!check(await game.running(), "the game starts with a collector set")) return context;
+  await game.winLevel();
+  await arrived(2);
+  check(records.length === 2 && records[0].event === "level_start" && records[1].event === "level_finish" &&
+        records[1].data.result === "win", "online, the level's events reach the collector", JSON.stringify(records));
+  check(JSON.stringify(await outbox(game)) === "[]", "and leave the outbox");
+
+  // Offline: the next level's start waits in localStorage, also across the page hide.
+  await context.setOffline(true);
+  await game.continueLevel();
+  await game.page.waitForTimeout(1500);
+  const waiting = await outbox(game);
+  check(records.length === 2 && waiting && waiting.length === 1 && waiting[0].event === "level_start",
+        "offline, the event waits in the outbox", JSON.stringify(waiting));
+  await game.page.close();
+  await context.setOffline(false);
+
+  // Beacons refused: the stored event and the launch's own wait too.
+  game = await visit();
+  await game.page.evaluate(() => sessionStorage.setItem("refuse-beacons", "1"));
+  await game.page.reload();
+  await game.running();
+  await game.page.waitForTimeout(1500);
+  const refused = await outbox(game);
+  check(records.length === 2 && refused && refused.length >= 2, "with beacons refused, the events stay in the outbox",
+        JSON.stringify(refused && refused.map((e) => e.event)));
+  await game.page.evaluate(() => sessionStorage.removeItem("refuse-beacons"));
+
+  // A reload with a working network delivers everything that waited.
+  await game.page.reload();
+  await game.running();
+  for (const g of visits) reported.push(...g.lines("[Game Analytics]"));
+  await arrived(reported.length);
+  await game.page.waitForTimeout(1000);
+  const ids = records.map((r) => r.id);
+  const once = new Set(ids).size === ids.length;
+  check(records.length === reported.length && once && !records.some((r) => r.unparsed),
+        `each of the ${reported.length} events reported arrives exactly once`, JSON.stringify(records.map((r) => `${r.event}:${r.id}`)));
+  check(JSON.stringify(await outbox(game)) === "[]", "after the reload the outbox is empty");
+  return context;
+}
+
+async function main() {
+  try {
+    statSync(path.join(siteDir, "index.html"));
+  } catch {
+    console.error(`storage-test: no page in ${siteDir}; build it with scripts/build-web.sh`);
+    process.exit(2);
+  }
+  const records = [];
+  const site = await serveSite(siteDir);
+  const collector = await serveCollector(records);
+  const base = `http://127.0.0.1:${site.address().port}`;
+  const browser = await launch();
+  console.log(`storage-test: ${await browser.version()} on ${base}`);
+  try {
+    await (await tabKilledMidPlay(browser, base)).close();
+    await (await storageFull(browser, base)).close();
+    await (await damagedDocuments(browser, base)).close();
+    await (await twoTabs(browser, base)).close();
+    await (await analyticsDelivery(browser, base, `http://127.0.0.1:${collector.address().port}`, records)).close();
+  } finally {
+    await browser.close();
+    site.close();
+    collector.close();
+  }
+  if (failures) {
+    console.log(`storage-test: ${failures} check(s) FAILED`);
+    process.exit(1);
+  }
+  console.log("storage-test: every check passed");
+}
+
+main().catch((e) => {
+  console.error("storage-test:", e && e.stack ? e.stack : e);
+  process.exit(1);
+});
