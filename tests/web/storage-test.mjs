@@ -284,7 +284,7 @@ async function storageFull(browser, base) {
     for (const k of Object.keys(localStorage)) if (k.startsWith("filler-")) localStorage.removeItem(k);
   });
   await game.until((x) => x.frame > next.frame + 5);
-  check((await game.storedMoney()) === money && game.lines("again").length === 1,
+  check((await game.storedMoney()) === money && game.lines("Saved to localStorage 'quorble.prefs' again").length === 1,
         "once there is room, the kept changes are saved and the recovery is said", `${await game.storedMoney()} vs ${money}`);
   const reopened = await Game.open(context, base + "/");
   await game.page.close();
@@ -350,12 +350,15 @@ async function twoTabs(browser, base) {
   mkdirSync(shotDir, { recursive: true });
   await second.page.screenshot({ path: path.join(shotDir, "web-other-tab.png") });
 
+  // A tab in the background gets no animation frames: the player goes back to the first.
+  await first.page.bringToFront();
   const won = await first.winLevel();
   check(won && won.money > 250, "the first tab earns coins meanwhile", JSON.stringify(await first.dump()));
   const earned = (await first.dump()).money;
   check(second.lines("[Prefs]").length === 0 && second.lines("SAVE").length === 0, "the waiting tab never touched the store");
 
   await first.page.close();
+  await second.page.bringToFront();
   const d = await second.running();
   check(d && d.money === earned && (await second.page.$("#quorble-other-tab")) === null,
         "once the first tab closes, the second takes over with its coins", `${earned} -> ${d && d.money}`);
