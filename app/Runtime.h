@@ -76,8 +76,11 @@ class Runtime {
   std::unique_ptr<LocalReachability> _reachability;
   std::unique_ptr<AnalyticsService> _analytics;
   // The same service as its own type: the browser's, or the native file outbox.
+#ifdef __EMSCRIPTEN__
   WebAnalyticsOutbox* _webAnalytics = nullptr;
+#else
   AnalyticsOutbox* _fileAnalytics = nullptr;
+#endif
   std::unique_ptr<LocalSocialService> _social;
   std::unique_ptr<SimulatedAdNetwork> _adNetwork;
   // Audio and vibration outlive the engine too: sources release their voices while the

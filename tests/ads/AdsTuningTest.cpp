@@ -1,5 +1,6 @@
 // The "ads" section of tuning.json: the formats of the key and unit identifiers, the
-// delay, the ad-error message, and messages that name the place without the secret.
+// delay, the ad-error message, and messages that name the place without the secret;
+// and the "analytics" section beside it.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -82,3 +83,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MessageNotAnObject", "/ads/adErrorMessage", "oops", "adErrorMessage: expected an object"},
         BadCase{"SectionNotAnObject", "/ads", nlohmann::json::array(), "ads: expected an object"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The "analytics" section beside it: where the browser build delivers its events.
+TEST(AnalyticsTuning, TheEndpointIsEmptyOrAWebAddressWithoutCredentials) {
+  struct Case {
+    nlohmann::json section;
+    const char* refusal;  // "" when it loads
+    const char* endpoint;
+  };
+  const Case cases[] = {
+      {nlohmann::json::object(), "", ""},
+      {{{"endpoint", ""}}, "", ""},
+      {{{"endpoint", "https://collect.example.com/e"}}, "", "https://collect.example.com/e"},
+      {{{"endpoint", "ftp://collect.example.com/"}}, "content/tuning.json: analytics.endpoint: expected \"\" or an http:// or https://", ""},
+      {{{"endpoint", "https://me:secret@collect.example.com/"}}, "analytics.endpoint: expected", ""},
+      {{{"endpoint", 7}}, "content/tuning.json: analytics.endpoint: expected a string", ""},
+      {{{"endpont", "https://collect.example.com/"}}, "unknown key 'endpont', did you mean 'endpoint'?", ""},
+      {"https://collect.example.com/", "content/tuning.json: analytics: expected an object", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section.dump());
+    GameContent content;
+    std::optional<std::string> problem = ParseAnalyticsTuning({{"analytics", c.section}}, PATH, content);
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(problem, std::nullopt);
+      EXPECT_EQ(content.analytics.endpoint, c.endpoint);
+    } else {
+      ASSERT_TRUE(problem);
+      EXPECT_NE(problem->find(c.refusal), std::string::npos) << *problem;
+      EXPECT_EQ(problem->find("secret"), std::string::npos) << "a credential is not repeated: " << *problem;
+      EXPECT_TRUE(content.analytics.endpoint.empty());
+    }
+  }
+}

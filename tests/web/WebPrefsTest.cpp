@@ -62,9 +62,12 @@ TEST(WebPrefs, AReopenedStoreReadsBackEveryValueWithItsType) {
   EXPECT_EQ(prefs.GetString("name"), "Zoë \"quoted\"\n");
   EXPECT_TRUE(prefs.HasKey("empty"));
   EXPECT_EQ(prefs.GetString("empty", "x"), "");
-  // An int key is no string and a string key no int.
-  EXPECT_EQ(prefs.GetString("money", "none"), "none");
+  // Read as the other type (and reported): an int gives its text, a text that is no
+  // number the default.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(prefs.GetString("money", "none"), "-7");
   EXPECT_EQ(prefs.GetInt("name", 42), 42);
+  testing::internal::GetCapturedStderr();
   EXPECT_FALSE(prefs.HasKey("absent"));
 }
 
@@ -83,17 +86,67 @@ TEST(WebPrefs, WritesAfterTheLastFrameAreSavedAtQuitAndOnTeardown) {
   EXPECT_EQ(reopened.prefs->GetInt("in_teardown"), 2);
 }
 
-TEST(WebPrefs, StoredValuesOfOtherTypesReadAsAbsentAndTheRestStays) {
+TEST(WebPrefs, WrongTypedValuesAreReportedOnceKeptAndTheDocumentCopiedAsFoundBeforeTheFirstSave) {
   auto page = std::make_shared<Page>();
-  page->items[KEY] =
-      R"({"quorble_prefs":1,"values":{"ok":5,"text":"t","real":1.5,"flag":true,"none":null,"list":[1],)"
-      R"("obj":{},"high":2147483648,"low":-2147483649,"huge":18446744073709551615}})";
+  const std::string asFound =
+      R"({"quorble_prefs":1,"values":{"ok":5,"text":"t","money":"500","word":"abc","real":1.5,"whole":7.0,"flag":true,)"
+      R"("none":null,"list":[1],"obj":{},"high":2147483648,"huge":18446744073709551615}})";
+  page->items[KEY] = asFound;
+  testing::internal::CaptureStderr();
   auto opened = Open(page);
   WebPrefs& prefs = *opened.prefs;
   EXPECT_TRUE(opened.notice.empty());
   EXPECT_EQ(prefs.GetInt("ok"), 5);
   EXPECT_EQ(prefs.GetString("text"), "t");
-  for (const char* key : {"real", "flag", "none", "list", "obj", "high", "low", "huge"}) EXPECT_FALSE(prefs.HasKey(key)) << key;
+  struct Case {
+    const char* key;
+    int read;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"money", 500, "holds text '500' where an int is expected; using 500."},
+      {"word", -1, "holds text 'abc' where an int is expected; using -1 (the default)."},
+      {"real", -1, "holds a real (1.5) where an int is expected; using -1 (the default)."},
+      {"whole", 7, "holds a real (7) where an int is expected; using 7."},
+      {"flag", -1, "holds true where"},
+      {"none", -1, "holds null where"},
+      {"list", -1, "holds a list of 1 where"},
+      {"obj", -1, "holds an object where"},
+      {"high", -1, "holds an integer past the int range (2147483648)"},
+      {"huge", -1, "holds an integer past the int range (18446744073709551615)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(prefs.HasKey(c.key)) << c.key;
+    EXPECT_EQ(prefs.GetInt(c.key, -1), c.read) << c.key;
+    EXPECT_EQ(prefs.GetInt(c.key, -1), c.read) << c.key;
+  }
+  EXPECT_EQ(prefs.GetString("ok", "d"), "5");
+  std::string said = testing::internal::GetCapturedStderr();
+  for (const Case& c : cases) {
+    const std::string line = std::string("[Prefs] '") + c.key + "' in localStorage '" + KEY + "' " + c.said;
+    const std::size_t at = said.find(line);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << said;
+    EXPECT_EQ(said.find(line, at + 1), std::string::npos) << "once per key: " << line;
+  }
+  EXPECT_EQ(page->writes, 0) << "reading changes nothing stored";
+
+  testing::internal::CaptureStderr();
+  prefs.SetInt("PlayerMoney", 60);
+  prefs.Save();
+  prefs.SetInt("real", 3);
+  prefs.Save();
+  said = testing::internal::GetCapturedStderr();
+  const std::string copy = std::string(KEY) + ".as-found-" + STAMP;
+  EXPECT_EQ(page->items[copy], asFound) << "the document as found, copied before the first save over it";
+  EXPECT_NE(said.find("Kept a copy of localStorage '" + std::string(KEY) + "' as it was found"), std::string::npos) << said;
+  EXPECT_EQ(page->items.size(), 2u) << "one copy only";
+
+  auto reopened = Open(page);
+  EXPECT_EQ(reopened.prefs->GetInt("PlayerMoney"), 60);
+  EXPECT_EQ(reopened.prefs->GetInt("real"), 3) << "a value written over a wrong-typed one is an int of ours";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(reopened.prefs->GetInt("flag", -1), -1) << "the other wrong-typed values stay as they were";
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("holds true"), std::string::npos);
 }
 
 TEST(WebPrefs, AnUnreadableDocumentIsSetAsideAndAFreshStoreStarts) {

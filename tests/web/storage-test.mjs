@@ -294,7 +294,8 @@ async function storageFull(browser, base) {
 }
 
 // Documents that are not a store of ours: each is set aside under its own key, said on
-// the console, and the game starts afresh on a new store.
+// the console, and the game starts afresh on a new store. Then a store of ours holding
+// values of the wrong type.
 async function damagedDocuments(browser, base) {
   const cases = [
     ["not JSON", "{not json"],
@@ -327,6 +328,26 @@ async function damagedDocuments(browser, base) {
           JSON.stringify({ money: d && d.money, items: Object.keys(items), lines: game.lines("[Prefs]") }));
     await page.close();
   }
+
+  // A store of ours with a wallet stored as text and a counter as a real: read as the
+  // numbers they hold, each said once, and the document kept as found before a save.
+  const wrong = JSON.stringify({ quorble_prefs: 1, values: { TutorialCompleted: 1, PlayerName: "localplayer", PlayerMoney: "500", GlobalLevelCount: 4.5 } });
+  const page = await context.newPage();
+  await page.goto(base + "/404-blank");
+  await page.evaluate(([key, t]) => {
+    localStorage.clear();
+    localStorage.setItem(key, t);
+  }, [PREFS, wrong]);
+  const game = new Game(page);
+  await page.goto(base + "/");
+  const d = await game.running();
+  const items = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
+  const copy = Object.keys(items).filter((k) => k.startsWith(PREFS + ".as-found-"));
+  const said = game.lines("[Prefs] 'PlayerMoney' in localStorage 'quorble.prefs' holds text '500' where an int is expected; using 500.");
+  check(d && d.money === 500 && said.length === 1 && game.lines("'GlobalLevelCount' in localStorage").length === 1,
+        "wrong-typed stored values are read as the numbers they hold and each is said once", JSON.stringify({ money: d && d.money, lines: game.lines("[Prefs]") }));
+  check(copy.length === 1 && items[copy[0]] === wrong, "the document as found is kept aside before the first save over it", JSON.stringify(Object.keys(items)));
+  await page.close();
   return context;
 }
 

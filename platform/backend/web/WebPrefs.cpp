@@ -3,12 +3,16 @@
 #include "platform/backend/web/WebPrefs.h"
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <iostream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/WritableFile.h"
 
 namespace qb {
 
@@ -35,11 +39,50 @@ bool FreeAsideKey(KeyValueStorage& storage, const std::string& base, std::string
   }
 }
 
+std::optional<int> ExactInt(const std::string& text) {
+  if (text.empty() || text.size() > 11) return std::nullopt;
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return std::nullopt;
+  long long v = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    v = v * 10 + (text[i] - '0');
+  }
+  if (text[0] == '-') v = -v;
+  if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+WebPrefs::Foreign DescribeForeign(const nlohmann::json& v) {
+  WebPrefs::Foreign f;
+  f.json = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (v.is_number_integer()) {
+    f.found = "an integer past the int range (" + f.json + ")";
+  } else if (v.is_number_float()) {
+    const double d = v.get<double>();
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", d);
+    f.found = std::string("a real (") + buf + ")";
+    if (std::isfinite(d) && d == std::floor(d) && d >= INT_MIN && d <= INT_MAX) f.asInt = static_cast<int>(d);
+  } else if (v.is_boolean()) {
+    f.found = v.get<bool>() ? "true" : "false";
+  } else if (v.is_null()) {
+    f.found = "null";
+  } else if (v.is_array()) {
+    f.found = "a list of " + std::to_string(v.size());
+  } else {
+    f.found = "an object";
+  }
+  return f;
+}
+
 }  // namespace
 
-std::string WebPrefs::Serialize(const std::map<std::string, Value>& values) {
+std::string WebPrefs::Serialize(const std::map<std::string, Value>& values, const std::map<std::string, Foreign>& foreign) {
   nlohmann::json doc = nlohmann::json::object();
   nlohmann::json& out = doc["values"] = nlohmann::json::object();
+  // Values of no type of ours are written back as they were: they are not ours to drop.
+  for (const auto& [key, f] : foreign) out[key] = nlohmann::json::parse(f.json, nullptr, false);
   for (const auto& [key, value] : values) {
     if (const int* i = std::get_if<int>(&value))
       out[key] = *i;
@@ -51,7 +94,8 @@ std::string WebPrefs::Serialize(const std::map<std::string, Value>& values) {
   return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-bool WebPrefs::Parse(const std::string& document, std::map<std::string, Value>& values, std::string& why) {
+bool WebPrefs::Parse(const std::string& document, std::map<std::string, Value>& values, std::string& why,
+                     std::map<std::string, Foreign>* foreign) {
   nlohmann::json doc = nlohmann::json::parse(document, nullptr, false);
   if (doc.is_discarded()) {
     why = "not JSON";
@@ -72,19 +116,24 @@ bool WebPrefs::Parse(const std::string& document, std::map<std::string, Value>& 
     return false;
   }
   values.clear();
+  if (foreign) foreign->clear();
   for (auto it = stored->begin(); it != stored->end(); ++it) {
     const nlohmann::json& v = it.value();
     if (v.is_number_integer()) {
       // Only this store writes the document, and it writes 32-bit ints; a value out of
-      // range was put there by hand and reads as absent rather than wrapped.
+      // range was put there by hand and is never wrapped.
       long long n = v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)
                         ? LLONG_MAX
                         : v.get<long long>();
-      if (n >= INT_MIN && n <= INT_MAX) values[it.key()] = static_cast<int>(n);
+      if (n >= INT_MIN && n <= INT_MAX) {
+        values[it.key()] = static_cast<int>(n);
+        continue;
+      }
     } else if (v.is_string()) {
       values[it.key()] = v.get<std::string>();
+      continue;
     }
-    // floats, booleans, null, arrays and objects are no type of ours: absent
+    if (foreign) (*foreign)[it.key()] = DescribeForeign(v);
   }
   return true;
 }
@@ -103,9 +152,13 @@ WebPrefs::OpenResult WebPrefs::Open(std::unique_ptr<KeyValueStorage> storage, co
   }
   std::map<std::string, Value> values;
   std::string why;
-  if (!document || Parse(*document, values, why)) {
+  std::map<std::string, Foreign> foreign;
+  if (!document || Parse(*document, values, why, &foreign)) {
     result.prefs.reset(new WebPrefs(std::move(storage), key, true));
     result.prefs->_values = std::move(values);
+    result.prefs->_foreign = std::move(foreign);
+    if (document) result.prefs->_asFound = *document;
+    if (timestamp) result.prefs->_timestamp = *timestamp;
     return result;
   }
 
@@ -135,12 +188,59 @@ WebPrefs::~WebPrefs() {
   Save();
 }
 
-bool WebPrefs::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+bool WebPrefs::HasKey(const std::string& key) const { return _values.count(key) != 0 || _foreign.count(key) != 0; }
 
-int WebPrefs::GetInt(const std::string& key, int defaultValue) const { return ReadPrefsInt(_values, key, defaultValue); }
+int WebPrefs::GetInt(const std::string& key, int defaultValue) const {
+  auto it = _values.find(key);
+  if (it != _values.end()) {
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    const std::string& text = std::get<std::string>(it->second);
+    std::optional<int> exact = ExactInt(text);
+    ReportWrongType(key, "text '" + ClipForLog(text, 40) + "' where an int is expected",
+                    exact ? std::to_string(*exact) : std::to_string(defaultValue) + " (the default)");
+    return exact.value_or(defaultValue);
+  }
+  auto f = _foreign.find(key);
+  if (f == _foreign.end()) return defaultValue;
+  ReportWrongType(key, f->second.found + " where an int is expected",
+                  f->second.asInt ? std::to_string(*f->second.asInt) : std::to_string(defaultValue) + " (the default)");
+  return f->second.asInt.value_or(defaultValue);
+}
 
 std::string WebPrefs::GetString(const std::string& key, const std::string& defaultValue) const {
-  return ReadPrefsString(_values, key, defaultValue);
+  auto it = _values.find(key);
+  if (it != _values.end()) {
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    const std::string text = std::to_string(std::get<int>(it->second));
+    ReportWrongType(key, "the int " + text + " where text is expected", "'" + text + "'");
+    return text;
+  }
+  auto f = _foreign.find(key);
+  if (f == _foreign.end()) return defaultValue;
+  ReportWrongType(key, f->second.found + " where text is expected", "'" + ClipForLog(defaultValue, 40) + "' (the default)");
+  return defaultValue;
+}
+
+void WebPrefs::ReportWrongType(const std::string& key, const std::string& found, const std::string& used) const {
+  _copyBeforeSave = true;
+  if (!_reported.insert(key).second) return;
+  // The page's console is its log.
+  std::cerr << "[Prefs] '" << ClipForLog(key) << "' in localStorage '" << _key << "' holds " << found << "; using " << used
+            << ".\n";
+}
+
+void WebPrefs::KeepCopyAsFound() {
+  _copyBeforeSave = false;
+  if (_asFound.empty()) return;
+  std::string copy, error;
+  const std::string base = _key + ".as-found-" + (_timestamp.empty() ? LocalTimestamp() : _timestamp);
+  if (FreeAsideKey(*_storage, base, copy, error) && _storage->Write(copy, _asFound, error))
+    std::cerr << "[Prefs] Kept a copy of localStorage '" << _key << "' as it was found, before saving over its wrong-typed values: '"
+              << copy << "'.\n";
+  else
+    std::cerr << "[Prefs] Could not keep a copy of localStorage '" << _key << "' as it was found (" << error
+              << "); saving over its wrong-typed values anyway.\n";
+  _asFound.clear();
 }
 
 void WebPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
@@ -148,13 +248,20 @@ void WebPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
 void WebPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
 void WebPrefs::Set(const std::string& key, Value value) {
+  auto f = _foreign.find(key);
+  if (f != _foreign.end()) {
+    ReportWrongType(key, f->second.found, "the new value written over it");
+    _foreign.erase(f);
+    _dirty = true;
+  }
   if (StorePrefsValue(_values, key, std::move(value))) _dirty = true;
 }
 
 void WebPrefs::Save() {
   if (!_dirty || !_writable) return;
+  if (_copyBeforeSave) KeepCopyAsFound();
   std::string error;
-  if (!_storage->Write(_key, Serialize(_values), error)) {
+  if (!_storage->Write(_key, Serialize(_values, _foreign), error)) {
     _lastError = error;
     return;
   }

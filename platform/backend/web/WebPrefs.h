@@ -8,6 +8,12 @@
 // switched off) keeps the changes pending; the next frame tries again, and the failure
 // is reported once per reason, and once more when saving works again.
 //
+// A stored value of a type no key of ours has (a real, true, null, a list, an integer
+// past an int) stays in the document as it was. Reading it, or an int key that holds
+// text, is reported once per key in one console line naming the key, what was found
+// and the value used; before the next save, the document as found is copied aside
+// once under "<key>.as-found-<timestamp>".
+//
 // A stored document that is not readable (not JSON, not ours) is copied aside under
 // "<key>.corrupt-<timestamp>" with one console line, and a fresh store starts. When it
 // cannot be copied aside, or when the page has no storage at all, the store keeps its
@@ -17,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -74,21 +81,35 @@ class WebPrefs final : public PlayerPrefs, public EngineModule {
   // Why the last write failed, or "" after a good one.
   const std::string& LastError() const { return _lastError; }
 
+  // A stored value in a type no key of ours has, kept as it was and only reported.
+  struct Foreign {
+    std::string json;         // the value as stored
+    std::string found;        // "a real (1.5)", "true", "an integer past the int range (2147483648)", ...
+    std::optional<int> asInt;  // the same number as an int, when it is one exactly
+  };
   // The document for a set of values, and back. Parse returns false for a document
-  // that is not a store of ours; values of a type the store does not hold read as absent.
+  // that is not a store of ours; values of other types go to `foreign` (or are dropped).
   using Value = PrefsValue;
-  static std::string Serialize(const std::map<std::string, Value>& values);
-  static bool Parse(const std::string& document, std::map<std::string, Value>& values, std::string& why);
+  static std::string Serialize(const std::map<std::string, Value>& values, const std::map<std::string, Foreign>& foreign = {});
+  static bool Parse(const std::string& document, std::map<std::string, Value>& values, std::string& why,
+                    std::map<std::string, Foreign>* foreign = nullptr);
 
  private:
   WebPrefs(std::unique_ptr<KeyValueStorage> storage, std::string key, bool writable);
   void Set(const std::string& key, Value value);
   void SaveAndReport(Engine& engine);
+  void ReportWrongType(const std::string& key, const std::string& found, const std::string& used) const;
+  void KeepCopyAsFound();
 
   std::unique_ptr<KeyValueStorage> _storage;
   std::string _key;
   bool _writable = true;
   std::map<std::string, Value> _values;
+  std::map<std::string, Foreign> _foreign;
+  std::string _asFound;    // the document as read at open
+  std::string _timestamp;  // names the as-found copy; "" for the current time
+  mutable std::set<std::string> _reported;
+  mutable bool _copyBeforeSave = false;
   bool _dirty = false;
   std::string _lastError;
   std::string _lastReported;
