@@ -112,8 +112,8 @@ TEST(WebPrefs, WrongTypedValuesAreReportedOnceKeptAndTheDocumentCopiedAsFoundBef
       {"none", -1, "holds null where"},
       {"list", -1, "holds a list of 1 where"},
       {"obj", -1, "holds an object where"},
-      {"high", -1, "holds an integer past the int range (2147483648)"},
-      {"huge", -1, "holds an integer past the int range (18446744073709551615)"},
+      {"high", -1, "holds the integer 2147483648 (outside the int range)"},
+      {"huge", -1, "holds the integer 18446744073709551615 (outside the int range)"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(prefs.HasKey(c.key)) << c.key;

@@ -57,7 +57,7 @@ WebPrefs::Foreign DescribeForeign(const nlohmann::json& v) {
   WebPrefs::Foreign f;
   f.json = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (v.is_number_integer()) {
-    f.found = "an integer past the int range (" + f.json + ")";
+    f.found = "the integer " + f.json + " (outside the int range)";
   } else if (v.is_number_float()) {
     const double d = v.get<double>();
     char buf[40];
