@@ -3,6 +3,8 @@
 // before anything is built, and the first problem stops the game with one message that
 // names the file, the level's position and what was expected.
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -26,22 +28,24 @@ using namespace json_fields;
 // sits at the wrapper's origin: the models come at whatever scale and offset they were
 // made in, every level should show its object as large, and the aim through the pivot's
 // centre should always meet the object.
-ObjectTemplate FittedTemplate(ObjectTemplate inner, const Mesh& mesh, float size) {
+ObjectTemplate FittedTemplate(ObjectTemplate inner, std::shared_ptr<const Mesh> mesh, float size) {
   Vec3 lo, hi;
-  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-    lo = i == 0 ? mesh.vertices[i] : Vec3::Min(lo, mesh.vertices[i]);
-    hi = i == 0 ? mesh.vertices[i] : Vec3::Max(hi, mesh.vertices[i]);
+  for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
+    lo = i == 0 ? mesh->vertices[i] : Vec3::Min(lo, mesh->vertices[i]);
+    hi = i == 0 ? mesh->vertices[i] : Vec3::Max(hi, mesh->vertices[i]);
   }
   const Vec3 ext = hi - lo;
   const float largest = std::max(ext.x, std::max(ext.y, ext.z));
   const float scale = largest > 1e-6f && size > 0 ? size / largest : 1.0f;
-  const Vec3 anchor = PivotAnchor(mesh);
-  return ObjectTemplate{inner.name, [inner, scale, anchor](Node& root) {
+  // Found when the level is first built, not for every level at load time.
+  auto anchor = std::make_shared<std::optional<Vec3>>();
+  return ObjectTemplate{inner.name, [inner, scale, mesh, anchor](Node& root) {
+                          if (!*anchor) *anchor = PivotAnchor(*mesh);
                           root.SetName(inner.name);
                           Node& model = root.CreateChild(inner.name);
                           inner.build(model);
                           model.SetLocalScale(model.LocalScale() * scale);
-                          model.SetLocalPosition(anchor * -scale);
+                          model.SetLocalPosition(**anchor * -scale);
                         }};
 }
 
@@ -141,7 +145,7 @@ Problem ParseLevel(const nlohmann::json& j, const GameContent& content, QuorbleD
   auto baked = content.models.find(model);
   if (baked == content.models.end() || !baked->second)
     return "model: unknown model \"" + Escaped(model) + "\" (known: " + KnownModels(content) + ")";
-  out.model = FittedTemplate(MakeModelTemplate(model, baked->second, tuning, material), *baked->second->Mesh(),
+  out.model = FittedTemplate(MakeModelTemplate(model, baked->second, tuning, material), baked->second->_Mesh,
                              content.levelTuning.world.modelSize);
   return std::nullopt;
 }

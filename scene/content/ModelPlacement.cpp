@@ -21,6 +21,41 @@ bool CrossingHeight(const Vec3& a, const Vec3& b, const Vec3& c, float x, float 
   return true;
 }
 
+// Whether a ray from `from` along `dir` meets the triangle (Moller-Trumbore, both faces).
+bool Meets(const Vec3& from, const Vec3& dir, const Vec3& a, const Vec3& b, const Vec3& c) {
+  const Vec3 e1 = b - a, e2 = c - a;
+  const Vec3 p = Vec3::Cross(dir, e2);
+  const float det = Vec3::Dot(e1, p);
+  if (std::fabs(det) < 1e-12f) return false;
+  const float inv = 1.0f / det;
+  const Vec3 s = from - a;
+  const float u = Vec3::Dot(s, p) * inv;
+  if (u < 0.0f || u > 1.0f) return false;
+  const Vec3 q = Vec3::Cross(s, e1);
+  const float v = Vec3::Dot(dir, q) * inv;
+  if (v < 0.0f || u + v > 1.0f) return false;
+  return Vec3::Dot(e2, q) * inv > 0.0f;
+}
+
+// Whether every aim line the player can take through the point meets the surface: the
+// line through it, level or up to sixty degrees above or below level, at any bearing,
+// meets a triangle on one side of the point or the other.
+bool EveryAimMeets(const Mesh& mesh, const Vec3& point) {
+  const auto& t = mesh.triangles;
+  bool met[5][12] = {};
+  for (int e = 0; e < 5; ++e)
+    for (int k = 0; k < 12; ++k) {
+      const float el = 0.5236f * static_cast<float>(e - 2), az = 0.5236f * static_cast<float>(k);
+      const Vec3 dir{std::cos(el) * std::cos(az), std::sin(el), std::cos(el) * std::sin(az)};
+      for (std::size_t i = 0; i + 2 < t.size() && !met[e][k]; i += 3)
+        met[e][k] = Meets(point, dir, mesh.vertices[t[i]], mesh.vertices[t[i + 1]], mesh.vertices[t[i + 2]]);
+    }
+  for (int e = 0; e < 5; ++e)
+    for (int k = 0; k < 12; ++k)
+      if (!met[e][k] && !met[4 - e][(k + 6) % 12]) return false;
+  return true;
+}
+
 }  // namespace
 
 Vec3 PivotAnchor(const Mesh& mesh) {
@@ -31,6 +66,8 @@ Vec3 PivotAnchor(const Mesh& mesh) {
     hi = Vec3::Max(hi, p);
   }
   const Vec3 centre = (lo + hi) * 0.5f;
+  // A box, a bin or a cup holds its middle: keep the object centred.
+  if (EveryAimMeets(mesh, centre)) return centre;
   std::vector<float> ys;
   const auto& t = mesh.triangles;
   for (std::size_t i = 0; i + 2 < t.size(); i += 3) {

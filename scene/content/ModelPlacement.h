@@ -11,10 +11,11 @@ namespace qb {
 
 struct Mesh;
 
-// The model point, in the model's own units, to put on the pivot: on the vertical line
-// through the bounding box's centre, the middle of the run of material along that line
-// nearest the box's centre (or the crossing nearest it where the surface is not closed
-// there). The box's centre itself when the line meets no triangle.
+// The model point, in the model's own units, to put on the pivot: the bounding box's
+// centre when the surface closes round it for every aim the player can take; otherwise,
+// on the vertical line through that centre, the middle of the run of material along the
+// line nearest the centre (or the crossing nearest it where the surface is not closed
+// there); the box's centre again when the line meets no triangle.
 Vec3 PivotAnchor(const Mesh& mesh);
 
 }  // namespace qb

@@ -254,7 +254,7 @@ TEST(HammerScenario, ASidewaysDragToItsLimitKeepsTheStrikesOnTheObject) {
 }
 
 TEST(HammerScenario, StrikesLandAtEveryTiltAndSweepOnEveryShape) {
-  // A hollow cup, a tall thin guitar, a long low hotdog and flat open scissors: the view
+  // A hollow cup, a tall thin bottle, a long low hotdog and flat open scissors: the view
   // goes to the lowest tilt, then climbs in steps of a quarter of the range; at each
   // step the aim visits both sweep limits and the middle, and a hold at each must land
   // every strike it paces.
@@ -263,7 +263,7 @@ TEST(HammerScenario, StrikesLandAtEveryTiltAndSweepOnEveryShape) {
     const char* where;
   };
   const Aim sweeps[] = {{"drag -10 0 30", "left limit"}, {"drag 10 0 20", "middle"}, {"drag 10 0 30", "right limit"}};
-  for (const char* model : {"cup", "guitar", "hotdog", "scissors"}) {
+  for (const char* model : {"cup", "bottle", "hotdog", "scissors"}) {
     Game g(OnlyLevel(model));
     g.PlayedBefore();
     std::string script = "frames 2\ntap start\ndrag 0 -10 30\n";  // the tilt's lower limit

@@ -28,7 +28,7 @@ TEST(PivotAnchor, SitsInTheMaterialOnTheVerticalAxis) {
     Mesh mesh;
     Vec3 expected;
   };
-  Case cases[4];
+  Case cases[5];
   // A solid block: its own middle.
   cases[0].shape = "block";
   AddBox(cases[0].mesh, {-1, -1, -1}, {1, 1, 1});
@@ -49,6 +49,12 @@ TEST(PivotAnchor, SitsInTheMaterialOnTheVerticalAxis) {
   cases[3].mesh.vertices = {{-1, -0.5f, -1}, {1, -0.5f, -1}, {1, -0.5f, 1}, {-1, -0.5f, 1}, {0, 1, 0}};
   cases[3].mesh.triangles = {0, 1, 2, 0, 2, 3};
   cases[3].expected = {0, -0.5f, 0};
+  // A bin: five walls, open at the top. Every aim through its middle meets a wall or
+  // the floor, so it stays centred.
+  cases[4].shape = "open bin";
+  AddBox(cases[4].mesh, {-1, -1, -1}, {1, 1, 1});
+  cases[4].mesh.triangles.erase(cases[4].mesh.triangles.begin() + 6 * 3, cases[4].mesh.triangles.begin() + 8 * 3);  // y = hi
+  cases[4].expected = {0, 0, 0};
   for (const Case& c : cases) {
     const Vec3 a = PivotAnchor(c.mesh);
     EXPECT_NEAR(a.x, c.expected.x, 1e-5f) << c.shape;

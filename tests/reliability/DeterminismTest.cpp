@@ -149,7 +149,7 @@ TEST(Determinism, TheSameSeedGivesTheSameDumpsAndAnalyticsAndAnotherSeedAnotherD
     return d.at(static_cast<std::size_t>(std::find(labels.begin(), labels.end(), label) - labels.begin()));
   };
   EXPECT_EQ(at("settings flipped")["settings"], (json{{"vibro", false}, {"sfx", false}}));
-  EXPECT_GT(at("level 1 struck")["restored"].get<double>(), 0.0);
+  EXPECT_GT(at("level 1 struck")["strikes"]["count"].get<int>(), 0);
   EXPECT_EQ(at("level 1 paid")["end_window"]["money"], "+100");
   EXPECT_EQ(at("bought")["store"]["price"], "150");
   EXPECT_EQ(at("level 2 judging the wrong word")["answer"], WrongWord(words[1]));

@@ -208,25 +208,16 @@ bool PlayLevel(const PlayOptions& o, PlayResult& out, std::string& error) {
   }
   Engine& engine = rt.GetEngine();
 
-  // The crumpled silhouette, over a quarter turn of the object while the menu shows.
-  if (o.silhouettes) {
-    double sum = 0.0;
-    int samples = 0;
-    for (int i = 0; i < 4; ++i) {
-      driver.RunFrames(72);
-      if (i == 0 && !o.picturePrefix.empty()) {
-        std::string why;
-        if (!o.silhouettes->SavePicture(engine, *object, refs.backdrop, true, o.picturePrefix + "-intact.png", why) ||
-            !o.silhouettes->SavePicture(engine, *object, refs.backdrop, false, o.picturePrefix + "-crumpled.png", why))
-          std::cerr << "level-report: picture " << o.picturePrefix << ": " << why << "\n";
-      }
-      const double iou = o.silhouettes->Overlap(engine, *object);
-      if (iou >= 0.0) {
-        sum += iou;
-        ++samples;
-      }
-    }
-    if (samples) out.iouCrumpled = sum / samples;
+  // The crumpled silhouette, from the view the level opens with.
+  driver.RunFrames(30);
+  Silhouettes* pictures = o.silhouettes && o.silhouettes->KeepView(engine, *object, refs.backdrop) ? o.silhouettes : nullptr;
+  if (pictures) {
+    out.iouCrumpled = pictures->Overlap(engine, *object, 4);
+    std::string why;
+    if (!o.picturePrefix.empty() &&
+        (!pictures->SavePicture(engine, *object, true, o.picturePrefix + "-intact.png", why) ||
+         !pictures->SavePicture(engine, *object, false, o.picturePrefix + "-crumpled.png", why)))
+      std::cerr << "level-report: picture " << o.picturePrefix << ": " << why << "\n";
   }
 
   driver.TapNode(&refs.startButton->GetNode(), "start");
@@ -239,7 +230,8 @@ bool PlayLevel(const PlayOptions& o, PlayResult& out, std::string& error) {
   rates.tiltMin = h.cameraMinAngle;
   rates.sweepLeft = h.maxAngle - h.startYaw;
   rates.sweepRight = h.startYaw - h.minAngle;
-  std::mt19937_64 rng(o.seed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(o.level));
+  // The same player on every level: its choices follow the seed alone.
+  std::mt19937_64 rng(o.seed * 0x9E3779B97F4A7C15ull);
   std::unique_ptr<ReferencePlayer> player;
   if (o.player == PlayerKind::Patient)
     player = std::make_unique<PatientPlayer>(rates, rng);
@@ -267,12 +259,11 @@ bool PlayLevel(const PlayOptions& o, PlayResult& out, std::string& error) {
     if (reachSamples < 10) before = object->_Offset;
     if (now.restored >= 0.5f && out.secondsTo50 < 0.0) {
       out.secondsTo50 = t;
-      if (o.silhouettes) {
-        out.iouHalf = o.silhouettes->Overlap(engine, *object);
-        if (!o.picturePrefix.empty()) {
-          std::string why;
-          o.silhouettes->SavePicture(engine, *object, refs.backdrop, false, o.picturePrefix + "-half.png", why);
-        }
+      if (pictures) {
+        out.iouHalf = pictures->Overlap(engine, *object, 4);
+        std::string why;
+        if (!o.picturePrefix.empty() && !pictures->SavePicture(engine, *object, false, o.picturePrefix + "-half.png", why))
+          std::cerr << "level-report: picture " << o.picturePrefix << ": " << why << "\n";
       }
     }
     if (now.restored >= 0.9f && out.secondsTo90 < 0.0) out.secondsTo90 = t;
@@ -282,6 +273,7 @@ bool PlayLevel(const PlayOptions& o, PlayResult& out, std::string& error) {
   out.restored = v.restored;
   out.strikes = v.strikes;
   out.reach = reachSamples ? reachSum / reachSamples : 0.0;
+  if (pictures) out.outside = pictures->Outside();
   rt.Quit();
   std::filesystem::remove_all(a.dataDir, ec);
   return true;

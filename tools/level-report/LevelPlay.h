@@ -42,6 +42,7 @@ struct PlayResult {
   double reach = 0.0;         // mean share of the vertices one of the first strikes touched
   double iouCrumpled = -1.0;  // -1: not measured
   double iouHalf = -1.0;
+  double outside = -1.0;      // largest share of the silhouette outside the free band
 };
 
 // Plays one level; false with the reason in `error` when the game cannot start.

@@ -1,9 +1,13 @@
 #include "tools/level-report/Silhouettes.h"
 
+#include <algorithm>
+
 #include "deformation/DeformBakeSO.h"
 #include "deformation/DeformationControl.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/math/Mat4.h"
+#include "platform/math/Quat.h"
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/MeshRenderer.h"
 #include "platform/render/DrawList.h"
@@ -19,36 +23,58 @@ namespace {
 
 // Small enough to be cheap, large enough that a strike's dent shows.
 constexpr int WIDTH = 270, HEIGHT = 480;
+// The portrait play screen's free band, in screen heights from the top: below the top
+// bar (200 of 1920 reference pixels) and above the answer row (its top 624 from the
+// bottom).
+constexpr double BAND_TOP = 200.0 / 1920.0, BAND_BOTTOM = 1.0 - 624.0 / 1920.0;
 
-// The frame's list with only the level object in it (and the backdrop, when asked),
-// the object drawn as the intact model when asked.
-DrawList ObjectOnly(Engine& engine, const DeformationControl& object, const MeshRenderer* backdrop, bool intact,
-                    bool& found) {
-  DrawList all = BuildDrawList(engine);
-  DrawList list;
-  list.width = WIDTH;
-  list.height = HEIGHT;
-  list.camera = all.camera;
-  list.light = all.light;
-  const MeshFilter* backdropMesh = backdrop ? backdrop->GetNode().GetComponent<MeshFilter>() : nullptr;
-  found = false;
-  for (const MeshDraw& d : all.meshes) {
-    if (backdropMesh && d.mesh == backdropMesh->mesh) list.meshes.push_back(d);
-    if (d.mesh.get() != object._Mesh.get()) continue;
-    found = true;
-    MeshDraw m = d;
-    if (intact && object._DeformBake && object._DeformBake->_Mesh) {
-      m.mesh = object._DeformBake->_Mesh;
-      m.meshVersion = 0;
-    }
-    list.meshes.push_back(m);
-  }
-  return list;
+const MeshDraw* FindDraw(const DrawList& list, const std::shared_ptr<const Mesh>& mesh) {
+  for (const MeshDraw& d : list.meshes)
+    if (mesh && d.mesh == mesh) return &d;
+  return nullptr;
 }
+
+Vec3 Translation(const Mat4& m) { return {m.At(0, 3), m.At(1, 3), m.At(2, 3)}; }
 
 }  // namespace
 
+Silhouettes::Silhouettes() = default;
 Silhouettes::~Silhouettes() = default;
+
+bool Silhouettes::KeepView(Engine& engine, const DeformationControl& object, const MeshRenderer* backdrop) {
+  DrawList all = BuildDrawList(engine);
+  const MeshDraw* o = FindDraw(all, object._Mesh);
+  if (!o) return false;
+  _view = std::make_unique<DrawList>();
+  _view->width = WIDTH;
+  _view->height = HEIGHT;
+  _view->camera = all.camera;
+  _view->light = all.light;
+  const MeshFilter* b = backdrop ? backdrop->GetNode().GetComponent<MeshFilter>() : nullptr;
+  if (b)
+    if (const MeshDraw* d = FindDraw(all, b->mesh)) _view->meshes.push_back(*d);
+  _at = Translation(o->world);
+  return true;
+}
+
+// The kept view with the object drawn in its present pose, moved to where it stood in
+// that view and turned `turn` degrees more about its vertical.
+bool Silhouettes::Frame(Engine& engine, const DeformationControl& object, bool intact, float turn, bool backdrop, DrawList& out) {
+  if (!_view) return false;
+  DrawList all = BuildDrawList(engine);
+  const MeshDraw* o = FindDraw(all, object._Mesh);
+  if (!o) return false;
+  out = *_view;
+  if (!backdrop) out.meshes.clear();
+  MeshDraw m = *o;
+  m.world = Mat4::Translate(_at) * Mat4::Rotate(Quat::Euler(0.0f, turn, 0.0f)) * Mat4::Translate(Translation(o->world) * -1.0f) * o->world;
+  if (intact && object._DeformBake && object._DeformBake->_Mesh) {
+    m.mesh = object._DeformBake->_Mesh;
+    m.meshVersion = 0;
+  }
+  out.meshes.push_back(m);
+  return true;
+}
 
 #ifdef QB_HAVE_DESKTOP
 
@@ -59,16 +85,15 @@ std::unique_ptr<Silhouettes> Silhouettes::Create(const std::string& contentDir, 
   return s;
 }
 
-std::vector<unsigned char> Silhouettes::Mask(Engine& engine, const DeformationControl& object, bool intact) {
-  bool found = false;
-  DrawList list = ObjectOnly(engine, object, nullptr, intact, found);
-  if (!found) return {};
+std::vector<unsigned char> Silhouettes::Mask(Engine& engine, const DeformationControl& object, bool intact, float turn) {
+  DrawList list;
+  if (!Frame(engine, object, intact, turn, false, list)) return {};
   Material white;
   white.name = "silhouette";
   white.unlit = true;
   for (MeshDraw& d : list.meshes) d.material = &white;
   list.camera.clearColor = Color(0, 0, 0, 1);
-
+  // The renderer's one GL context stays current for the whole run.
   _renderer->Gl().Draw(list, engine.Log());
   std::vector<unsigned char> rgba;
   int w = 0, h = 0;
@@ -78,27 +103,36 @@ std::vector<unsigned char> Silhouettes::Mask(Engine& engine, const DeformationCo
   return mask;
 }
 
-double Silhouettes::Overlap(Engine& engine, const DeformationControl& object) {
-  std::vector<unsigned char> shown = Mask(engine, object, false);
-  std::vector<unsigned char> intact = Mask(engine, object, true);
-  if (shown.empty() || shown.size() != intact.size()) return -1.0;
-  std::size_t both = 0, either = 0;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    both += shown[i] & intact[i];
-    either += shown[i] | intact[i];
+double Silhouettes::Overlap(Engine& engine, const DeformationControl& object, int turns) {
+  double sum = 0.0;
+  int n = 0;
+  for (int k = 0; k < turns; ++k) {
+    const float turn = 90.0f * static_cast<float>(k) / static_cast<float>(turns);
+    std::vector<unsigned char> shown = Mask(engine, object, false, turn);
+    std::vector<unsigned char> intact = Mask(engine, object, true, turn);
+    if (shown.empty() || shown.size() != intact.size()) continue;
+    std::size_t both = 0, either = 0, area = 0, outside = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      both += shown[i] & intact[i];
+      either += shown[i] | intact[i];
+      area += shown[i];
+      const double row = static_cast<double>(i / WIDTH) / HEIGHT;
+      if (shown[i] && (row < BAND_TOP || row > BAND_BOTTOM)) ++outside;
+    }
+    if (!either) continue;
+    if (area) _outside = std::max(_outside, static_cast<double>(outside) / static_cast<double>(area));
+    sum += static_cast<double>(both) / static_cast<double>(either);
+    ++n;
   }
-  return either ? static_cast<double>(both) / static_cast<double>(either) : -1.0;
+  return n ? sum / n : -1.0;
 }
 
-bool Silhouettes::SavePicture(Engine& engine, const DeformationControl& object, const MeshRenderer* backdrop, bool intact,
-                              const std::string& path, std::string& error) {
-  bool found = false;
-  DrawList list = ObjectOnly(engine, object, backdrop, intact, found);
-  if (!found) {
+bool Silhouettes::SavePicture(Engine& engine, const DeformationControl& object, bool intact, const std::string& path, std::string& error) {
+  DrawList list;
+  if (!Frame(engine, object, intact, 0.0f, true, list)) {
     error = "the level object is not drawn";
     return false;
   }
-
   _renderer->Gl().Draw(list, engine.Log());
   const char* why = nullptr;
   if (!_renderer->SaveScreenshot(path.c_str(), &why)) {
@@ -114,9 +148,9 @@ std::unique_ptr<Silhouettes> Silhouettes::Create(const std::string&, std::string
   error = "this build has no renderer (it was built without SDL2)";
   return nullptr;
 }
-std::vector<unsigned char> Silhouettes::Mask(Engine&, const DeformationControl&, bool) { return {}; }
-double Silhouettes::Overlap(Engine&, const DeformationControl&) { return -1.0; }
-bool Silhouettes::SavePicture(Engine&, const DeformationControl&, const MeshRenderer*, bool, const std::string&, std::string& error) {
+std::vector<unsigned char> Silhouettes::Mask(Engine&, const DeformationControl&, bool, float) { return {}; }
+double Silhouettes::Overlap(Engine&, const DeformationControl&, int) { return -1.0; }
+bool Silhouettes::SavePicture(Engine&, const DeformationControl&, bool, const std::string&, std::string& error) {
   error = "this build has no renderer";
   return false;
 }

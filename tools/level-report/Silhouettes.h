@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/Vec3.h"
+
 namespace qb {
 
 class Engine;
 class DeformationControl;
 class MeshRenderer;
 class OffscreenRenderer;
+struct DrawList;
 
 class Silhouettes {
  public:
@@ -20,16 +23,28 @@ class Silhouettes {
   static std::unique_ptr<Silhouettes> Create(const std::string& contentDir, std::string& error);
   ~Silhouettes();
 
-  // Overlap of the object as it is shown now with the intact model in the same pose.
-  double Overlap(Engine& engine, const DeformationControl& object);
+  // Keeps this frame's play camera, light and backdrop, and where the object stands in
+  // it: every later overlap and picture is taken from this one view, whatever the
+  // tilt is by then, so the three pictures of a level compare like with like.
+  bool KeepView(Engine& engine, const DeformationControl& object, const MeshRenderer* backdrop);
+  // Overlap of the object as it is shown now with the intact model in the same pose,
+  // the mean over `turns` poses a quarter turn apart in all about its vertical.
+  double Overlap(Engine& engine, const DeformationControl& object, int turns);
+  // The largest share of the object's silhouette, over the poses of the overlaps taken
+  // so far, that fell outside the play screen's free band (below the top bar, above the
+  // answer row and keys).
+  double Outside() const { return _outside; }
   // The object as shown (or its intact model) on the level's backdrop, as PNG.
-  bool SavePicture(Engine& engine, const DeformationControl& object, const MeshRenderer* backdrop, bool intact,
-                   const std::string& path, std::string& error);
+  bool SavePicture(Engine& engine, const DeformationControl& object, bool intact, const std::string& path, std::string& error);
 
  private:
-  Silhouettes() = default;
-  std::vector<unsigned char> Mask(Engine& engine, const DeformationControl& object, bool intact);
+  Silhouettes();
+  bool Frame(Engine& engine, const DeformationControl& object, bool intact, float turn, bool backdrop, DrawList& out);
+  std::vector<unsigned char> Mask(Engine& engine, const DeformationControl& object, bool intact, float turn);
   std::unique_ptr<OffscreenRenderer> _renderer;
+  std::unique_ptr<DrawList> _view;  // camera, light and the backdrop's draw
+  Vec3 _at;
+  double _outside = 0.0;
 };
 
 }  // namespace qb

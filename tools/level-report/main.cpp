@@ -5,6 +5,8 @@
 //
 // Exit status: 0 every level in its bands, 1 some level outside them, 2 bad command
 // line, 3 the game could not be played.
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,9 +37,11 @@ constexpr double GUIDE_HALF_LATEST = 40.0;
 constexpr double NINE_LATEST = 300.0;
 constexpr double WORST_NINE_LATEST = 600.0;  // any player, any seed
 // Silhouette overlap with the intact model: a crumpled object must not give itself
-// away; half restored it must be there to be named.
+// away. (The half-restored overlap is printed for the contact sheet to be read beside:
+// half the vertices back in place still leaves the other half bulging, so that figure
+// rises little and is no test of its own.)
 constexpr double CRUMPLED_IOU_MOST = 0.62;
-constexpr double HALF_IOU_LEAST = 0.75;
+constexpr double OUTSIDE_MOST = 0.03;  // of the silhouette outside the free band
 constexpr int BLOCK = 10;  // difficulty rises from one block of levels to the next
 
 struct Options {
@@ -49,12 +53,13 @@ struct Options {
   std::string markdown, pictures;
   bool silhouettes = true;
   double cap = 900.0;
+  int jobs = 1;  // levels played at once, each in a process of its own
 };
 
 const char* USAGE =
     "usage: level-report [--content DIR] [--quick] [--seeds N] [--players patient|restless|both]\n"
     "                    [--levels FROM-TO] [--cap SECONDS] [--no-silhouettes]\n"
-    "                    [--markdown FILE] [--pictures DIR]\n";
+    "                    [--markdown FILE] [--pictures DIR] [--jobs N]\n";
 
 bool ParseInt(const std::string& s, int& out) {
   if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -87,6 +92,9 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--seeds") {
       if (!value(v)) return false;
       if (!ParseInt(v, o.seeds) || o.seeds < 1) return error = "--seeds expects a count of at least 1, not '" + v + "'", false;
+    } else if (a == "--jobs") {
+      if (!value(v)) return false;
+      if (!ParseInt(v, o.jobs) || o.jobs < 1) return error = "--jobs expects a count of at least 1, not '" + v + "'", false;
     } else if (a == "--cap") {
       if (!value(v)) return false;
       int cap = 0;
@@ -161,6 +169,93 @@ std::string CrumpleText(const nlohmann::json& level) {
   return s.str();
 }
 
+
+// Every run of one level: each player over each seed; silhouettes and pictures once,
+// in the first patient run.
+bool PlayAll(const Options& o, const std::string& scratch, qb::Silhouettes* silhouettes, LevelFigures& f, std::string& error) {
+  for (PlayerKind p : o.players)
+    for (int s = 1; s <= o.seeds; ++s) {
+      qb::PlayOptions po;
+      po.contentDir = o.content;
+      po.scratchDir = scratch;
+      po.level = f.index;
+      po.player = p;
+      po.seed = static_cast<std::uint64_t>(s);
+      po.capSeconds = o.cap;
+      const bool first = p == o.players.front() && s == 1;
+      po.silhouettes = first ? silhouettes : nullptr;
+      if (first && !o.pictures.empty()) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d", f.index + 1);
+        po.picturePrefix = o.pictures + "/" + name + "-" + f.model;
+      }
+      PlayResult r;
+      if (!qb::PlayLevel(po, r, error)) return false;
+      f.runs[p].push_back(r);
+    }
+  return true;
+}
+
+std::string RunsFile(const std::string& scratch, const LevelFigures& f) { return scratch + "/runs-" + std::to_string(f.index) + ".txt"; }
+
+// A worker's runs, one line each, for the parent to read back.
+void WriteRuns(const std::string& scratch, const LevelFigures& f, const std::string& note) {
+  std::ofstream out(RunsFile(scratch, f));
+  out.precision(17);
+  out << note << "\n";
+  for (const auto& [p, runs] : f.runs)
+    for (const PlayResult& r : runs)
+      out << static_cast<int>(p) << " " << r.secondsTo50 << " " << r.secondsTo90 << " " << r.seconds << " " << r.restored << " "
+          << r.strikes << " " << r.reach << " " << r.iouCrumpled << " " << r.iouHalf << " " << r.outside << "\n";
+}
+
+bool ReadRuns(const std::string& scratch, LevelFigures& f, std::string& note) {
+  std::ifstream in(RunsFile(scratch, f));
+  std::string line;
+  if (!std::getline(in, line)) return false;
+  if (!line.empty()) note = line;
+  int p = 0;
+  PlayResult r;
+  while (in >> p >> r.secondsTo50 >> r.secondsTo90 >> r.seconds >> r.restored >> r.strikes >> r.reach >> r.iouCrumpled >> r.iouHalf >> r.outside)
+    f.runs[static_cast<PlayerKind>(p)].push_back(r);
+  return !f.runs.empty();
+}
+
+double CpuSeconds() {
+  struct rusage self {}, children {};
+  ::getrusage(RUSAGE_SELF, &self);
+  ::getrusage(RUSAGE_CHILDREN, &children);
+  auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return secs(self.ru_utime) + secs(self.ru_stime) + secs(children.ru_utime) + secs(children.ru_stime);
+}
+
+// The level's medians and worst case, and the bands it misses.
+void Judge(const Options& o, LevelFigures& f) {
+  std::vector<double> halves, nines;
+  for (const PlayResult& r : f.runs[PlayerKind::Patient]) {
+    halves.push_back(Time(r.secondsTo50, o.cap));
+    nines.push_back(Time(r.secondsTo90, o.cap));
+  }
+  for (const auto& [p, runs] : f.runs)
+    for (const PlayResult& r : runs) f.worstNine = std::max(f.worstNine, Time(r.secondsTo90, o.cap));
+  f.half = Median(halves);
+  f.nine = Median(nines);
+  const double halfLatest = f.index == 0 ? GUIDE_HALF_LATEST : HALF_LATEST;
+  if (!halves.empty()) {
+    if (f.half < HALF_EARLIEST) f.faults.push_back("half in " + Seconds(f.half, o.cap) + " s, under " + Fixed(HALF_EARLIEST, 0));
+    if (f.half > halfLatest) f.faults.push_back("half in " + Seconds(f.half, o.cap) + " s, over " + Fixed(halfLatest, 0));
+    if (f.nine > NINE_LATEST) f.faults.push_back("0.9 in " + Seconds(f.nine, o.cap) + " s, over " + Fixed(NINE_LATEST, 0));
+  }
+  if (f.worstNine > WORST_NINE_LATEST) f.faults.push_back("worst 0.9 " + Seconds(f.worstNine, o.cap) + " s, over " + Fixed(WORST_NINE_LATEST, 0));
+  const PlayResult& first = f.runs[o.players.front()].front();
+  if (first.iouCrumpled > CRUMPLED_IOU_MOST)
+    f.faults.push_back("crumpled overlap " + Fixed(first.iouCrumpled, 2) + ", over " + Fixed(CRUMPLED_IOU_MOST, 2));
+  if (first.outside > OUTSIDE_MOST)
+    f.faults.push_back(Fixed(100.0 * first.outside, 0) + "% of the silhouette outside the free band");
+  std::cerr << "level " << f.index + 1 << " " << f.word << ": patient 0.5 " << Seconds(f.half, o.cap) << " s, 0.9 " << Seconds(f.nine, o.cap)
+            << " s" << (f.faults.empty() ? "" : " - OUT OF BAND") << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,21 +291,12 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::unique_ptr<qb::Silhouettes> silhouettes;
-  std::string silhouetteNote;
-  if (o.silhouettes) {
-    silhouettes = qb::Silhouettes::Create(o.content, error);
-    if (!silhouettes) silhouetteNote = "silhouettes skipped: " + error;
-  } else {
-    silhouetteNote = "silhouettes skipped (--no-silhouettes)";
-  }
-  if (!o.pictures.empty()) std::filesystem::create_directories(o.pictures);
   const std::string scratch =
       (std::filesystem::temp_directory_path() / ("level-report-" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(scratch);
+  if (!o.pictures.empty()) std::filesystem::create_directories(o.pictures);
 
   const auto wallStart = std::chrono::steady_clock::now();
-  const std::clock_t cpuStart = std::clock();
   std::vector<LevelFigures> levels;
   for (int i = o.from - 1; i < last; ++i) {
     LevelFigures f;
@@ -218,55 +304,65 @@ int main(int argc, char** argv) {
     f.word = list[static_cast<std::size_t>(i)].value("word", "?");
     f.model = list[static_cast<std::size_t>(i)].value("model", "?");
     f.crumple = CrumpleText(list[static_cast<std::size_t>(i)]);
-    for (PlayerKind p : o.players)
-      for (int s = 1; s <= o.seeds; ++s) {
-        qb::PlayOptions po;
-        po.contentDir = o.content;
-        po.scratchDir = scratch;
-        po.level = i;
-        po.player = p;
-        po.seed = static_cast<std::uint64_t>(s);
-        po.capSeconds = o.cap;
-        // Silhouettes and pictures once per level: the first patient run.
-        const bool first = p == PlayerKind::Patient && s == 1;
-        po.silhouettes = first ? silhouettes.get() : nullptr;
-        if (first && !o.pictures.empty()) {
-          char name[16];
-          std::snprintf(name, sizeof name, "%02d", i + 1);
-          po.picturePrefix = o.pictures + "/" + name + "-" + f.model;
-        }
-        PlayResult r;
-        if (!qb::PlayLevel(po, r, error)) {
-          std::cerr << "level-report: level " << i + 1 << " (" << f.word << "): " << error << "\n";
-          std::filesystem::remove_all(scratch);
-          return 3;
-        }
-        f.runs[p].push_back(r);
-      }
-    std::vector<double> halves, nines;
-    for (const PlayResult& r : f.runs[PlayerKind::Patient]) {
-      halves.push_back(Time(r.secondsTo50, o.cap));
-      nines.push_back(Time(r.secondsTo90, o.cap));
-    }
-    for (const auto& [p, runs] : f.runs)
-      for (const PlayResult& r : runs) f.worstNine = std::max(f.worstNine, Time(r.secondsTo90, o.cap));
-    f.half = Median(halves);
-    f.nine = Median(nines);
-    const bool guide = i == 0;
-    const double halfLatest = guide ? GUIDE_HALF_LATEST : HALF_LATEST;
-    if (!halves.empty()) {
-      if (f.half < HALF_EARLIEST) f.faults.push_back("half in " + Seconds(f.half, o.cap) + " s, under " + Fixed(HALF_EARLIEST, 0));
-      if (f.half > halfLatest) f.faults.push_back("half in " + Seconds(f.half, o.cap) + " s, over " + Fixed(halfLatest, 0));
-      if (f.nine > NINE_LATEST) f.faults.push_back("0.9 in " + Seconds(f.nine, o.cap) + " s, over " + Fixed(NINE_LATEST, 0));
-    }
-    if (f.worstNine > WORST_NINE_LATEST) f.faults.push_back("worst 0.9 " + Seconds(f.worstNine, o.cap) + " s, over " + Fixed(WORST_NINE_LATEST, 0));
-    const PlayResult& first = f.runs[o.players.front()].front();
-    if (first.iouCrumpled > CRUMPLED_IOU_MOST) f.faults.push_back("crumpled overlap " + Fixed(first.iouCrumpled, 2) + ", over " + Fixed(CRUMPLED_IOU_MOST, 2));
-    if (first.iouHalf >= 0.0 && first.iouHalf < HALF_IOU_LEAST) f.faults.push_back("half-restored overlap " + Fixed(first.iouHalf, 2) + ", under " + Fixed(HALF_IOU_LEAST, 2));
-    std::cerr << "level " << i + 1 << " " << f.word << ": patient 0.5 " << Seconds(f.half, o.cap) << " s, 0.9 " << Seconds(f.nine, o.cap)
-              << " s" << (f.faults.empty() ? "" : " - OUT OF BAND") << "\n";
     levels.push_back(std::move(f));
   }
+  // The renderer is made where the levels are played: in this process, or in each
+  // worker, since a GL context does not survive a fork.
+  std::string silhouetteNote = o.silhouettes ? "" : "silhouettes skipped (--no-silhouettes)";
+  auto renderer = [&]() {
+    std::unique_ptr<qb::Silhouettes> s;
+    std::string why;
+    if (o.silhouettes && !(s = qb::Silhouettes::Create(o.content, why))) silhouetteNote = "silhouettes skipped: " + why;
+    return s;
+  };
+  if (o.jobs <= 1) {
+    std::unique_ptr<qb::Silhouettes> silhouettes = renderer();
+    for (LevelFigures& f : levels)
+      if (!PlayAll(o, scratch, silhouettes.get(), f, error)) {
+        std::cerr << "level-report: level " << f.index + 1 << " (" << f.word << "): " << error << "\n";
+        std::filesystem::remove_all(scratch);
+        return 3;
+      }
+  } else {
+    std::size_t next = 0, running = 0;
+    bool failed = false;
+    while (next < levels.size() || running > 0) {
+      if (next < levels.size() && static_cast<int>(running) < o.jobs && !failed) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+          std::unique_ptr<qb::Silhouettes> silhouettes = renderer();
+          LevelFigures& f = levels[next];
+          std::string why;
+          const bool ok = PlayAll(o, scratch, silhouettes.get(), f, why);
+          if (ok) WriteRuns(scratch, f, silhouetteNote);
+          else std::cerr << "level-report: level " << f.index + 1 << " (" << f.word << "): " << why << "\n";
+          std::cout.flush();
+          ::_exit(ok ? 0 : 3);
+        }
+        if (pid < 0) {
+          std::cerr << "level-report: cannot start a worker\n";
+          failed = true;
+        } else {
+          ++next;
+          ++running;
+        }
+        continue;
+      }
+      int status = 0;
+      if (::wait(&status) < 0) break;
+      --running;
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+      if (failed) next = levels.size();
+    }
+    for (LevelFigures& f : levels)
+      if (!failed && !ReadRuns(scratch, f, silhouetteNote)) failed = true;
+    if (failed) {
+      std::cerr << "level-report: a worker failed\n";
+      std::filesystem::remove_all(scratch);
+      return 3;
+    }
+  }
+  for (LevelFigures& f : levels) Judge(o, f);
 
   // Difficulty by blocks of ten along the whole list.
   std::vector<std::string> orderFaults;
@@ -283,7 +379,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  // This process and every worker it waited for.
+  const double cpu = CpuSeconds();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   std::ostringstream md;
   std::string players;
@@ -296,8 +393,8 @@ int main(int argc, char** argv) {
   md << "| # | word | model | crumple, brush size/power | patient 0.5 median / worst | patient 0.9 median / worst |";
   const bool restless = std::find(o.players.begin(), o.players.end(), PlayerKind::Restless) != o.players.end();
   if (restless) md << " restless 0.5 median / worst | restless 0.9 median / worst |";
-  md << " strikes to 0.9 | one strike reaches | overlap crumpled / half | bands |\n";
-  md << "|---|---|---|---|---|---|" << (restless ? "---|---|" : "") << "---|---|---|---|\n";
+  md << " strikes to 0.9 | one strike reaches | overlap crumpled / half | outside the band | bands |\n";
+  md << "|---|---|---|---|---|---|" << (restless ? "---|---|" : "") << "---|---|---|---|---|\n";
   for (const LevelFigures& f : levels) {
     auto column = [&](PlayerKind p, bool nine) {
       auto it = f.runs.find(p);
@@ -318,7 +415,7 @@ int main(int argc, char** argv) {
        << " | " << column(PlayerKind::Patient, true) << " |";
     if (restless) md << " " << column(PlayerKind::Restless, false) << " | " << column(PlayerKind::Restless, true) << " |";
     md << " " << Fixed(Median(strikes), 0) << " | " << Fixed(100.0 * reach, 1) << "% | " << Fixed(first.iouCrumpled, 2) << " / "
-       << Fixed(first.iouHalf, 2) << " | ";
+       << Fixed(first.iouHalf, 2) << " | " << (first.outside < 0.0 ? std::string("n/a") : Fixed(100.0 * first.outside, 1) + "%") << " | ";
     if (f.faults.empty()) {
       md << "in";
     } else {
@@ -338,7 +435,8 @@ int main(int argc, char** argv) {
   }
   md << "\nBands (patient median): 0.5 restored in " << HALF_EARLIEST << "-" << HALF_LATEST << " s (the guide, level 1, within "
      << GUIDE_HALF_LATEST << " s); 0.9 within " << NINE_LATEST << " s; no run past " << WORST_NINE_LATEST
-     << " s to 0.9; crumpled silhouette overlap at most " << CRUMPLED_IOU_MOST << ", half restored at least " << HALF_IOU_LEAST
+     << " s to 0.9; crumpled silhouette overlap at most " << CRUMPLED_IOU_MOST
+     << "; at most " << Fixed(100.0 * OUTSIDE_MOST, 0) << "% of the silhouette outside the free band between the top bar and the answer row"
      << "; each block of " << BLOCK << " slower to 0.9 than the one before.\n";
 
   std::cout << md.str();

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Plays every level of the shipped list with both reference players over six seeds and
+# writes the full table to docs/levels.md (with the figures of the run that made it) and
+# a contact sheet to docs/levels.png: each level intact, crumpled and half restored, from
+# the play camera. Usage: scripts/level-report.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="${1:-out/release}"
+if [ ! -x "$build/tools/level-report/level-report" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORBLE_TESTS=OFF -DQUORBLE_BENCH=OFF
+  cmake --build "$build" --target level-report -j"$(nproc)"
+fi
+
+pictures="$(mktemp -d)"
+trap 'rm -rf "$pictures"' EXIT
+table="$pictures/table.md"
+status=0
+"$build/tools/level-report/level-report" --seeds 6 --players both --jobs "$(nproc)" \
+  --pictures "$pictures" --markdown "$table" >/dev/null || status=$?
+if [ "$status" -gt 1 ]; then
+  echo "level-report.sh: the report did not run (status $status)" >&2
+  exit "$status"
+fi
+
+{
+  echo "# The levels"
+  echo
+  echo "Made by \`bash scripts/level-report.sh\` ($(date -u +%Y-%m-%d), $(nproc) cores):"
+  echo "every level of content/levels.json played headless on virtual time by two reference"
+  echo "players. The patient one holds the finger down and tilts the view on to another part"
+  echo "of the object when eight strikes in a row restore nothing, and back towards the middle"
+  echo "when strikes stop landing; the restless one never stops drifting the tilt and sweeping"
+  echo "the aim from side to side. Times are game seconds from the start tap; \"one strike"
+  echo "reaches\" is the mean share of the vertices each of the first ten strikes touched;"
+  echo "the overlaps are intersection over union of the object's silhouette with the intact"
+  echo "model's, from the view the level opens with, over four poses a quarter turn apart."
+  echo "The quick check in the test command is \`level-report --quick\` (one seed, the patient"
+  echo "player, stopping at 0.9)."
+  echo
+  cat "$table"
+  echo
+  echo "![every level: intact, crumpled, half restored](levels.png)"
+} > docs/levels.md
+
+# The contact sheet: one row of three per level, five levels side by side.
+rows=()
+for intact in "$pictures"/*-intact.png; do
+  base="${intact%-intact.png}"
+  name="$(basename "$base")"
+  row="$pictures/row-$name.png"
+  montage "$base-intact.png" "$base-crumpled.png" "$base-half.png" -tile 3x1 -geometry 120x213+1+1 \
+    -title "$name" -pointsize 14 "$row"
+  rows+=("$row")
+done
+montage "${rows[@]}" -tile 5x -geometry +6+6 -background '#F2F2F2' docs/levels.png
+echo "level-report.sh: wrote docs/levels.md and docs/levels.png (report status $status)"
+exit "$status"
