@@ -5,7 +5,8 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   run each target for SECONDS (default 60)
 #   scripts/fuzz.sh --brief [TARGET...]     the test command's short pass: each target
 #                                           replays its seeds, then a fixed number of
-#                                           mutations from a fixed seed
+#                                           mutations from a fixed seed (AddressSanitizer
+#                                           only, in out/fuzz-brief)
 #
 # Targets: levels tuning store sounds (the content loaders), bake (the bake asset reader),
 # wav (the WAV reader), driver (driver scripts run on the headless game); all by default.
@@ -30,10 +31,17 @@ all=(levels tuning store sounds bake wav driver)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 
+# A hunt builds under AddressSanitizer and UndefinedBehaviorSanitizer in out/fuzz; the
+# brief pass, to stay cheap, under AddressSanitizer only in out/fuzz-brief.
 build=out/fuzz
+ubsan=ON
+if [ $brief -eq 1 ]; then
+  build=out/fuzz-brief
+  ubsan=OFF
+fi
 bin=$build/tests/fuzz
-CC=clang CXX=clang++ cmake -S . -B $build -DCMAKE_BUILD_TYPE=Fuzz -DQUORBLE_FUZZ=ON -DQUORBLE_TESTS=OFF \
-  -DQUORBLE_BENCH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON >/dev/null &&
+CC=clang CXX=clang++ cmake -S . -B $build -DCMAKE_BUILD_TYPE=Fuzz -DQUORBLE_FUZZ=ON -DQUORBLE_FUZZ_UBSAN=$ubsan \
+  -DQUORBLE_TESTS=OFF -DQUORBLE_BENCH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON >/dev/null &&
   cmake --build $build -j"${JOBS:-$(nproc)}" --target fuzz_targets >/dev/null ||
   { echo "fuzz: the fuzz targets do not build (clang and libclang-rt-14-dev are needed: scripts/setup-deps.sh)" >&2; exit 2; }
 
