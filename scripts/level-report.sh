@@ -2,7 +2,8 @@
 # Plays every level of the shipped list with both reference players over six seeds and
 # writes the full table to docs/levels.md (with the figures of the run that made it) and
 # a contact sheet to docs/levels.png: each level intact, crumpled and half restored, from
-# the play camera. Usage: scripts/level-report.sh [BUILD_DIR]
+# the play camera. Usage: scripts/level-report.sh [BUILD_DIR]; LEVEL_REPORT_JOBS caps the
+# levels played at once (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,7 @@ pictures="$(mktemp -d)"
 trap 'rm -rf "$pictures"' EXIT
 table="$pictures/table.md"
 status=0
-"$build/tools/level-report/level-report" --seeds 6 --players both --jobs "$(nproc)" \
+"$build/tools/level-report/level-report" --seeds 6 --players both --jobs "${LEVEL_REPORT_JOBS:-$(nproc)}" \
   --pictures "$pictures" --markdown "$table" >/dev/null || status=$?
 if [ "$status" -gt 1 ]; then
   echo "level-report.sh: the report did not run (status $status)" >&2
@@ -36,7 +37,9 @@ fi
   echo "the overlaps are intersection over union of the object's silhouette with the intact"
   echo "model's, from the view the level opens with, over four poses a quarter turn apart."
   echo "The quick check in the test command is \`level-report --quick\` (one seed, the patient"
-  echo "player, stopping at 0.9)."
+  echo "player, stopping at 0.9). The half-restored overlap is a figure to read beside the"
+  echo "contact sheet, not a band: with half the vertices back in place the other half still"
+  echo "bulge, so the silhouette only starts to read as the object there."
   echo
   cat "$table"
   echo
@@ -49,10 +52,10 @@ for intact in "$pictures"/*-intact.png; do
   base="${intact%-intact.png}"
   name="$(basename "$base")"
   row="$pictures/row-$name.png"
-  montage "$base-intact.png" "$base-crumpled.png" "$base-half.png" -tile 3x1 -geometry 120x213+1+1 \
-    -title "$name" -pointsize 14 "$row"
+  montage "$base-intact.png" "$base-crumpled.png" "$base-half.png" -tile 3x1 -geometry 100x178+1+1 \
+    -title "$name" -pointsize 13 "$row"
   rows+=("$row")
 done
-montage "${rows[@]}" -tile 5x -geometry +6+6 -background '#F2F2F2' docs/levels.png
+montage "${rows[@]}" -tile 5x -geometry +6+6 -background '#F2F2F2' -depth 8 -colors 255 PNG8:docs/levels.png
 echo "level-report.sh: wrote docs/levels.md and docs/levels.png (report status $status)"
 exit "$status"

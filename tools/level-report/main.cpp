@@ -385,7 +385,9 @@ int main(int argc, char** argv) {
   std::ostringstream md;
   std::string players;
   for (PlayerKind p : o.players) players += std::string(players.empty() ? "" : " and ") + qb::PlayerName(p);
-  md << "Levels " << o.from << "-" << last << " of " << listPath << "; players: " << players << "; seeds 1-" << o.seeds
+  // The shipped list by its name in the tree, so the table reads the same on any machine.
+  const std::string shownList = o.content == QB_DEFAULT_CONTENT_DIR ? std::string("content/levels.json") : listPath;
+  md << "Levels " << o.from << "-" << last << " of " << shownList << "; players: " << players << "; seeds 1-" << o.seeds
      << "; game seconds from the start tap, capped at " << static_cast<int>(o.cap) << (o.quick ? "; quick mode" : "") << ".\n";
   md << "Run: " << Fixed(cpu, 1) << " CPU seconds, " << Fixed(wall, 1) << " s wall.";
   if (!silhouetteNote.empty()) md << " " << silhouetteNote << ".";
