@@ -175,6 +175,8 @@ bool Runtime::StartOffscreenRenderer(int width, int height, std::string& error) 
   _renderer = std::move(renderer);
   return true;
 #else
+  (void)width;
+  (void)height;
   error = "quorble: --render: this build has no renderer (it was built without SDL2)";
   return false;
 #endif

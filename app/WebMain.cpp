@@ -7,7 +7,8 @@
 //
 // For page scripts and tests, two read-only hooks: Module.quorbleDump() answers the
 // driver's dump line (docs/DRIVER.md) and Module.quorbleUi() the on-screen rectangles
-// of the controls a player taps, in CSS pixels from the canvas's top left.
+// of the controls a player taps, the safe area and the object's box, in CSS pixels
+// from the canvas's top left.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
@@ -20,6 +21,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Driver.h"
+#include "app/LayoutReport.h"
 #include "app/Runtime.h"
 #include "level/ButtonLetter.h"
 #include "level/ButtonTapTopPlay.h"
@@ -145,6 +147,18 @@ class WebGame {
     Vec2 free = _driver.FreeScreenPoint();
     CssRect point = _canvas.ToCss(Rect{free.x, free.y, 0, 0});
     out["free_point"] = {{"x", point.left}, {"y", point.top}};
+    // Every shown control by its node path, the safe area and the object's box on screen.
+    auto css = [this](const Rect& screen) -> nlohmann::json {
+      CssRect c = _canvas.ToCss(screen);
+      return {{"x", c.left}, {"y", c.top}, {"width", c.width}, {"height", c.height}};
+    };
+    LayoutReport layout = ReportLayout(_runtime);
+    out["landscape"] = layout.landscape;
+    out["safe"] = css(layout.safe);
+    nlohmann::json controls = nlohmann::json::array();
+    for (const LayoutControl& c : layout.controls) controls.push_back({{"name", c.name}, {"group", c.group}, {"rect", css(c.rect)}});
+    out["controls"] = controls;
+    out["object"] = layout.hasObject ? css(layout.object) : nlohmann::json(nullptr);
     _answer = out.dump();
     return _answer.c_str();
   }

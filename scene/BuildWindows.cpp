@@ -2,9 +2,9 @@
 // the gifts, continue), "settings" (the two switches and the privacy link) and "store"
 // (the hammer grid with the buy and reward buttons, sliding up from the bottom). Each
 // window dims the whole screen behind a white card that stands in the safe area; sizes,
-// colours and texts come from the "ui" tuning. The cards fit an upright phone and a
-// landscape canvas alike, except the store's, which on a landscape canvas puts its
-// buttons beside the grid instead of under it.
+// colours and texts come from the "ui" tuning. On a landscape canvas the cards are
+// shorter and stand a little above the middle, clear of a banner ad along the bottom,
+// and the store puts its buttons beside the grid instead of under it.
 #include <string>
 
 #include "economy/HammerStoreObject.h"
@@ -90,7 +90,11 @@ EndGameView& BuildEndWindow(SceneBuild& b) {
   Node& panel = Stretched(root, "Panel");
   const Vec2 size{l.panelWidth, 1000.0f};
   Node& card = Card(panel, size, ui);
-  Title(card, ui.texts.endTitle, size.y, ui);
+  Text& title = Title(card, ui.texts.endTitle, size.y, ui);
+  // Landscape: a shorter card, raised clear of a banner along the bottom edge.
+  const Vec2 wide{size.x, l.landscape.cardHeight};
+  InLandscape(card, RectPlacement::At({0.5f, 0.5f}, {0, l.landscape.cardRaise}, wide));
+  InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, TitlePosition(wide.y, ui), {l.panelWidth - 80.0f, TitleHeight(ui)}));
 
   Icon(card, "coin", {-150.0f, 170.0f}, 150.0f);
   view._moneyCount = &Label(card, "Money", "+0", 120.0f, ui.colors.text, {135.0f, 170.0f}, {360.0f, 160.0f}, TextAlign::Left);
@@ -101,6 +105,7 @@ EndGameView& BuildEndWindow(SceneBuild& b) {
   view._lampsAdded = &Label(card, "Lamps", "+0", l.labelFontSize * 1.3f, ui.colors.text, {265.0f, -50.0f}, {180.0f, 110.0f}, TextAlign::Left);
 
   Button& next = WideButton(card, "Continue", {0, -size.y * 0.5f + 60.0f + l.buttonHeight * 0.5f}, {600.0f, l.buttonHeight}, ui.colors.confirm, ui);
+  InLandscape(next.GetNode(), RectPlacement::At({0.5f, 0.5f}, {0, -wide.y * 0.5f + 60.0f + l.buttonHeight * 0.5f}, {600.0f, l.buttonHeight}));
   Label(next.GetNode(), "Text", ui.texts.continueLabel, l.labelFontSize, ui.colors.hudText, {0, 0}, {600.0f, l.buttonHeight});
   next.onClick.Subscribe([&view] { view.ContinueBtn(); });
   view._nextLevelButton = &next;
@@ -134,8 +139,12 @@ WindowSettings& BuildSettingsWindow(SceneBuild& b) {
   auto& window = root.AddComponent<WindowSettings>();
   const Vec2 size{l.panelWidth, 900.0f};
   Node& card = Card(root, size, ui);
-  Title(card, ui.texts.settingsTitle, size.y, ui);
+  Text& title = Title(card, ui.texts.settingsTitle, size.y, ui);
   b.refs.settingsCloseButton = &CloseButton(card, size, ui);
+  const Vec2 wide{size.x, l.landscape.cardHeight};
+  InLandscape(card, RectPlacement::At({0.5f, 0.5f}, {0, l.landscape.cardRaise}, wide));
+  InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, TitlePosition(wide.y, ui), {l.panelWidth - 80.0f, TitleHeight(ui)}));
+  InLandscape(b.refs.settingsCloseButton->GetNode(), RectPlacement::At({0.5f, 0.5f}, ClosePosition(wide), {CLOSE_SIZE, CLOSE_SIZE}));
 
   struct Row {
     const char* sprite;
@@ -152,6 +161,7 @@ WindowSettings& BuildSettingsWindow(SceneBuild& b) {
   }
 
   Node& privacy = Placed(card, "Privacy", {0.5f, 0.5f}, {0, -size.y * 0.5f + 110.0f}, {560.0f, 110.0f});
+  InLandscape(privacy, RectPlacement::At({0.5f, 0.5f}, {0, -wide.y * 0.5f + 110.0f}, {560.0f, 110.0f}));
   Shape(privacy, ImageShape::Rounded, Color::Clear(), "", 55.0f);
   window._privacyBtn = &privacy.AddComponent<Button>();
   privacy.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
@@ -220,7 +230,7 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
   // on its right, so the sheet is no taller than a phone on its side.
   const float wideButtonsW = l.landscape.storeButtonsWidth;
   const Vec2 wide{60.0f + gridW + 60.0f + wideButtonsW + 60.0f, 220.0f + gridH + 60.0f};
-  InLandscape(card, RectPlacement::At({0.5f, 0.5f}, {0, 0}, wide));
+  InLandscape(card, RectPlacement::At({0.5f, 0.5f}, {0, l.landscape.cardRaise}, wide));
   InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, TitlePosition(wide.y, ui), {ui.layout.panelWidth - 80.0f, TitleHeight(ui)}));
   InLandscape(b.refs.storeCloseButton->GetNode(), RectPlacement::At({0.5f, 0.5f}, ClosePosition(wide), {CLOSE_SIZE, CLOSE_SIZE}));
   InLandscape(grid, RectPlacement::At({0.5f, 1.0f}, {-wide.x * 0.5f + 60.0f + gridW * 0.5f, -220.0f - gridH * 0.5f}, {gridW, gridH}));

@@ -75,7 +75,8 @@ web_game() {
   QUORBLE_SKIP_SETUP=1 bash scripts/build-web.sh &&
     (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --prefer-offline) &&
     node tests/web/browser-test.mjs --dir out/web-game --screenshots out/web-screenshots &&
-    node tests/web/storage-test.mjs --dir out/web-game --screenshots out/web-screenshots
+    node tests/web/storage-test.mjs --dir out/web-game --screenshots out/web-screenshots &&
+    node tests/web/layout-test.mjs --dir out/web-game --screenshots out/web-screenshots
 }
 
 if ! bash scripts/setup-deps.sh; then

@@ -78,9 +78,8 @@ Problem ParseCanvasFit(const nlohmann::json& layout, const std::string& at, Canv
     float* value;
   };
   const Field fields[] = {Field{"portraitWidth", &c.portraitWidth}, Field{"portraitMinHeight", &c.portraitMinHeight},
-                                               Field{"landscapeHeight", &c.landscapeHeight},
-                                               Field{"landscapeMinWidth", &c.landscapeMinWidth},
-                                               Field{"portraitMinAspect", &c.portraitMinAspect}};
+                          Field{"landscapeHeight", &c.landscapeHeight}, Field{"landscapeMinWidth", &c.landscapeMinWidth},
+                          Field{"portraitMinAspect", &c.portraitMinAspect}};
   if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
   for (const Field& f : fields) {
     if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
@@ -98,13 +97,19 @@ Problem ParseLandscape(const nlohmann::json& layout, const std::string& at, UiLa
     const char* key;
     float* value;
   };
-  const Field fields[] = {Field{"columnWidth", &l.columnWidth}, Field{"topBar", &l.topBar},
-                                               Field{"skipBottom", &l.skipBottom}, Field{"viewHalfExtent", &l.viewHalfExtent},
-                                               Field{"storeButtonsWidth", &l.storeButtonsWidth}};
+  // Sizes must be positive; the cards' raise above the middle may be 0.
+  const Field fields[] = {Field{"columnWidth", &l.columnWidth},        Field{"topBar", &l.topBar},
+                          Field{"skipBottom", &l.skipBottom},          Field{"viewHalfExtent", &l.viewHalfExtent},
+                          Field{"storeButtonsWidth", &l.storeButtonsWidth}, Field{"cardHeight", &l.cardHeight},
+                          Field{"cardRaise", &l.cardRaise}};
   if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
   for (const Field& f : fields) {
     if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
-    if (auto p = Positive(place, f.key, *f.value)) return p;
+    if (f.value == &l.cardRaise) {
+      if (l.cardRaise < 0) return Where(place, f.key) + ": expected a distance of 0 or more";
+    } else if (auto p = Positive(place, f.key, *f.value)) {
+      return p;
+    }
   }
   return std::nullopt;
 }

@@ -259,7 +259,8 @@ void ExpectReachableControlsFit(const json& dump, const std::string& what) {
   std::vector<std::pair<std::string, Box>> controls;
   for (const json& c : layout["controls"]) {
     const std::string group = c["group"];
-    if (only.empty() ? (windows.count(group) > 0 || group.rfind("AdOverlay_", 0) == 0) : group != only) continue;
+    // A banner ad stays above everything, windows included.
+    if (only.empty() ? (windows.count(group) > 0 || group.rfind("AdOverlay_", 0) == 0) : group != only && group != "AdBanner") continue;
     const Box b = BoxOf(c["rect"]);
     if (b.w >= screen.w - 0.5 && b.h >= screen.h - 0.5) continue;
     EXPECT_TRUE(Inside(b, safe)) << c["name"] << " is not inside the safe area";
@@ -301,7 +302,8 @@ TEST(Scenario, EveryScreenShapeShowsEveryControlWhole) {
   for (const Screen& s : {Screen{"844 390", "0 47 21 47"}, Screen{"1280 800", "0 0 0 0"}, Screen{"390 844", "47 0 34 0"}}) {
     SCOPED_TRACE(s.size);
     ScratchDir dir;
-    GameRun r = Play(dir, std::string("screen ") + s.size + "\ninsets " + s.insets +
+    // With a network the banner ad stands along the bottom, over everything.
+    GameRun r = Play(dir, std::string("network on\nscreen ") + s.size + "\ninsets " + s.insets +
                               "\nframes 2\ntap start\nframes 3\ndump\n"             // 0: play
                               "type " + wrong + "\nwait 2.1\ndump\n"              // 1: play, skip shown
                               "tap settings\nframes 3\ndump\ntap settings-close\n"  // 2: settings

@@ -40,6 +40,15 @@ EM_JS(void, qb_canvas_offset, (const char* selector, double* left, double* top),
   HEAPF64[top >> 3] = r.top;
 });
 
+// The safe-area insets in CSS px (top, right, bottom, left), from the padding the page
+// gives its #safe-area element with env(safe-area-inset-*); all 0 without one.
+EM_JS(void, qb_safe_insets, (double* out), {
+  var el = document.getElementById("safe-area");
+  var s = el ? getComputedStyle(el) : null;
+  var sides = ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft"];
+  for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = s ? (parseFloat(s[sides[i]]) || 0) : 0;
+});
+
 }  // namespace
 
 WebCanvas::WebCanvas(std::string selector, Input& input) : _selector(std::move(selector)), _input(input) {}
@@ -88,6 +97,14 @@ void WebCanvas::SyncSize() {
   _cssWidth = cssW;
   _cssHeight = cssH;
   _ratio = ratio;
+  double insets[4] = {0, 0, 0, 0};
+  qb_safe_insets(insets);
+  SafeInsets safe;
+  safe.top = static_cast<float>(insets[0] * ratio);
+  safe.right = static_cast<float>(insets[1] * ratio);
+  safe.bottom = static_cast<float>(insets[2] * ratio);
+  safe.left = static_cast<float>(insets[3] * ratio);
+  _input.SetSafeInsets(safe);
   if (w == _width && h == _height) return;
   emscripten_set_canvas_element_size(_selector.c_str(), w, h);
   _width = w;

@@ -13,6 +13,8 @@
 //   - keys: Tab, Escape, Backspace, Return, Space and the letters A to Z (not with Ctrl,
 //     Alt or Meta, which stay the browser's).
 //   - a window that loses focus lifts every finger, which would otherwise stay down.
+// The safe-area insets that the page's #safe-area element reads from CSS are handed to
+// the input with the size, in drawing-buffer pixels.
 // Finger numbers are the lowest free ones, so a single touch or click is finger 0 as
 // on a phone; a number lifted is not handed out again until the game has seen it end.
 #pragma once

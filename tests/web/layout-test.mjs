@@ -1,0 +1,346 @@
+// The browser build on six screens in headless Chromium: a small and a large phone held
+// upright and the large one on its side (both with the insets of a notched phone), a
+// tablet upright and on its side (one touch page, resized in turn as a
+// turned device is), and a desktop window with a mouse. On each, every control of the
+// play screen, the settings and store windows, the end-of-level window and an ad that
+// plays before the next level must lie on the screen and outside the safe-area insets
+// without overlapping another, the keys must be at least 44 CSS px and keep off the
+// object, and on a landscape screen the whole object must be in view. A level is won on
+// each. A screenshot of each play screen is kept (and of the end window in landscape).
+//
+// Usage: node tests/web/layout-test.mjs [--dir out/web-game] [--screenshots docs/screenshots]
+// The pages come from a small static server on 127.0.0.1; screenshots are layout-WxH.png.
+import { execFileSync } from "node:child_process";
+import { createReadStream, mkdirSync, statSync } from "node:fs";
+import { createServer } from "node:http";
+import path from "node:path";
+import process from "node:process";
+import { fileURLToPath } from "node:url";
+
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, "../..");
+
+function argument(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+const siteDir = path.resolve(argument("--dir", path.join(repo, "out/web-game")));
+const shotDir = path.resolve(argument("--screenshots", path.join(repo, "docs/screenshots")));
+
+// Insets are CSS px: top, right, bottom, left, as a notched phone reports them. The
+// touch screens are one page turned and resized in turn, as a phone or tablet is turned;
+// the desktop window is a page of its own with a mouse.
+const TOUCH_SCREENS = [
+  { name: "small phone", width: 320, height: 568, insets: [0, 0, 0, 0] },
+  { name: "phone", width: 390, height: 844, insets: [47, 0, 34, 0] },
+  { name: "phone on its side", width: 844, height: 390, insets: [0, 47, 21, 47] },
+  { name: "tablet", width: 820, height: 1180, insets: [24, 0, 20, 0] },
+  { name: "tablet on its side", width: 1180, height: 820, insets: [24, 0, 20, 0] },
+];
+const DESKTOP_SCREENS = [{ name: "desktop window", width: 1280, height: 800, insets: [0, 0, 0, 0] }];
+// Device scale 1 keeps the software rasteriser quick; rectangles are CSS px either way.
+const TOUCH_RATIO = 1;
+const MIN_KEY_CSS_PX = 44;
+const START_TIMEOUT_MS = 120000;
+const STEP_TIMEOUT_MS = 30000;
+const WINDOWS = { settings: "SettingsWindow", store: "StoreWindow", endgame: "EndGameWindow" };
+
+const TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+};
+
+// Serves the files of `root` and nothing else: no listing, no path outside it.
+function serve(root) {
+  const server = createServer((req, res) => {
+    let name;
+    try {
+      name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
+    } catch {
+      res.writeHead(400).end();
+      return;
+    }
+    if (name.endsWith("/")) name += "index.html";
+    const file = path.resolve(root, "." + path.posix.normalize(name));
+    let info = null;
+    if (req.method === "GET" && file.startsWith(root + path.sep) && !name.includes("\0")) {
+      try {
+        info = statSync(file);
+      } catch {
+        info = null;
+      }
+    }
+    if (!info || !info.isFile()) {
+      res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
+      return;
+    }
+    res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream", "Content-Length": info.size });
+    createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => resolve(server));
+  });
+}
+
+let failures = 0;
+function check(ok, what, detail) {
+  if (ok) console.log(`ok   ${what}`);
+  else {
+    failures++;
+    console.log(`FAIL ${what}${detail === undefined ? "" : ": " + detail}`);
+  }
+  return ok;
+}
+
+const E = 0.01;
+const inside = (a, b) => a.x >= b.x - E && a.y >= b.y - E && a.x + a.width <= b.x + b.width + E && a.y + a.height <= b.y + b.height + E;
+const overlap = (a, b) => a.x + E < b.x + b.width && b.x + E < a.x + a.width && a.y + E < b.y + b.height && b.y + E < a.y + a.height;
+const box = (r) => `[${[r.x, r.y, r.width, r.height].map((v) => v.toFixed(1)).join(", ")}]`;
+
+class Game {
+  constructor(page, touch) {
+    this.page = page;
+    this.touch = touch;
+    this.screen = null;
+    this.console = [];
+    page.on("console", (m) => this.console.push(m.text()));
+    page.on("pageerror", (e) => this.console.push("pageerror: " + e.message));
+  }
+  async dump() {
+    const line = await this.page.evaluate(() => (window.Module && Module.quorbleDump ? Module.quorbleDump() : null));
+    return line ? JSON.parse(line) : null;
+  }
+  ui() {
+    return this.page.evaluate(() => Module.quorbleUi());
+  }
+  async until(test, timeout = STEP_TIMEOUT_MS) {
+    const end = Date.now() + timeout;
+    while (Date.now() < end) {
+      const d = await this.dump().catch(() => null);
+      if (d && test(d)) return d;
+      await this.page.waitForTimeout(100);
+    }
+    return null;
+  }
+  async tap(rect) {
+    const x = rect.x + rect.width / 2, y = rect.y + rect.height / 2;
+    if (this.touch) await this.page.touchscreen.tap(x, y);
+    else await this.page.mouse.click(x, y);
+  }
+  async tapControl(name) {
+    const c = (await this.ui()).controls.find((k) => k.name === name);
+    if (!check(c, `${this.screen.name}: ${name} is shown`)) return false;
+    await this.tap(c.rect);
+    return true;
+  }
+  async size() {
+    const ui = await this.ui();
+    ui.viewport = { width: this.screen.width, height: this.screen.height };
+    return ui;
+  }
+  // The controls of `group` once they have stopped moving (a window slides in).
+  async settled(group) {
+    let last = "";
+    for (let i = 0; i < 100; i++) {
+      await this.page.waitForTimeout(250);
+      const ui = await this.size();
+      const now = JSON.stringify(ui.controls.filter((c) => c.group === group));
+      if (now === last) return ui;
+      last = now;
+    }
+    return this.size();
+  }
+}
+
+// The controls a finger can reach now: those of the open window (or the ad's, named by
+// its group), else of the play screen. What covers the whole screen (the start button, a window's backdrop) is left
+// out: it is meant to reach under the insets.
+function reachable(ui, window) {
+  const group = window ? WINDOWS[window] || window : null;
+  const windowGroups = Object.values(WINDOWS);
+  return ui.controls.filter((c) => {
+    // A banner ad stays above everything, windows included.
+    if (group ? c.group !== group && c.group !== "AdBanner" : windowGroups.includes(c.group) || c.group.startsWith("AdOverlay_")) return false;
+    return !(c.rect.width >= ui.viewport.width - 0.5 && c.rect.height >= ui.viewport.height - 0.5);
+  });
+}
+
+function checkControls(screen, ui, what, window) {
+  const controls = reachable(ui, window);
+  const viewport = { x: 0, y: 0, width: ui.viewport.width, height: ui.viewport.height };
+  const outside = controls.filter((c) => !inside(c.rect, viewport));
+  const inInsets = controls.filter((c) => !inside(c.rect, ui.safe));
+  const pairs = [];
+  for (let i = 0; i < controls.length; i++)
+    for (let j = i + 1; j < controls.length; j++)
+      if (overlap(controls[i].rect, controls[j].rect)) pairs.push(`${controls[i].name} ${box(controls[i].rect)} / ${controls[j].name} ${box(controls[j].rect)}`);
+  check(controls.length > 0 && outside.length === 0, `${screen.name}: ${what}: all ${controls.length} controls lie on the screen`,
+        outside.map((c) => c.name + " " + box(c.rect)).join(", "));
+  check(inInsets.length === 0, `${screen.name}: ${what}: none reaches into the safe-area insets ${box(ui.safe)}`,
+        inInsets.map((c) => c.name + " " + box(c.rect)).join(", "));
+  check(pairs.length === 0, `${screen.name}: ${what}: no two overlap`, pairs.join("; "));
+}
+
+function checkPlayScreen(screen, ui) {
+  checkControls(screen, ui, "play screen");
+  const keys = reachable(ui, null).filter((c) => c.name.startsWith("Letters/Keyboard/"));
+  const small = keys.filter((k) => k.rect.width < MIN_KEY_CSS_PX || k.rect.height < MIN_KEY_CSS_PX);
+  check(keys.length > 0 && small.length === 0,
+        `${screen.name}: the ${keys.length} keys are at least ${MIN_KEY_CSS_PX} CSS px (${keys.length ? keys[0].rect.width.toFixed(1) : "-"} px)`,
+        small.map((k) => k.name + " " + box(k.rect)).join(", "));
+  if (!check(ui.object, `${screen.name}: the object's box is known`)) return;
+  const covering = keys.filter((k) => overlap(k.rect, ui.object));
+  check(covering.length === 0, `${screen.name}: no key covers the object ${box(ui.object)}`, covering.map((k) => k.name + " " + box(k.rect)).join(", "));
+  // Upright, the object has always been framed to fill the width, its box a little past it.
+  if (ui.landscape) {
+    const viewport = { x: 0, y: 0, width: ui.viewport.width, height: ui.viewport.height };
+    check(inside(ui.object, viewport), `${screen.name}: the whole object is in view`, box(ui.object));
+  }
+}
+
+async function openPage(browser, base, touch) {
+  const context = await browser.newContext({
+    viewport: touch ? { width: TOUCH_SCREENS[0].width, height: TOUCH_SCREENS[0].height } : { width: 1280, height: 800 },
+    deviceScaleFactor: touch ? TOUCH_RATIO : 1,
+    isMobile: touch,
+    hasTouch: touch,
+  });
+  // A returning player (no guide); the page's safe-area probe gets a style of its own
+  // that each screen sets to the insets a notched phone reports, the same computed
+  // padding the page reads from env().
+  await context.addInitScript(() => {
+    if (!localStorage.getItem("quorble.prefs"))
+      localStorage.setItem("quorble.prefs", JSON.stringify({ quorble_prefs: 1, values: { TutorialCompleted: 1, PlayerName: "localplayer", PlayerMoney: 200 } }));
+    document.addEventListener("DOMContentLoaded", () => {
+      const style = document.createElement("style");
+      style.id = "test-insets";
+      document.head.appendChild(style);
+    });
+  });
+  const page = await context.newPage();
+  const game = new Game(page, touch);
+  const started = Date.now();
+  await page.goto(base + "/");
+  await page.waitForFunction(() => window.Module && typeof Module.quorbleDump === "function", null, { timeout: START_TIMEOUT_MS });
+  let d = await game.until((x) => x.menu === true && x.word, START_TIMEOUT_MS);
+  if (!check(d, `the game starts on a ${touch ? "touch" : "desktop"} page`, game.console.slice(-5).join(" | "))) return { context, game: null };
+  console.log(`     (${((Date.now() - started) / 1000).toFixed(1)} s from page load to the menu)`);
+  const ui = await game.ui();
+  await game.tap(ui.start);
+  d = await game.until((x) => x.menu === false && x.letters_ui === true && x.keys.some((k) => k.shown));
+  if (!check(d, "the start button starts play with the keys shown", JSON.stringify(await game.dump()))) return { context, game: null };
+  return { context, game };
+}
+
+async function playOn(game, screen) {
+  const page = game.page;
+  game.screen = screen;
+  const started = Date.now();
+  await page.setViewportSize({ width: screen.width, height: screen.height });
+  await page.evaluate((insets) => {
+    document.getElementById("test-insets").textContent = `#safe-area { padding: ${insets.map((v) => v + "px").join(" ")} !important; }`;
+  }, screen.insets);
+  const [t, r, b, l] = screen.insets;
+  const fits = (ui) => Math.abs(ui.safe.x - l) < 0.5 && Math.abs(ui.safe.y - t) < 0.5 && Math.abs(ui.safe.width - (screen.width - l - r)) < 0.5 &&
+                       Math.abs(ui.safe.height - (screen.height - t - b)) < 0.5;
+  let ui = null;
+  for (let i = 0; i < 100 && !(ui && fits(ui)); i++) {
+    await page.waitForTimeout(100);
+    ui = await game.size();
+  }
+  check(fits(ui), `${screen.name} (${screen.width} x ${screen.height}): the game's safe area is the page less its insets`, box(ui.safe));
+  // Between levels the menu comes back; its start button begins the next one.
+  if ((await game.dump()).menu) {
+    await game.tap(ui.start);
+    check(await game.until((x) => x.menu === false && x.letters_ui === true), `${screen.name}: the start button starts the level`);
+  }
+  ui = await game.settled("Letters");
+  checkPlayScreen(screen, ui);
+  mkdirSync(shotDir, { recursive: true });
+  await page.screenshot({ path: path.join(shotDir, `layout-${screen.width}x${screen.height}.png`) });
+
+  for (const [button, window, close, group] of [
+    ["Hud/SettingsButton", "settings", "SettingsWindow/Card/Close", "SettingsWindow"],
+    ["Hud/StoreButton", "store", "StoreWindow/Panel/Card/Close", "StoreWindow"],
+  ]) {
+    if (!(await game.tapControl(button))) continue;
+    if (!check(await game.until((x) => x.window === window), `${screen.name}: the ${window} window opens`)) continue;
+    checkControls(screen, await game.settled(group), `${window} window`, window);
+    await game.tapControl(close);
+    check(await game.until((x) => x.window === null), `${screen.name}: the ${window} window closes`);
+    await game.settled(group);
+  }
+
+  // Win the level by tapping its keys, then the end window with its continue button.
+  let d = await game.dump();
+  const word = d.word;
+  for (let slot = 0; slot < word.length; slot++) {
+    const now = await game.dump();
+    if (now.window || now.answer[slot] !== "_") continue;
+    const key = (await game.ui()).keys.find((k, n) => k.rect && now.keys[n].shown && k.letter === word[slot]);
+    if (!check(key, `${screen.name}: a key for ${word[slot]}`)) break;
+    await game.tap(key.rect);
+    await game.until((x) => x.answer[slot] !== "_" || x.window);
+    await page.waitForTimeout(150);
+  }
+  d = await game.until((x) => x.window === "endgame" && x.end_window && x.end_window.continue, STEP_TIMEOUT_MS);
+  if (check(d, `${screen.name}: the level is won and the end window offers continue`, JSON.stringify(await game.dump()))) {
+    checkControls(screen, await game.settled("EndGameWindow"), "end window", "endgame");
+    if (screen.width > screen.height) await page.screenshot({ path: path.join(shotDir, `layout-${screen.width}x${screen.height}-end.png`) });
+    await game.tapControl("EndGameWindow/Panel/Card/Continue");
+    // Once the ad delay has passed, an interstitial plays before the next level.
+    d = await game.until((x) => x.ad_on_screen || (x.window === null && x.keys.some((k) => k.shown)));
+    if (d && d.ad_on_screen) {
+      const group = "AdOverlay_" + d.ad_on_screen;
+      checkControls(screen, await game.settled(group), `${d.ad_on_screen} ad`, group);
+      await game.tapControl(group + "/Close");
+    }
+    check(await game.until((x) => !x.ad_on_screen && x.window === null && x.keys.some((k) => k.shown)), `${screen.name}: continue starts the next level`);
+  }
+  console.log(`     (${((Date.now() - started) / 1000).toFixed(1)} s on ${screen.name})`);
+}
+
+async function main() {
+  try {
+    statSync(path.join(siteDir, "index.html"));
+  } catch {
+    console.error(`layout-test: no page in ${siteDir}; build it with scripts/build-web.sh`);
+    process.exit(2);
+  }
+  const server = await serve(siteDir);
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const executablePath = execFileSync("which", ["chromium"], { encoding: "utf8" }).trim();
+  const browser = await chromium.launch({
+    executablePath,
+    headless: true,
+    chromiumSandbox: process.getuid() !== 0,
+    args: ["--disable-gpu", "--enable-unsafe-swiftshader", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync", "--disable-quic"],
+  });
+  try {
+    for (const [touch, screens] of [[true, TOUCH_SCREENS], [false, DESKTOP_SCREENS]]) {
+      const { context, game } = await openPage(browser, base, touch);
+      if (game) {
+        for (const screen of screens) await playOn(game, screen);
+        const errors = game.console.filter((line) => /pageerror|Aborted|exception/i.test(line));
+        check(errors.length === 0, `no script errors on the ${touch ? "touch" : "desktop"} page`, errors.join(" | "));
+      }
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(failures === 0 ? "layout-test: every check passed" : `layout-test: ${failures} check(s) FAILED`);
+  process.exit(failures === 0 ? 0 : 1);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
