@@ -2,11 +2,12 @@
 // upright and the large one on its side (both with the insets of a notched phone), a
 // tablet upright and on its side (one touch page, resized in turn as a
 // turned device is), and a desktop window with a mouse. On each, every control of the
-// play screen, the settings and store windows, the end-of-level window and an ad that
-// plays before the next level must lie on the screen and outside the safe-area insets
-// without overlapping another, the keys must be at least 44 CSS px and keep off the
-// object, and on a landscape screen the whole object must be in view. A level is won on
-// each. A screenshot of each play screen is kept (and of the end window in landscape).
+// play screen and of the settings and store windows must lie on the screen and outside
+// the safe-area insets without overlapping another, the keys must be at least 44 CSS px
+// and keep off the object, and on a landscape screen the whole object must be in view.
+// On each landscape screen a level is won and the end-of-level window (and an ad, when
+// one plays before the next level) is checked the same way. A screenshot of each play
+// screen is kept, and of the end window in landscape.
 //
 // Usage: node tests/web/layout-test.mjs [--dir out/web-game] [--screenshots docs/screenshots]
 // The pages come from a small static server on 127.0.0.1; screenshots are layout-WxH.png.
@@ -276,7 +277,13 @@ async function playOn(game, screen) {
     await game.settled(group);
   }
 
-  // Win the level by tapping its keys, then the end window with its continue button.
+  // On a landscape screen, win the level by tapping its keys, then the end window with
+  // its continue button (upright, the headless scenarios check the end window; the
+  // software rasteriser makes each win here cost seconds).
+  if (screen.width <= screen.height) {
+    console.log(`     (${((Date.now() - started) / 1000).toFixed(1)} s on ${screen.name})`);
+    return;
+  }
   let d = await game.dump();
   const word = d.word;
   for (let slot = 0; slot < word.length; slot++) {
@@ -291,7 +298,7 @@ async function playOn(game, screen) {
   d = await game.until((x) => x.window === "endgame" && x.end_window && x.end_window.continue, STEP_TIMEOUT_MS);
   if (check(d, `${screen.name}: the level is won and the end window offers continue`, JSON.stringify(await game.dump()))) {
     checkControls(screen, await game.settled("EndGameWindow"), "end window", "endgame");
-    if (screen.width > screen.height) await page.screenshot({ path: path.join(shotDir, `layout-${screen.width}x${screen.height}-end.png`) });
+    await page.screenshot({ path: path.join(shotDir, `layout-${screen.width}x${screen.height}-end.png`) });
     await game.tapControl("EndGameWindow/Panel/Card/Continue");
     // Once the ad delay has passed, an interstitial plays before the next level.
     d = await game.until((x) => x.ad_on_screen || (x.window === null && x.keys.some((k) => k.shown)));
