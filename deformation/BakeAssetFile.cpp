@@ -1,29 +1,289 @@
 // Encoding, decoding and the atomic write of bake assets.
 #include "deformation/BakeAssetFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 
 #include "deformation/CheckBakeData.h"
 #include "deformation/Crc32.h"
+#include "platform/mesh/MeshStreamCodec.h"
 
 namespace qb {
 
 namespace {
 
+namespace codec = MeshStreamCodec;
+
 constexpr unsigned char kMagic[8] = {'Q', 'B', 'B', 'A', 'K', 'E', 0x1A, '\n'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::uint32_t kHasNormals = 1u << 0;
 constexpr std::uint32_t kHasUv = 1u << 1;
 constexpr std::uint32_t kHasColors = 1u << 2;
 constexpr std::uint32_t kMaskFromTexture = 1u << 3;
 constexpr std::uint32_t kKnownFlags = kHasNormals | kHasUv | kHasColors | kMaskFromTexture;
-constexpr std::size_t kHeaderSize = 8 + 5 * 4 + 6 * 4;
+
+// Sections in file order; each one's byte length is in the header.
+enum Section { kPositions, kNormals, kUvs, kColors, kTriangles, kGroups, kMask, kSectionCount };
+constexpr const char* kSectionName[kSectionCount] = {"positions", "normals", "uvs", "colours", "triangles", "welded groups", "vertex mask"};
+constexpr std::size_t kVertexBytes[kSectionCount] = {8, 4, 4, 4, 0, 4, 4};
+
+constexpr std::size_t kHeaderSize = 8 + 5 * 4 + 4 * 4 + 3 * 4 + kSectionCount * 4;
+
+// Limits of the format, far above any model the game shows; with the streams' own
+// bounds they keep a damaged count from asking for more memory than a model needs.
+constexpr std::uint32_t kMaxVertices = 1u << 22;
+constexpr std::uint32_t kMaxIndices = 3u << 23;
+
+// A grid of 2^exponent steps: a stored value q (16 bits) stands for
+// (origin + q) * 2^exponent. Every such number is a float exactly (|origin + q| <= 2^24)
+// and is computed exactly, so the tool and every reader on every platform see the same
+// positions bit for bit, and the welded groups stay exactly the groups of equal
+// positions.
+constexpr int kMinExponent = -100, kMaxExponent = 100;
+constexpr std::int64_t kGridSteps = 65535;
+constexpr std::int64_t kExactInteger = std::int64_t{1} << 24;
+
+template <int D>
+struct Grid {
+  std::int32_t exponent = 0;
+  std::int32_t origin[D] = {};
+};
+
+// Octahedral normals: two signed 10-bit components (in 16-bit slots), about a tenth of a
+// degree apart; finer steps cost a sixth more file for nothing on screen.
+constexpr float kOctScale = 511.0f;
+
+float GridValue(std::int32_t origin, std::uint16_t q, std::int32_t exponent) {
+  return std::ldexp(static_cast<float>(origin + static_cast<std::int32_t>(q)), exponent);
+}
+
+// The finest grid on which every value of every axis fits in 16 bits; nullopt when the
+// values are not finite or too large for any grid of the format.
+template <int D, typename Get>
+std::optional<Grid<D>> ChooseGrid(std::size_t n, Get get) {
+  double lo[D], hi[D], maxAbs = 0.0;
+  for (int a = 0; a < D; ++a) lo[a] = hi[a] = n ? get(0, a) : 0.0;
+  for (std::size_t i = 0; i < n; ++i)
+    for (int a = 0; a < D; ++a) {
+      double v = get(i, a);
+      if (!std::isfinite(v)) return std::nullopt;
+      lo[a] = std::min(lo[a], v);
+      hi[a] = std::max(hi[a], v);
+      maxAbs = std::max(maxAbs, std::fabs(v));
+    }
+  double extent = 0.0;
+  for (int a = 0; a < D; ++a) extent = std::max(extent, hi[a] - lo[a]);
+  int start = kMinExponent;
+  if (extent > 0.0) start = std::max(start, static_cast<int>(std::ceil(std::log2(extent / kGridSteps))) - 1);
+  if (maxAbs > 0.0) start = std::max(start, static_cast<int>(std::ceil(std::log2(maxAbs / kExactInteger))) - 1);
+  for (int k = start; k <= kMaxExponent; ++k) {
+    Grid<D> grid;
+    grid.exponent = k;
+    std::int64_t qlo[D], qhi[D];
+    bool fits = true;
+    for (int a = 0; a < D && fits; ++a) {
+      double slo = std::ldexp(lo[a], -k), shi = std::ldexp(hi[a], -k);
+      if (!(std::fabs(slo) <= kExactInteger - 1 && std::fabs(shi) <= kExactInteger - 1)) fits = false;
+      else {
+        qlo[a] = std::llround(slo);
+        qhi[a] = std::llround(shi);
+        fits = qhi[a] - qlo[a] <= kGridSteps && qlo[a] + kGridSteps <= kExactInteger;
+      }
+    }
+    if (!fits) continue;
+    for (int a = 0; a < D; ++a) grid.origin[a] = static_cast<std::int32_t>(qlo[a]);
+    return grid;
+  }
+  return std::nullopt;
+}
+
+template <int D>
+std::uint16_t GridStep(const Grid<D>& grid, int axis, double v) {
+  return static_cast<std::uint16_t>(std::llround(std::ldexp(v, -grid.exponent)) - grid.origin[axis]);
+}
+
+Vec3 OctDecode(std::int16_t qx, std::int16_t qy) {
+  float x = std::max(static_cast<float>(qx) / kOctScale, -1.0f);
+  float y = std::max(static_cast<float>(qy) / kOctScale, -1.0f);
+  float z = 1.0f - std::fabs(x) - std::fabs(y);
+  float t = std::max(-z, 0.0f);
+  x += x >= 0.0f ? -t : t;
+  y += y >= 0.0f ? -t : t;
+  return Vec3{x, y, z}.Normalized();
+}
+
+// Of the codes around the normal's place on the octahedron, the one that decodes
+// nearest to it; a normal that is itself a decoded code gets that code back, so a
+// prepared mesh is stored without a change. Below the equator the folded place of a
+// normal with x or y near 0 may land on either side, so both sides are tried.
+void OctEncode(const Vec3& n, std::int16_t& qx, std::int16_t& qy) {
+  double l1 = std::fabs(double{n.x}) + std::fabs(double{n.y}) + std::fabs(double{n.z});
+  double x = 0.0, y = 0.0;
+  const bool folded = n.z < 0.0f;
+  if (l1 > 0.0 && std::isfinite(l1)) {
+    x = n.x / l1;
+    y = n.y / l1;
+    if (folded) {
+      double fx = (1.0 - std::fabs(y)) * (x >= 0.0 ? 1.0 : -1.0);
+      double fy = (1.0 - std::fabs(x)) * (y >= 0.0 ? 1.0 : -1.0);
+      x = fx;
+      y = fy;
+    }
+  }
+  x = std::clamp(x, -1.0, 1.0) * kOctScale;
+  y = std::clamp(y, -1.0, 1.0) * kOctScale;
+  double best = -2.0;
+  qx = qy = 0;
+  for (double sx : {1.0, -1.0})
+    for (double sy : {1.0, -1.0}) {
+      if (!folded && (sx < 0 || sy < 0)) continue;
+      for (double cx : {std::floor(sx * x), std::ceil(sx * x)})
+        for (double cy : {std::floor(sy * y), std::ceil(sy * y)}) {
+          auto ix = static_cast<std::int16_t>(cx), iy = static_cast<std::int16_t>(cy);
+          Vec3 d = OctDecode(ix, iy);
+          if (std::memcmp(&d, &n, sizeof d) == 0) {
+            qx = ix;
+            qy = iy;
+            return;
+          }
+          double dot = double{d.x} * n.x + double{d.y} * n.y + double{d.z} * n.z;
+          if (dot > best) {
+            best = dot;
+            qx = ix;
+            qy = iy;
+          }
+        }
+    }
+}
+
+std::uint8_t Unorm8(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f) * 255.0f)); }
+
+// The mesh's streams as the file holds them.
+struct Streams {
+  Grid<3> positionGrid;
+  Grid<2> uvGrid;
+  std::vector<std::uint16_t> positions;  // x, y, z, 0 per vertex
+  std::vector<std::int16_t> normals;     // octahedral x, y
+  std::vector<std::uint16_t> uvs;
+  std::vector<std::uint8_t> colors;  // r, g, b, a
+};
+
+// Two positions that differ, however little, must stay two positions: the welded
+// groups (and with them the crumple's walk and its random draws) are the model's own.
+// Where two land on one grid point, the later one (in vertex order) moves to the
+// nearest free point, a step or two away. Exactly equal positions keep sharing theirs.
+void KeepDistinctPositionsApart(const Mesh& m, std::vector<std::uint16_t>& q) {
+  auto pointOf = [&](std::size_t i) {
+    return (std::uint64_t{q[4 * i]} << 32) | (std::uint64_t{q[4 * i + 1]} << 16) | q[4 * i + 2];
+  };
+  auto put = [&](std::size_t i, std::uint64_t point) {
+    q[4 * i] = static_cast<std::uint16_t>(point >> 32);
+    q[4 * i + 1] = static_cast<std::uint16_t>(point >> 16);
+    q[4 * i + 2] = static_cast<std::uint16_t>(point);
+  };
+  std::unordered_map<std::uint64_t, Vec3> taken;  // grid point -> the position on it
+  taken.reserve(m.vertices.size());
+  for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+    const Vec3& p = m.vertices[i];
+    std::uint64_t point = pointOf(i);
+    auto it = taken.find(point);
+    if (it == taken.end()) {
+      taken.emplace(point, p);
+      continue;
+    }
+    if (it->second == p) continue;  // the same position (+0 = -0): the same point
+    // The nearest point that is free or already holds this position, rings of growing
+    // size in a fixed order: a later vertex at exactly this position stops at the same one.
+    bool placed = false;
+    for (int r = 1; r <= 4 && !placed; ++r)
+      for (int dx = -r; dx <= r && !placed; ++dx)
+        for (int dy = -r; dy <= r && !placed; ++dy)
+          for (int dz = -r; dz <= r && !placed; ++dz) {
+            if (std::max(std::max(std::abs(dx), std::abs(dy)), std::abs(dz)) != r) continue;
+            std::int64_t x = std::int64_t{q[4 * i]} + dx, y = std::int64_t{q[4 * i + 1]} + dy, z = std::int64_t{q[4 * i + 2]} + dz;
+            if (x < 0 || y < 0 || z < 0 || x > kGridSteps || y > kGridSteps || z > kGridSteps) continue;
+            std::uint64_t candidate = (std::uint64_t(x) << 32) | (std::uint64_t(y) << 16) | std::uint64_t(z);
+            auto c = taken.find(candidate);
+            if (c != taken.end() && !(c->second == p)) continue;
+            put(i, candidate);
+            if (c == taken.end()) taken.emplace(candidate, p);
+            placed = true;
+          }
+    // No free point within four steps (never seen): the two share one and are welded.
+  }
+}
+
+// "" or why the mesh cannot be stored.
+std::string Quantise(const Mesh& m, Streams& s) {
+  const std::size_t n = m.vertices.size();
+  auto grid = ChooseGrid<3>(n, [&](std::size_t i, int a) { return static_cast<double>(m.vertices[i][a]); });
+  if (!grid) return "the positions are not finite or too far from the origin for the bake format";
+  s.positionGrid = *grid;
+  s.positions.assign(4 * n, 0);
+  for (std::size_t i = 0; i < n; ++i)
+    for (int a = 0; a < 3; ++a) s.positions[4 * i + static_cast<std::size_t>(a)] = GridStep(*grid, a, m.vertices[i][a]);
+  KeepDistinctPositionsApart(m, s.positions);
+  // Arrays of another length than the positions (an asset damaged in memory) are
+  // stored cut or padded to it; the read then refuses what they no longer match.
+  if (!m.normals.empty()) {
+    s.normals.assign(2 * n, 0);
+    for (std::size_t i = 0; i < n && i < m.normals.size(); ++i) OctEncode(m.normals[i], s.normals[2 * i], s.normals[2 * i + 1]);
+  }
+  if (!m.uv.empty()) {
+    const std::size_t k = std::min(n, m.uv.size());
+    auto uvGrid = ChooseGrid<2>(k, [&](std::size_t i, int a) { return static_cast<double>(a == 0 ? m.uv[i].x : m.uv[i].y); });
+    if (!uvGrid) return "the uvs are not finite or too large for the bake format";
+    s.uvGrid = *uvGrid;
+    s.uvs.assign(2 * n, 0);
+    for (std::size_t i = 0; i < k; ++i) {
+      s.uvs[2 * i] = GridStep(*uvGrid, 0, m.uv[i].x);
+      s.uvs[2 * i + 1] = GridStep(*uvGrid, 1, m.uv[i].y);
+    }
+  }
+  if (!m.colors.empty()) {
+    s.colors.assign(4 * n, 0);
+    for (std::size_t i = 0; i < n && i < m.colors.size(); ++i) {
+      const Color& c = m.colors[i];
+      s.colors[4 * i] = Unorm8(c.r);
+      s.colors[4 * i + 1] = Unorm8(c.g);
+      s.colors[4 * i + 2] = Unorm8(c.b);
+      s.colors[4 * i + 3] = Unorm8(c.a);
+    }
+  }
+  return "";
+}
+
+// The arrays a reader makes of the streams.
+void Dequantise(const Streams& s, std::size_t n, Mesh& m) {
+  m.vertices.resize(n);
+  for (std::size_t i = 0; i < n; ++i)
+    for (int a = 0; a < 3; ++a)
+      m.vertices[i][a] = GridValue(s.positionGrid.origin[a], s.positions[4 * i + static_cast<std::size_t>(a)], s.positionGrid.exponent);
+  m.normals.resize(s.normals.size() / 2);
+  for (std::size_t i = 0; i < m.normals.size(); ++i) m.normals[i] = OctDecode(s.normals[2 * i], s.normals[2 * i + 1]);
+  m.uv.resize(s.uvs.size() / 2);
+  for (std::size_t i = 0; i < m.uv.size(); ++i)
+    m.uv[i] = {GridValue(s.uvGrid.origin[0], s.uvs[2 * i], s.uvGrid.exponent), GridValue(s.uvGrid.origin[1], s.uvs[2 * i + 1], s.uvGrid.exponent)};
+  m.colors.resize(s.colors.size() / 4);
+  for (std::size_t i = 0; i < m.colors.size(); ++i)
+    m.colors[i] = Color(s.colors[4 * i] / 255.0f, s.colors[4 * i + 1] / 255.0f, s.colors[4 * i + 2] / 255.0f, s.colors[4 * i + 3] / 255.0f);
+  m.RecalculateBounds();
+}
+
+std::vector<std::uint32_t> TriangleList(const Mesh& m) {
+  std::vector<std::uint32_t> t(m.triangles.size());
+  for (std::size_t k = 0; k < t.size(); ++k) t[k] = static_cast<std::uint32_t>(m.triangles[k]);
+  return t;
+}
 
 class Writer {
  public:
@@ -31,19 +291,9 @@ class Writer {
   void U32(std::uint32_t v) {
     for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<unsigned char>(v >> (8 * k)));
   }
-  void F32(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    U32(u);
-  }
-  void V3(const Vec3& v) {
-    F32(v.x);
-    F32(v.y);
-    F32(v.z);
-  }
+  void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
 };
 
-// Reads fields in order; the caller has checked the size, so no read runs past the end.
 class Reader {
  public:
   explicit Reader(const unsigned char* d) : _d(d) {}
@@ -53,16 +303,7 @@ class Reader {
     _p += 4;
     return v;
   }
-  float F32() {
-    std::uint32_t u = U32();
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-  }
-  Vec3 V3() {
-    float x = F32(), y = F32();
-    return {x, y, F32()};
-  }
+  std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
   std::size_t Pos() const { return _p; }
   void Skip(std::size_t n) { _p += n; }
 
@@ -77,44 +318,104 @@ BakeAssetRead Fail(const std::string& name, const std::string& what) {
   return r;
 }
 
+std::string DamagedStream(Section s, int code) {
+  return "the " + std::string(kSectionName[s]) + " do not decode (codec error " + std::to_string(code) +
+         "): the file is damaged; bake the model again";
+}
+
+template <int D>
+bool GridInRange(const Grid<D>& g) {
+  if (g.exponent < kMinExponent || g.exponent > kMaxExponent) return false;
+  for (int a = 0; a < D; ++a)
+    if (g.origin[a] < -(kExactInteger - 1) || g.origin[a] + kGridSteps > kExactInteger) return false;
+  return true;
+}
+
+// The tool puts each grid's origin at the lowest value of its axis.
+template <int D, typename T>
+bool GridStartsAtTheLowestValue(const std::vector<T>& q, std::size_t stride) {
+  for (int a = 0; a < D; ++a) {
+    bool zero = false;
+    for (std::size_t i = static_cast<std::size_t>(a); i < q.size() && !zero; i += stride) zero = q[i] == 0;
+    if (!zero) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-std::vector<unsigned char> EncodeBakeAsset(const DeformBakeSO& asset) {
-  Writer w;
+std::string PrepareBakeMesh(Mesh& mesh) {
+  if (mesh.vertices.size() > kMaxVertices)
+    return "the mesh has " + std::to_string(mesh.vertices.size()) + " vertices; the bake format holds at most " + std::to_string(kMaxVertices);
+  if (mesh.triangles.size() > kMaxIndices)
+    return "the mesh has " + std::to_string(mesh.triangles.size() / 3) + " triangles; the bake format holds at most " +
+           std::to_string(kMaxIndices / 3);
+  Streams s;
+  if (std::string problem = Quantise(mesh, s); !problem.empty()) return problem;
+  Mesh stored;
+  Dequantise(s, mesh.vertices.size(), stored);
+  stored.triangles = mesh.triangles;
+  stored.paint = mesh.paint;
+  mesh = std::move(stored);
+  return "";
+}
+
+namespace {
+
+// The bytes of the asset, or "" and why the mesh cannot be stored.
+std::string Encode(const DeformBakeSO& asset, std::vector<unsigned char>& out) {
   const Mesh& m = *asset._Mesh;
   const std::size_t n = m.vertices.size();
+  if (n > kMaxVertices || m.triangles.size() > kMaxIndices) return "the mesh is larger than the bake format holds";
+  Streams s;
+  if (std::string problem = Quantise(m, s); !problem.empty()) return problem;
   std::uint32_t flags = 0;
   if (!m.normals.empty()) flags |= kHasNormals;
   if (!m.uv.empty()) flags |= kHasUv;
   if (!m.colors.empty()) flags |= kHasColors;
   if (asset._Texture) flags |= kMaskFromTexture;
+
+  std::vector<unsigned char> sections[kSectionCount];
+  sections[kPositions] = codec::EncodeVertices(s.positions.data(), n, kVertexBytes[kPositions]);
+  if (flags & kHasNormals) sections[kNormals] = codec::EncodeVertices(s.normals.data(), n, kVertexBytes[kNormals]);
+  if (flags & kHasUv) sections[kUvs] = codec::EncodeVertices(s.uvs.data(), n, kVertexBytes[kUvs]);
+  if (flags & kHasColors) sections[kColors] = codec::EncodeVertices(s.colors.data(), n, kVertexBytes[kColors]);
+  sections[kTriangles] = codec::EncodeTriangles(TriangleList(m), n);
+  // The groups as each vertex's group number: groups go by their lowest member, so the
+  // numbers first appear in counting order and the stream is mostly small steps.
+  std::vector<std::uint32_t> groupOf(n, 0);
+  for (std::size_t g = 0; g < asset._VertexWieldRaw.size(); ++g)
+    for (int v : asset._VertexWieldRaw[g]._Data)
+      if (v >= 0 && static_cast<std::size_t>(v) < n) groupOf[static_cast<std::size_t>(v)] = static_cast<std::uint32_t>(g);
+  sections[kGroups] = codec::EncodeVertices(groupOf.data(), n, kVertexBytes[kGroups]);
+  std::vector<float> mask = asset._VertexMask;
+  mask.resize(n, 0.0f);
+  sections[kMask] = codec::EncodeVertices(mask.data(), n, kVertexBytes[kMask]);
+
+  Writer w;
   w.bytes.insert(w.bytes.end(), std::begin(kMagic), std::end(kMagic));
   w.U32(kVersion);
   w.U32(flags);
   w.U32(static_cast<std::uint32_t>(n));
   w.U32(static_cast<std::uint32_t>(m.triangles.size()));
   w.U32(static_cast<std::uint32_t>(asset._VertexWieldRaw.size()));
-  w.V3(m.GetBounds().center);
-  w.V3(m.GetBounds().extents);
-  for (const Vec3& v : m.vertices) w.V3(v);
-  for (const Vec3& v : m.normals) w.V3(v);
-  for (const Vec2& v : m.uv) {
-    w.F32(v.x);
-    w.F32(v.y);
-  }
-  for (const Color& c : m.colors) {
-    w.F32(c.r);
-    w.F32(c.g);
-    w.F32(c.b);
-    w.F32(c.a);
-  }
-  for (int i : m.triangles) w.U32(static_cast<std::uint32_t>(i));
-  for (const IntArray& g : asset._VertexWieldRaw) w.U32(static_cast<std::uint32_t>(g._Data.size()));
-  for (const IntArray& g : asset._VertexWieldRaw)
-    for (int i : g._Data) w.U32(static_cast<std::uint32_t>(i));
-  for (float f : asset._VertexMask) w.F32(f);
+  w.I32(s.positionGrid.exponent);
+  for (std::int32_t o : s.positionGrid.origin) w.I32(o);
+  w.I32(s.uvGrid.exponent);
+  for (std::int32_t o : s.uvGrid.origin) w.I32(o);
+  for (const auto& sec : sections) w.U32(static_cast<std::uint32_t>(sec.size()));
+  for (const auto& sec : sections) w.bytes.insert(w.bytes.end(), sec.begin(), sec.end());
   w.U32(Crc32(w.bytes.data(), w.bytes.size()));
-  return std::move(w.bytes);
+  out = std::move(w.bytes);
+  return "";
+}
+
+}  // namespace
+
+std::vector<unsigned char> EncodeBakeAsset(const DeformBakeSO& asset) {
+  std::vector<unsigned char> bytes;
+  Encode(asset, bytes);
+  return bytes;
 }
 
 BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const std::string& name) {
@@ -130,73 +431,110 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
                           "; bake the model again");
   std::uint32_t flags = r.U32();
   if (flags & ~kKnownFlags) return Fail(name, "unknown flags in the header (byte 12)");
-  std::uint64_t n = r.U32(), m = r.U32(), g = r.U32();
-  // The size the counts call for, computed before anything is allocated, so a damaged
-  // count can neither overrun the data nor ask for gigabytes.
-  std::uint64_t perVertex = 12 + 4 + 4;  // position, group member, mask
-  if (flags & kHasNormals) perVertex += 12;
-  if (flags & kHasUv) perVertex += 8;
-  if (flags & kHasColors) perVertex += 16;
-  std::uint64_t expected = kHeaderSize + n * perVertex + m * 4 + g * 4 + 4;
+  const std::uint32_t n = r.U32(), m = r.U32(), g = r.U32();
+  Streams s;
+  s.positionGrid.exponent = r.I32();
+  for (std::int32_t& o : s.positionGrid.origin) o = r.I32();
+  s.uvGrid.exponent = r.I32();
+  for (std::int32_t& o : s.uvGrid.origin) o = r.I32();
+  std::uint64_t length[kSectionCount];
+  std::uint64_t expected = kHeaderSize + 4;
+  for (auto& len : length) expected += len = r.U32();
   if (expected != size)
-    return Fail(name, "the header's counts (" + std::to_string(n) + " vertices, " + std::to_string(m) + " triangle indices, " +
-                          std::to_string(g) + " groups) call for " + std::to_string(expected) + " bytes, but the file has " +
+    return Fail(name, "the header's section lengths call for " + std::to_string(expected) + " bytes, but the file has " +
                           std::to_string(size) + " (truncated or damaged)");
   std::uint32_t stored = 0;
   for (int k = 0; k < 4; ++k) stored |= static_cast<std::uint32_t>(data[size - 4 + static_cast<std::size_t>(k)]) << (8 * k);
   if (Crc32(data, size - 4) != stored) return Fail(name, "the checksum does not match: the file is damaged; bake the model again");
-  if (n > 0x7FFFFFFFu || m > 0x7FFFFFFFu || g > n) return Fail(name, "the header's counts are out of range");
+
+  // Counts and grids before anything is allocated: a damaged count can neither overrun
+  // the data nor ask for more memory than its stream could describe.
+  if (n == 0 || n > kMaxVertices) return Fail(name, "the header's vertex count " + std::to_string(n) + " is out of range (1 to " + std::to_string(kMaxVertices) + ")");
+  if (m == 0) return Fail(name, "the mesh has no triangles");
+  if (m < 3 || m % 3 != 0 || m > kMaxIndices)
+    return Fail(name, "the header's triangle index count " + std::to_string(m) + " is out of range (a multiple of 3, 3 to " + std::to_string(kMaxIndices) + ")");
+  if (g == 0 || g > n) return Fail(name, "the header's group count " + std::to_string(g) + " is out of range (1 to the vertex count, " + std::to_string(n) + ")");
+  const bool present[kSectionCount] = {true, (flags & kHasNormals) != 0, (flags & kHasUv) != 0, (flags & kHasColors) != 0, true, true, true};
+  for (int k = 0; k < kSectionCount; ++k) {
+    if (!present[k] && length[k] != 0)
+      return Fail(name, "the header gives " + std::string(kSectionName[k]) + " bytes, but its flags say there are none");
+    if (!present[k]) continue;
+    const std::size_t len = static_cast<std::size_t>(length[k]);
+    bool fits = k == kTriangles ? m <= codec::MaxIndexCountFor(len) : n <= codec::MaxVertexCountFor(len, kVertexBytes[k]);
+    if (!fits)
+      return Fail(name, "the " + std::string(kSectionName[k]) + " take " + std::to_string(len) + " bytes, too few for " +
+                            std::to_string(k == kTriangles ? m : n) + (k == kTriangles ? " triangle indices" : " vertices") +
+                            " (damaged)");
+  }
+  if (!GridInRange(s.positionGrid)) return Fail(name, "the position grid in the header is out of range (damaged)");
+  if (present[kUvs] ? !GridInRange(s.uvGrid) : (s.uvGrid.exponent != 0 || s.uvGrid.origin[0] != 0 || s.uvGrid.origin[1] != 0))
+    return Fail(name, "the uv grid in the header is out of range (damaged)");
+
+  const unsigned char* at[kSectionCount];
+  {
+    const unsigned char* p = data + r.Pos();
+    for (int k = 0; k < kSectionCount; ++k) {
+      at[k] = p;
+      p += length[k];
+    }
+  }
+  auto decode = [&](Section k, void* out) {
+    return codec::DecodeVertices(out, n, kVertexBytes[k], at[k], static_cast<std::size_t>(length[k]));
+  };
+  s.positions.resize(4u * n);
+  if (int code = decode(kPositions, s.positions.data())) return Fail(name, DamagedStream(kPositions, code));
+  for (std::uint32_t i = 0; i < n; ++i)
+    if (s.positions[4u * i + 3] != 0) return Fail(name, "vertex " + std::to_string(i) + " has a non-zero fourth position component (damaged)");
+  if (!GridStartsAtTheLowestValue<3>(s.positions, 4))
+    return Fail(name, "the position grid does not start at the lowest position (damaged)");
+  if (present[kNormals]) {
+    s.normals.resize(2u * n);
+    if (int code = decode(kNormals, s.normals.data())) return Fail(name, DamagedStream(kNormals, code));
+    for (std::uint32_t i = 0; i < 2u * n; ++i)
+      if (std::abs(s.normals[i]) > static_cast<int>(kOctScale))
+        return Fail(name, "the normal of vertex " + std::to_string(i / 2) + " is out of range (damaged)");
+  }
+  if (present[kUvs]) {
+    s.uvs.resize(2u * n);
+    if (int code = decode(kUvs, s.uvs.data())) return Fail(name, DamagedStream(kUvs, code));
+    if (!GridStartsAtTheLowestValue<2>(s.uvs, 2)) return Fail(name, "the uv grid does not start at the lowest uv (damaged)");
+  }
+  if (present[kColors]) {
+    s.colors.resize(4u * n);
+    if (int code = decode(kColors, s.colors.data())) return Fail(name, DamagedStream(kColors, code));
+  }
+  std::vector<std::uint32_t> tris(m);
+  if (int code = codec::DecodeTriangles(tris.data(), m, at[kTriangles], static_cast<std::size_t>(length[kTriangles])))
+    return Fail(name, DamagedStream(kTriangles, code));
+  std::vector<std::uint32_t> groupOf(n);
+  if (int code = decode(kGroups, groupOf.data())) return Fail(name, DamagedStream(kGroups, code));
+  auto asset = std::make_shared<DeformBakeSO>();
+  asset->_VertexMask.resize(n);
+  if (int code = decode(kMask, asset->_VertexMask.data())) return Fail(name, DamagedStream(kMask, code));
 
   auto mesh = std::make_shared<Mesh>();
-  Bounds bounds;
-  bounds.center = r.V3();
-  bounds.extents = r.V3();
-  mesh->SetBounds(bounds);
-  mesh->vertices.resize(n);
-  for (auto& v : mesh->vertices) v = r.V3();
-  if (flags & kHasNormals) {
-    mesh->normals.resize(n);
-    for (auto& v : mesh->normals) v = r.V3();
-  }
-  if (flags & kHasUv) {
-    mesh->uv.resize(n);
-    for (auto& v : mesh->uv) {
-      v.x = r.F32();
-      v.y = r.F32();
-    }
-  }
-  if (flags & kHasColors) {
-    mesh->colors.resize(n);
-    for (auto& c : mesh->colors) {
-      c.r = r.F32();
-      c.g = r.F32();
-      c.b = r.F32();
-      c.a = r.F32();
-    }
-  }
+  Dequantise(s, n, *mesh);
   mesh->triangles.resize(m);
-  for (auto& i : mesh->triangles) {
-    std::uint32_t u = r.U32();
-    i = u > 0x7FFFFFFFu ? -1 : static_cast<int>(u);
+  for (std::uint32_t k = 0; k < m; ++k) mesh->triangles[k] = tris[k] > 0x7FFFFFFFu ? -1 : static_cast<int>(tris[k]);
+
+  // Group numbers: below g, each new one the next in counting order (so groups go by
+  // their lowest member and members ascend), all g used.
+  std::vector<std::uint32_t> sizes(g, 0);
+  std::uint32_t next = 0;
+  for (std::uint32_t v = 0; v < n; ++v) {
+    std::uint32_t k = groupOf[v];
+    if (k >= g)
+      return Fail(name, "vertex " + std::to_string(v) + " is in welded group " + std::to_string(k) + ", but there are " + std::to_string(g));
+    if (k > next)
+      return Fail(name, "welded group " + std::to_string(k) + " is out of order: it starts at vertex " + std::to_string(v) +
+                            ", before group " + std::to_string(next) + " (groups go by their lowest vertex)");
+    if (k == next) ++next;
+    ++sizes[k];
   }
-  auto asset = std::make_shared<DeformBakeSO>();
+  if (next != g) return Fail(name, "welded group " + std::to_string(next) + " is empty (the header counts " + std::to_string(g) + " groups)");
   asset->_VertexWieldRaw.resize(g);
-  std::uint64_t members = 0;
-  for (auto& grp : asset->_VertexWieldRaw) {
-    std::uint32_t count = r.U32();
-    members += count;
-    if (members > n) return Fail(name, "the welded groups list more members than there are vertices");
-    grp._Data.resize(count);
-  }
-  if (members != n)
-    return Fail(name, "the welded groups hold " + std::to_string(members) + " members for " + std::to_string(n) + " vertices");
-  for (auto& grp : asset->_VertexWieldRaw)
-    for (auto& i : grp._Data) {
-      std::uint32_t u = r.U32();
-      i = u > 0x7FFFFFFFu ? -1 : static_cast<int>(u);
-    }
-  asset->_VertexMask.resize(n);
-  for (auto& f : asset->_VertexMask) f = r.F32();
+  for (std::uint32_t k = 0; k < g; ++k) asset->_VertexWieldRaw[k]._Data.reserve(sizes[k]);
+  for (std::uint32_t v = 0; v < n; ++v) asset->_VertexWieldRaw[groupOf[v]]._Data.push_back(static_cast<int>(v));
 
   if (std::string problem = CheckBakeData(*mesh, asset->_VertexWieldRaw, asset->_VertexMask); !problem.empty())
     return Fail(name, problem);
@@ -224,7 +562,16 @@ BakeAssetRead ReadBakeAssetFile(const std::string& path) {
 
 std::string WriteBakeAssetFile(const std::string& path, const DeformBakeSO& asset) {
   if (!asset._Mesh) return path + ": nothing to write (the asset has no mesh)";
-  std::vector<unsigned char> bytes = EncodeBakeAsset(asset);
+  std::vector<unsigned char> bytes;
+  if (std::string problem = Encode(asset, bytes); !problem.empty()) return path + ": " + problem;
+  // What is written must read back as exactly this asset: a mesh that was not prepared
+  // for the format (PrepareBakeMesh) would come back moved, its groups no longer true.
+  {
+    BakeAssetRead back = DecodeBakeAsset(bytes.data(), bytes.size(), path);
+    if (!back.asset) return back.error;
+    if (!SameBakeContent(*back.asset, asset))
+      return path + ": the mesh is not in the bake format's precision (prepare it with PrepareBakeMesh before baking)";
+  }
   const std::string temp = path + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -244,6 +591,21 @@ std::string WriteBakeAssetFile(const std::string& path, const DeformBakeSO& asse
     return path + ": cannot replace the file (" + ec.message() + ")";
   }
   return "";
+}
+
+bool SameBakeContent(const DeformBakeSO& a, const DeformBakeSO& b) {
+  if (!a._Mesh || !b._Mesh) return a._Mesh == b._Mesh;
+  auto same = [](const auto& x, const auto& y) {
+    return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0);
+  };
+  const Mesh& p = *a._Mesh;
+  const Mesh& q = *b._Mesh;
+  if (!same(p.vertices, q.vertices) || !same(p.normals, q.normals) || !same(p.uv, q.uv) || !same(p.colors, q.colors) ||
+      p.triangles != q.triangles || !same(a._VertexMask, b._VertexMask) || a._VertexWieldRaw.size() != b._VertexWieldRaw.size())
+    return false;
+  for (std::size_t g = 0; g < a._VertexWieldRaw.size(); ++g)
+    if (a._VertexWieldRaw[g]._Data != b._VertexWieldRaw[g]._Data) return false;
+  return true;
 }
 
 }  // namespace qb

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace qb {
 
@@ -47,6 +48,11 @@ std::string CheckBakeMesh(const Mesh& mesh) {
       return "triangle " + Str(k / 3) + " names vertex " + std::to_string(i) + ", but the mesh has " + Str(n) + " vertices";
   }
   return "";
+}
+
+std::size_t CountDistinctPositions(const Mesh& mesh) {
+  std::unordered_set<Vec3, KeyHash> seen(mesh.vertices.begin(), mesh.vertices.end());
+  return seen.size();
 }
 
 std::string CheckBakeData(const Mesh& mesh, const std::vector<IntArray>& groups, const std::vector<float>& mask) {

@@ -17,5 +17,7 @@ std::string CheckBakeData(const Mesh& mesh, const std::vector<IntArray>& groups,
 // The mesh part alone (vertex arrays, finite positions, triangles), for the bake tool
 // before it groups.
 std::string CheckBakeMesh(const Mesh& mesh);
+// How many welded groups the mesh's positions make (exactly equal positions, +0 = -0).
+std::size_t CountDistinctPositions(const Mesh& mesh);
 
 }  // namespace qb

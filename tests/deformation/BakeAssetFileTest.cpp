@@ -2,12 +2,15 @@
 // with a message instead of a crash.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "DeformFixtures.h"
 #include "deformation/BakeAssetFile.h"
 #include "deformation/CheckBakeData.h"
+#include "deformation/Crc32.h"
 #include "platform/mesh/MeshShapes.h"
 
 using namespace qb;
@@ -18,6 +21,7 @@ namespace {
 std::shared_ptr<DeformBakeSO> SphereAsset() {
   Mesh m = MeshShapes::UvSphere(4, 6);
   m.colors.assign(m.vertices.size(), Color(0.1f, 0.2f, 0.3f, 0.4f));
+  EXPECT_EQ(PrepareBakeMesh(m), "");
   auto so = BakeOf(m);
   for (std::size_t g = 0; g < so->_VertexWieldRaw.size(); ++g)
     for (int v : so->_VertexWieldRaw[g]._Data) so->_VertexMask[static_cast<std::size_t>(v)] = static_cast<float>(g % 5) * 0.25f;
@@ -32,6 +36,7 @@ std::string TempDir() {
 
 }  // namespace
 
+// A prepared mesh is what a read gives back, so the file keeps it bit for bit.
 TEST(BakeAssetFile, RoundTripKeepsEveryField) {
   auto so = SphereAsset();
   std::vector<unsigned char> bytes = EncodeBakeAsset(*so);
@@ -45,6 +50,7 @@ TEST(BakeAssetFile, RoundTripKeepsEveryField) {
   EXPECT_EQ(a.colors, b.colors);
   EXPECT_EQ(a.triangles, b.triangles);
   EXPECT_EQ(a.GetBounds().extents, b.GetBounds().extents);
+  EXPECT_EQ(a.GetBounds().center, b.GetBounds().center);
   EXPECT_EQ(so->_VertexMask, r.asset->_VertexMask);
   ASSERT_EQ(so->_VertexWieldRaw.size(), r.asset->_VertexWieldRaw.size());
   for (std::size_t g = 0; g < so->_VertexWieldRaw.size(); ++g)
@@ -75,6 +81,42 @@ TEST(BakeAssetFile, FlippedBytesAreRefused) {
       ASSERT_FALSE(r.asset) << "byte " << i << " mask " << int(mask);
       ASSERT_FALSE(r.error.empty());
     }
+  }
+}
+
+// Damage in the header behind a valid checksum: each is named before anything is
+// decoded or allocated.
+TEST(BakeAssetFile, HeaderDamageIsNamedBeforeDecoding) {
+  const std::vector<unsigned char> good = EncodeBakeAsset(*SphereAsset());
+  auto put = [](std::vector<unsigned char>& b, std::size_t at, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<unsigned char>(v >> (8 * k));
+  };
+  auto get = [](const std::vector<unsigned char>& b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(b[at + static_cast<std::size_t>(k)]) << (8 * k);
+    return v;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<unsigned char>&)> spoil;
+    const char* says;
+  } cases[] = {
+      {"an asset of the uncompressed version 1", [&](auto& b) { put(b, 8, 1); }, "version 1, but this game reads version 2; bake the model again"},
+      {"a later version", [&](auto& b) { put(b, 8, 3); }, "version 3"},
+      {"more vertices than the positions could hold", [&](auto& b) { put(b, 16, get(b, 16) + 100000); }, "too few for"},
+      {"more triangles than their stream could hold", [&](auto& b) { put(b, 20, get(b, 20) + 3000); }, "too few for"},
+      {"normals bytes without the normals flag", [&](auto& b) { put(b, 12, get(b, 12) & ~1u); }, "flags say there are none"},
+      {"a grid step of 2^200", [&](auto& b) { put(b, 28, 200); }, "position grid"},
+      {"a stream that does not decode", [&](auto& b) { put(b, 56, get(b, 56) - 2); put(b, 60, get(b, 60) + 2); }, "codec error"},
+  };
+  for (const Case& c : cases) {
+    std::vector<unsigned char> bad = good;
+    c.spoil(bad);
+    put(bad, bad.size() - 4, Crc32(bad.data(), bad.size() - 4));
+    BakeAssetRead r = DecodeBakeAsset(bad.data(), bad.size(), "hdr.bake");
+    EXPECT_FALSE(r.asset) << c.name;
+    EXPECT_EQ(r.error.rfind("hdr.bake: ", 0), 0u) << c.name << ": " << r.error;
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << c.name << ": " << r.error;
   }
 }
 
@@ -138,6 +180,123 @@ TEST(BakeAssetFile, WriteIsAtomicAndReadNamesTheFile) {
   std::ofstream(dir + "/text.bake") << "hello";
   EXPECT_NE(ReadBakeAssetFile(dir + "/text.bake").error.find("too short"), std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
+// What preparing costs a model: positions within a step or two of where they were (the
+// grid's step is at most 2/65535 of the model's extent; a position may move off a point
+// another one holds), normals within a fraction of a degree, colours within half of 1/255;
+// triangles keep their corners and winding; and the result is stable (preparing twice
+// changes nothing), which is what lets the file hold it exactly.
+TEST(BakeAssetFile, PreparingMovesAMeshByLessThanTheFormatsSteps) {
+  struct Case {
+    const char* name;
+    Mesh mesh;
+  } cases[] = {
+      {"lumpy sphere far from the origin", [] {
+         Mesh m = MeshShapes::SphereWithVertices(2000, 3.0f);
+         for (std::size_t i = 0; i < m.vertices.size(); ++i)
+           m.vertices[i] = m.vertices[i] * (1.0f + 0.05f * std::sin(static_cast<float>(i))) + Vec3{40.0f, -7.0f, 0.25f};
+         m.RecalculateNormals();
+         m.colors.assign(m.vertices.size(), Color(0.33f, 0.5f, 0.91f, 1.0f));
+         return m;
+       }()},
+      {"tiny cube", MeshShapes::Cube24({0.001f, 0, 0}, 1e-4f)},
+      {"flat quad", [] {
+         Mesh m;
+         m.vertices = {{0, 0, 0}, {2, 0, 0}, {2, 0, 1}, {0, 0, 1}};
+         m.normals.assign(4, {0, -1, 0});
+         m.triangles = {0, 1, 2, 0, 2, 3};
+         return m;
+       }()},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mesh m = c.mesh;
+    ASSERT_EQ(PrepareBakeMesh(m), "");
+    ASSERT_EQ(m.vertices.size(), c.mesh.vertices.size());
+    Vec3 lo = c.mesh.vertices[0], hi = lo;
+    for (const Vec3& p : c.mesh.vertices) {
+      lo = Vec3::Min(lo, p);
+      hi = Vec3::Max(hi, p);
+    }
+    const Vec3 size = hi - lo;
+    const float extent = std::max(std::max(size.x, size.y), size.z);
+    for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+      for (int a = 0; a < 3; ++a)
+        ASSERT_LE(std::fabs(m.vertices[i][a] - c.mesh.vertices[i][a]), 4.0f * extent / 65535.0f) << "vertex " << i << " axis " << a;
+      if (!c.mesh.normals.empty() && c.mesh.normals[i].Magnitude() > 0.5f) {
+        float cosine = Vec3::Dot(m.normals[i], c.mesh.normals[i].Normalized());
+        ASSERT_GT(cosine, std::cos(0.25f * 3.14159265f / 180.0f)) << "normal " << i;
+        ASSERT_NEAR(m.normals[i].Magnitude(), 1.0f, 1e-6f);
+      }
+      if (!c.mesh.colors.empty()) {
+        ASSERT_NEAR(m.colors[i].b, c.mesh.colors[i].b, 0.5f / 255.0f + 1e-7f);
+      }
+    }
+    ASSERT_EQ(m.triangles.size(), c.mesh.triangles.size());
+    for (std::size_t t = 0; t < m.triangles.size(); t += 3) {
+      // The same three corners in the same cyclic order.
+      const int* a = &c.mesh.triangles[t];
+      const int* b = &m.triangles[t];
+      bool rotated = false;
+      for (int k = 0; k < 3; ++k) rotated = rotated || (b[0] == a[k] && b[1] == a[(k + 1) % 3] && b[2] == a[(k + 2) % 3]);
+      ASSERT_TRUE(rotated) << "triangle " << t / 3;
+    }
+    Mesh again = m;
+    ASSERT_EQ(PrepareBakeMesh(again), "");
+    EXPECT_TRUE(SameBits(again.vertices, m.vertices));
+    EXPECT_TRUE(SameBits(again.normals, m.normals));
+    EXPECT_EQ(again.triangles, m.triangles);
+  }
+}
+
+// Positions that differ by less than a grid step stay apart (a step or so moved), so the
+// welded groups, and with them the crumple's walk and draws, are those of the model;
+// exactly equal positions stay together.
+TEST(BakeAssetFile, PositionsCloserThanAStepStayApart) {
+  Mesh m;
+  m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1.0f + 1e-7f, 0, 0}, {1, 1, 0}, {1.0f + 1e-7f, 0, 0}, {1.0f - 1e-7f, 0, 0}};
+  m.triangles = {0, 1, 2, 3, 4, 2, 5, 6, 4};
+  const std::size_t groupsBefore = CountDistinctPositions(m);
+  ASSERT_EQ(PrepareBakeMesh(m), "");
+  EXPECT_EQ(CountDistinctPositions(m), groupsBefore);
+  auto so = BakeOf(m);
+  ASSERT_EQ(so->_VertexWieldRaw.size(), 6u);
+  EXPECT_EQ(so->_VertexWieldRaw[3]._Data, (std::vector<int>{3, 5}));
+  for (int v : {1, 3, 6}) EXPECT_NEAR(m.vertices[static_cast<std::size_t>(v)].x, 1.0f, 3.0f / 65535.0f) << v;
+}
+
+TEST(BakeAssetFile, AMeshThatWasNotPreparedIsNotWritten) {
+  std::string dir = TempDir();
+  Mesh m = MeshShapes::UvSphere(4, 6);
+  std::string error = WriteBakeAssetFile(dir + "/raw.bake", *BakeOf(m));
+  EXPECT_NE(error.find("PrepareBakeMesh"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/raw.bake"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(BakeAssetFile, MeshesTheFormatCannotHoldAreRefusedWhenPrepared) {
+  struct Case {
+    const char* name;
+    Mesh mesh;
+    const char* says;
+  } cases[] = {
+      {"positions beyond the grids", [] {
+         Mesh m = MeshShapes::Cube24();
+         m.vertices[0].x = 3e38f;
+         return m;
+       }(), "too far from the origin"},
+      {"a uv that is not a number", [] {
+         Mesh m = MeshShapes::Cube24();
+         m.uv.assign(m.vertices.size(), {0.5f, 0.5f});
+         m.uv[3].y = NAN;
+         return m;
+       }(), "uvs are not finite"},
+  };
+  for (Case& c : cases) {
+    std::string problem = PrepareBakeMesh(c.mesh);
+    EXPECT_NE(problem.find(c.says), std::string::npos) << c.name << ": " << problem;
+  }
 }
 
 TEST(CheckBakeData, MeshProblemsAreNamed) {

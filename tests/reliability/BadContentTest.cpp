@@ -88,10 +88,11 @@ std::string NestedObject(int depth) {
 
 // ------------------------------------------------------------------ bake assets
 
-// The layout of a bake asset (docs/bake-format.md): header, then per-vertex arrays.
+// The header of a bake asset (docs/bake-format.md); the streams behind it are
+// compressed, so damage inside them is made by re-encoding an edited asset.
 struct BakeLayout {
   std::uint32_t flags = 0, n = 0, m = 0, g = 0;
-  std::size_t positions = 52, triangles = 0, groupSizes = 0, members = 0, mask = 0;
+  std::size_t positionExponent = 28, sectionLengths = 56, sections = 84;
 };
 
 std::uint32_t U32At(const std::string& b, std::size_t at) {
@@ -104,27 +105,31 @@ void PutU32(std::string& b, std::size_t at, std::uint32_t v) {
   for (int k = 0; k < 4; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<char>((v >> (8 * k)) & 0xFF);
 }
 
-void PutF32(std::string& b, std::size_t at, float f) {
-  std::uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  PutU32(b, at, u);
-}
-
 BakeLayout LayoutOf(const std::string& b) {
   BakeLayout l;
   l.flags = U32At(b, 12);
   l.n = U32At(b, 16);
   l.m = U32At(b, 20);
   l.g = U32At(b, 24);
-  std::size_t at = l.positions + 12u * l.n;
-  if (l.flags & 1u) at += 12u * l.n;
-  if (l.flags & 2u) at += 8u * l.n;
-  if (l.flags & 4u) at += 16u * l.n;
-  l.triangles = at;
-  l.groupSizes = l.triangles + 4u * l.m;
-  l.members = l.groupSizes + 4u * l.g;
-  l.mask = l.members + 4u * l.n;
   return l;
+}
+
+// The shipped asset read, changed and written again: damage behind a sound checksum
+// and sound streams, as a faulty tool would write it.
+using AssetEdit = std::function<void(qb::DeformBakeSO& asset, qb::Mesh& mesh)>;
+
+Edit Reencoded(AssetEdit edit) {
+  return [edit](const std::string& shipped) {
+    qb::BakeAssetRead r = qb::DecodeBakeAsset(reinterpret_cast<const unsigned char*>(shipped.data()), shipped.size(), "shipped");
+    EXPECT_TRUE(r.asset) << r.error;
+    if (!r.asset) return shipped;
+    qb::DeformBakeSO asset = *r.asset;
+    auto mesh = std::make_shared<qb::Mesh>(*asset._Mesh);
+    edit(asset, *mesh);
+    asset._Mesh = mesh;
+    std::vector<unsigned char> bytes = qb::EncodeBakeAsset(asset);
+    return std::string(bytes.begin(), bytes.end());
+  };
 }
 
 // Writes a valid checksum again, so the damage reaches the checks behind it.
@@ -149,7 +154,6 @@ Edit Bake(BakeEdit edit, bool reseal = true) {
 const char* const BAKE = "bake/chair.bake";
 
 std::vector<Case> HandMade() {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
   return {
       // levels.json
       {"levels.json", "empty file", Whole("")},
@@ -283,33 +287,32 @@ std::vector<Case> HandMade() {
       // a bake asset
       {BAKE, "empty file", Whole("")},
       {BAKE, "truncated", Cut(0.5)},
-      {BAKE, "one byte flipped", Bake([](std::string& b, const BakeLayout& l) { b[l.triangles + 5] ^= 0x40; }, false)},
-      {BAKE, "another format version", Bake([](std::string& b, const BakeLayout&) { PutU32(b, 8, 2); })},
+      {BAKE, "one byte flipped", Bake([](std::string& b, const BakeLayout& l) { b[l.sections + 5] ^= 0x40; }, false)},
+      {BAKE, "the previous format version", Bake([](std::string& b, const BakeLayout&) { PutU32(b, 8, 1); })},
       {BAKE, "unknown flags", Bake([](std::string& b, const BakeLayout&) { PutU32(b, 12, 0xFF); })},
       {BAKE, "a vertex count of four billion", Bake([](std::string& b, const BakeLayout&) { PutU32(b, 16, 0xFFFFFFFFu); })},
+      {BAKE, "a vertex count its stream cannot hold", Bake([](std::string& b, const BakeLayout& l) { PutU32(b, 16, l.n * 64); })},
       {BAKE, "more groups than vertices", Bake([](std::string& b, const BakeLayout& l) { PutU32(b, 24, l.n + 1); })},
-      {BAKE, "a vertex that is not a number", Bake([nan](std::string& b, const BakeLayout& l) { PutF32(b, l.positions, nan); })},
-      {BAKE, "a triangle past the last vertex", Bake([](std::string& b, const BakeLayout& l) { PutU32(b, l.triangles, l.n); })},
-      {BAKE, "a negative triangle index", Bake([](std::string& b, const BakeLayout& l) { PutU32(b, l.triangles, 0xFFFFFFFFu); })},
-      {BAKE, "a welded group past the last vertex", Bake([](std::string& b, const BakeLayout& l) { PutU32(b, l.members, l.n + 7); })},
-      {BAKE, "an empty welded group", Bake([](std::string& b, const BakeLayout& l) { PutU32(b, l.groupSizes, 0); })},
-      {BAKE, "a mask above one", Bake([](std::string& b, const BakeLayout& l) { PutF32(b, l.mask, 2.0f); })},
-      {BAKE, "every mask zero", Bake([](std::string& b, const BakeLayout& l) {
-         for (std::uint32_t v = 0; v < l.n; ++v) PutF32(b, l.mask + 4u * v, 0.0f);
+      {BAKE, "a position grid out of range", Bake([](std::string& b, const BakeLayout& l) { PutU32(b, l.positionExponent, 1000); })},
+      {BAKE, "a section longer than the file", Bake([](std::string& b, const BakeLayout& l) { PutU32(b, l.sectionLengths, 0x7FFFFFFFu); })},
+      {BAKE, "a stream cut short inside", Bake([](std::string& b, const BakeLayout& l) {
+         // The positions one byte shorter and the normals one longer: the sizes add up.
+         PutU32(b, l.sectionLengths, U32At(b, l.sectionLengths) - 1);
+         PutU32(b, l.sectionLengths + 4, U32At(b, l.sectionLengths + 4) + 1);
        })},
-      {BAKE, "every mask one", Bake([](std::string& b, const BakeLayout& l) {
-         for (std::uint32_t v = 0; v < l.n; ++v) PutF32(b, l.mask + 4u * v, 1.0f);
-       })},
+      {BAKE, "a triangle past the last vertex", Reencoded([](qb::DeformBakeSO&, qb::Mesh& m) { m.triangles[0] = m.VertexCount(); })},
+      {BAKE, "a negative triangle index", Reencoded([](qb::DeformBakeSO&, qb::Mesh& m) { m.triangles[0] = -1; })},
+      {BAKE, "welded groups out of order", Reencoded([](qb::DeformBakeSO& a, qb::Mesh&) { std::swap(a._VertexWieldRaw[0], a._VertexWieldRaw[1]); })},
+      {BAKE, "an empty welded group", Reencoded([](qb::DeformBakeSO& a, qb::Mesh&) { a._VertexWieldRaw.emplace_back(); })},
+      {BAKE, "a mask above one", Reencoded([](qb::DeformBakeSO& a, qb::Mesh&) { a._VertexMask[0] = 2.0f; })},
+      {BAKE, "every mask zero", Reencoded([](qb::DeformBakeSO& a, qb::Mesh&) { a._VertexMask.assign(a._VertexMask.size(), 0.0f); })},
+      {BAKE, "every mask one", Reencoded([](qb::DeformBakeSO& a, qb::Mesh&) { a._VertexMask.assign(a._VertexMask.size(), 1.0f); })},
+      // Forty more doublings of the grid step: every position exactly 2^40 times as far out.
       {BAKE, "the model a trillion units wide", Bake([](std::string& b, const BakeLayout& l) {
-         for (std::uint32_t k = 0; k < 3u * l.n; ++k) {
-           float f;
-           std::uint32_t u = U32At(b, l.positions + 4u * k);
-           std::memcpy(&f, &u, sizeof f);
-           PutF32(b, l.positions + 4u * k, f * 1e12f);
-         }
+         PutU32(b, l.positionExponent, U32At(b, l.positionExponent) + 40);
        })},
-      {BAKE, "every triangle a point", Bake([](std::string& b, const BakeLayout& l) {
-         for (std::uint32_t k = 0; k < l.m; ++k) PutU32(b, l.triangles + 4u * k, U32At(b, l.triangles + 12u * (k / 3)));
+      {BAKE, "every triangle a point", Reencoded([](qb::DeformBakeSO&, qb::Mesh& m) {
+         for (std::size_t k = 0; k < m.triangles.size(); ++k) m.triangles[k] = m.triangles[k / 3 * 3];
        })},
   };
 }

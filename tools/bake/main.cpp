@@ -72,6 +72,11 @@ int main(int argc, char** argv) {
   if (!obj.ok) return Fail(model, obj.error);
   if (std::string problem = qb::CheckBakeMesh(obj.mesh); !problem.empty()) return Fail(model, problem);
 
+  // The groups and the mask are made from the mesh exactly as the game will read it.
+  const std::size_t positionsBefore = qb::CountDistinctPositions(obj.mesh);
+  if (std::string problem = qb::PrepareBakeMesh(obj.mesh); !problem.empty()) return Fail(model, problem);
+  const std::size_t positionsMerged = positionsBefore - qb::CountDistinctPositions(obj.mesh);
+
   qb::DeformBakeSO asset;
   asset._Mesh = std::make_shared<qb::Mesh>(std::move(obj.mesh));
   if (!mask.empty()) {
@@ -85,6 +90,10 @@ int main(int argc, char** argv) {
     return Fail(model, problem);
   if (obj.unusedPositions > 0)
     std::cout << "bake: " << model << ": " << obj.unusedPositions << " positions are used by no face and were left out\n";
+  if (positionsMerged > 0)
+    std::cout << "bake: " << model << ": " << positionsMerged
+              << (positionsMerged == 1 ? " position lies closer to another than the asset's precision and was welded to it\n"
+                                       : " positions lie closer to another than the asset's precision and were welded to it\n");
   if (report.clampedVertices > 0)
     std::cout << "bake: " << model << ": " << report.clampedVertices
               << " vertices have a uv outside the mask image; they read its nearest edge pixel\n";

@@ -1,0 +1,28 @@
+// Compression of stored mesh streams (vertex attributes, triangle lists) with
+// meshoptimizer's vertex and index codecs. Plain bytes in and out, so no caller sees the
+// library. The decoders are safe on damaged input: they return a non-zero code instead
+// of reading past it, and the Max*CountFor bounds let a reader refuse a count that its
+// stream could never hold before allocating room for it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qb::MeshStreamCodec {
+
+// vertexSize: a multiple of 4, at most 256. Every byte is kept, padding included.
+std::vector<unsigned char> EncodeVertices(const void* vertices, std::size_t count, std::size_t vertexSize);
+// 0 on success; otherwise the codec's error code, and `out` holds garbage.
+int DecodeVertices(void* out, std::size_t count, std::size_t vertexSize, const unsigned char* data, std::size_t size);
+// The most vertices of that size an encoded stream of `bytes` can hold.
+std::size_t MaxVertexCountFor(std::size_t bytes, std::size_t vertexSize);
+
+// A triangle list (a multiple of 3 indices), through the index sequence codec: every
+// index comes back in its place (the triangle-list codec may start a triangle at another
+// corner, which would change the order a walk over the corners takes).
+std::vector<unsigned char> EncodeTriangles(const std::vector<std::uint32_t>& indices, std::size_t vertexCount);
+int DecodeTriangles(std::uint32_t* out, std::size_t indexCount, const unsigned char* data, std::size_t size);
+std::size_t MaxIndexCountFor(std::size_t bytes);
+
+}  // namespace qb::MeshStreamCodec
