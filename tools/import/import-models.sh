@@ -19,7 +19,7 @@ tool="$build/tools/import/import_model"
 # name, folder in the catalogue, creator, options. Models whose front faces +z are
 # turned to face the camera, which looks along +z; the scissors, made lying on a
 # table, are stood up so the camera sees their outline rather than their edge, and so
-# are the other flat ones (cards, comb, pallet, puzzle, racket). The later models keep
+# are the other flat ones (cards, comb, pallet, puzzle). The later models keep
 # to 5000 vertices so that fifty levels stay light enough for the browser page. The
 # creator is the one the model's own licence notice names, where it names one.
 while read -r name folder creator options; do
@@ -42,7 +42,6 @@ horse       horse2          Twin97             --turn 90
 piano       pianoAQueue     Dante              --turn 180
 scissors    cissors_swap    Celticluis         --tilt 90
 tv          led_tv          Nhumrod            --turn 180
-guitar      electricGuitar  Seavenois
 armchair    armchair2        Cris1983       --max-vertices 5000 --turn 180
 bench       bench            Ulanbek        --max-vertices 5000
 boot        bootie           Cgrifter       --max-vertices 5000
@@ -65,21 +64,17 @@ handbag     handbag          Ulanbek        --max-vertices 5000
 jar         cosmeticsPot     Bocko          --max-vertices 5000
 knives      knifeStandSwap   PrinterKiller  --max-vertices 5000
 lantern     JapaneseLantern  Mindfront      --max-vertices 5000
-mailbox     mofx_mailbox     Mofx           --max-vertices 5000 --turn 90
 oven        oven             Martanda       --max-vertices 5000 --turn 180
 keypad      numberLock       Avi9526        --max-vertices 5000 --turn 180
 pallet      pallet           Shivraj        --max-vertices 5000 --tilt 90
 plane       cartoon_biplane  Robo3dguy      --max-vertices 5000
 puzzle      housePuzzle      Snu            --max-vertices 5000 --tilt 90
-racket      tennisRacket     Ndakasha       --max-vertices 5000 --tilt 90
 radiator    radiator         Knyghtfall13x  --max-vertices 5000
 seesaw      seesaw           Ulanbek        --max-vertices 5000
 sink        washbasin        Nhumrod        --max-vertices 5000
 slippers    slippers         Mik1190        --max-vertices 5000
 sofa        sofa2            BlendSwap      --max-vertices 5000
 stairs      spiralStaircase  Manakaji       --max-vertices 5000
-stool       stool            Redsymbzone    --max-vertices 5000
-swing       childSwing       Ulanbek        --max-vertices 5000
 table       table            MZiemys        --max-vertices 5000
 toilet      toiletsUnit      Nhumrod        --max-vertices 5000
 yogurt      yogurtBottle     Tastykle3d     --max-vertices 5000
