@@ -35,6 +35,41 @@ Runtime::Runtime(const AppOptions& options) : _options(options) {}
 Runtime::~Runtime() = default;
 
 bool Runtime::Start(std::string& error, int& exitStatus) {
+  if (!StartServices(error, exitStatus)) return false;
+  if (auto problem = LoadGameContent(_options.contentDir, _content)) {
+    error = *problem;
+    exitStatus = 4;
+    return false;
+  }
+  ContentLoaded();
+  if (_options.render && !StartOffscreenRenderer(RENDER_WIDTH, RENDER_HEIGHT, error)) {
+    exitStatus = 1;
+    return false;
+  }
+  return true;
+}
+
+int Runtime::ContentSteps() const { return GAME_CONTENT_SECTIONS; }
+
+bool Runtime::LoadContentStep(int step, std::string& error) {
+  if (auto problem = LoadGameContentSection(_options.contentDir, _content, step)) {
+    error = *problem;
+    return false;
+  }
+  if (step == GAME_CONTENT_SECTIONS - 1) ContentLoaded();
+  return true;
+}
+
+void Runtime::ContentLoaded() {
+  _engine.Log().SetMaxFileBytes(_content.files.debugLogMaxBytes);
+#ifdef __EMSCRIPTEN__
+  StartAnalyticsDelivery();
+#else
+  _fileAnalytics->SetMaxFileBytes(_content.files.analyticsMaxBytes);
+#endif
+}
+
+bool Runtime::StartServices(std::string& error, int& exitStatus) {
   std::error_code ec;
   std::filesystem::create_directories(_options.dataDir, ec);
   if (ec) {
@@ -118,22 +153,6 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
   _adNetwork = std::make_unique<SimulatedAdNetwork>(_engine, _reachability.get());
   _engine.AddModule(_adNetwork.get());
   _engine.GetServices().ads = _adNetwork.get();
-
-  if (auto problem = LoadGameContent(_options.contentDir, _content)) {
-    error = *problem;
-    exitStatus = 4;
-    return false;
-  }
-  _engine.Log().SetMaxFileBytes(_content.files.debugLogMaxBytes);
-#ifdef __EMSCRIPTEN__
-  StartAnalyticsDelivery();
-#else
-  _fileAnalytics->SetMaxFileBytes(_content.files.analyticsMaxBytes);
-#endif
-  if (_options.render && !StartOffscreenRenderer(RENDER_WIDTH, RENDER_HEIGHT, error)) {
-    exitStatus = 1;
-    return false;
-  }
   return true;
 }
 

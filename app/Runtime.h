@@ -38,6 +38,14 @@ class Runtime {
   // content. Returns an error message and the exit status to use (4 for content, 5 for
   // a data folder in use) on failure.
   bool Start(std::string& error, int& exitStatus);
+  // The same start in pieces, for a page that must hand the browser its thread between
+  // them: StartServices, then each content section in turn (false with the error on
+  // the first problem), then Boot.
+  bool StartServices(std::string& error, int& exitStatus);
+  int ContentSteps() const;
+  bool LoadContentStep(int step, std::string& error);
+  // A model that comes after the start has been written into the content's bake folder.
+  std::optional<std::string> ArriveLateModel(const std::string& name) { return qb::ArriveLateModel(_content, name); }
   // Loads the boot scene; the game scene follows on the first frame.
   void Boot();
   void RunFrame();
@@ -68,6 +76,8 @@ class Runtime {
  private:
   bool StartOffscreenRenderer(int width, int height, std::string& error);
   void StartAnalyticsDelivery();
+  // What the content sets for the services, once every section is in.
+  void ContentLoaded();
   AppOptions _options;
   // Declared before the engine so it outlives the scene: components torn down with the
   // engine may still read or write it, and its last writes commit when it closes.

@@ -21,6 +21,8 @@ target_link_options(quorble_web PRIVATE
   -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  # The page writes the models fetched after the start into the virtual file system.
+  -sEXPORTED_RUNTIME_METHODS=FS
   # Our page shows the status lines; emscripten's own shell is not used.
   -sEXIT_RUNTIME=0
   # Only what the game reads at run time: the model sources are the bake step's input.

@@ -6,9 +6,11 @@
 // page comes back.
 //
 // For page scripts and tests, two read-only hooks: Module.quorbleDump() answers the
-// driver's dump line (docs/DRIVER.md) and Module.quorbleUi() the on-screen rectangles
-// of the controls a player taps, the safe area and the object's box, in CSS pixels
-// from the canvas's top left.
+// driver's dump line (docs/DRIVER.md; empty until the start is through) and
+// Module.quorbleUi() the on-screen rectangles of the controls a player taps, the safe
+// area and the object's box, in CSS pixels from the canvas's top left.
+// Module.quorbleModelArrived(name) is the page's word that a model fetched after the
+// start is in /content/bake.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
@@ -51,42 +53,81 @@ constexpr int FALLBACK_FPS = 60;
 // An animation frame this close to the next due frame runs it: display refresh is not
 // an exact multiple of the game's rate.
 constexpr double EARLY_SLACK_MS = 2.0;
+// The first frames build the game scene; their cost goes to the console with the start's.
+constexpr int TIMED_FRAMES = 3;
 
 class WebGame {
  public:
   explicit WebGame(const AppOptions& options) : _runtime(options), _canvas(CANVAS, _runtime.GetEngine().GetInput()), _driver(_runtime, _driverOut) {}
 
-  bool Start(std::string& error) {
-    if (!_canvas.Attach(error)) return false;
-    if (!_gl.Create(CANVAS, error)) return false;
-    int status = 0;
-    if (!_runtime.Start(error, status)) return false;
+  // The start runs in pieces, one per animation frame, so that no single task holds the
+  // page's thread for long (a phone's watchdog, the loading bar and input all wait on
+  // it). False with the reason once a piece fails; `done` once the last has run.
+  bool StartStep(std::string& error, bool& done) {
     Engine& engine = _runtime.GetEngine();
-    // The debug log goes to the console too: there is no file to read it from.
-    engine.Log().SetEcho(true);
-    _renderer = GlRenderer::Create(&WebGlProcAddress, _runtime.Options().contentDir, error);
-    if (!_renderer) {
-      error = "quorble: cannot start the renderer: " + error;
+    const int contentSteps = _runtime.ContentSteps();
+    const int steps = 4 + contentSteps;
+    const int step = _startStep++;
+    const double began = emscripten_get_now();
+    done = false;
+    if (step == 0) {
+      if (!_canvas.Attach(error)) return false;
+      if (!_gl.Create(CANVAS, error)) return false;
+      int status = 0;
+      if (!_runtime.StartServices(error, status)) return false;
+      // The debug log goes to the console too: there is no file to read it from.
+      engine.Log().SetEcho(true);
+    } else if (step <= contentSteps) {
+      if (!_runtime.LoadContentStep(step - 1, error)) return false;
+    } else if (step == contentSteps + 1) {
+      _renderer = GlRenderer::Create(&WebGlProcAddress, _runtime.Options().contentDir, error);
+      if (!_renderer) {
+        error = "quorble: cannot start the renderer: " + error;
+        return false;
+      }
+      _renderer->DrawIntoWindow();
+      engine.Log().Write(std::string("renderer: ") + _renderer->GlVersion());
+      _canvas.BeginFrame();
+      engine.SetRenderer(_renderer.get());
+      engine.SetRenderEveryFrame(true);
+    } else if (step == contentSteps + 2) {
+      std::string silentBecause;
+      if (_audio.Open(_runtime.Mixer(), silentBecause))
+        _runtime.UseAudioDevice();
+      else
+        engine.Log().Write("audio: playing silently (" + silentBecause + ")");
+      _lifecycle = std::make_unique<WebPageLifecycle>([this] { OnHidden(); }, [this] { OnShown(); });
+    } else {
+      _runtime.Boot();
+      done = true;
+    }
+    // The console keeps what each piece cost, for whoever tunes the start.
+    engine.Log().Write("start: piece " + std::to_string(step + 1) + " of " + std::to_string(steps) + " took " +
+                       std::to_string(static_cast<int>(emscripten_get_now() - began)) + " ms");
+    ReportPageStarting(step + 1, steps);
+    return true;
+  }
+
+  // A model fetched after the start is in the virtual file system: checked like every
+  // model at the start, and a damaged one stops the game with its message.
+  bool ModelArrived(const std::string& name) {
+    if (_failed) return false;
+    if (auto problem = _runtime.ArriveLateModel(name)) {
+      Fail(*problem);
       return false;
     }
-    engine.Log().Write(std::string("renderer: ") + _renderer->GlVersion());
-    _canvas.BeginFrame();
-    engine.SetRenderer(_renderer.get());
-    engine.SetRenderEveryFrame(true);
-
-    std::string silentBecause;
-    if (_audio.Open(_runtime.Mixer(), silentBecause))
-      _runtime.UseAudioDevice();
-    else
-      engine.Log().Write("audio: playing silently (" + silentBecause + ")");
-
-    _lifecycle = std::make_unique<WebPageLifecycle>([this] { OnHidden(); }, [this] { OnShown(); });
-    _runtime.Boot();
+    _runtime.GetEngine().Log().Write("content: model " + name + " arrived");
     return true;
   }
 
   // One animation frame of the browser.
   void AnimationFrame() {
+    if (_failed) return;
+    if (!_started) {
+      std::string error;
+      if (!StartStep(error, _started)) Fail(error);
+      return;
+    }
     // A phone may take the GPU away (memory pressure, a driver reset). The game waits,
     // as when suspended, and once the browser gives the context back every GL object
     // is made anew.
@@ -105,7 +146,13 @@ class WebGame {
 
     _canvas.BeginFrame();
     _audio.Tick(dt);
+    const double began = emscripten_get_now();
     _runtime.GetEngine().RunFrame(dt);
+    if (_framesTimed < TIMED_FRAMES) {
+      ++_framesTimed;
+      _runtime.GetEngine().Log().Write("start: frame " + std::to_string(_framesTimed) + " took " +
+                                       std::to_string(static_cast<int>(emscripten_get_now() - began)) + " ms");
+    }
     if (!_reportedRunning) {
       _reportedRunning = true;
       ReportPageRunning();
@@ -113,11 +160,13 @@ class WebGame {
   }
 
   const char* Dump() {
+    if (!_started) return "";
     _answer = _driver.DumpLine();
     return _answer.c_str();
   }
 
   const char* Ui() {
+    if (!_started) return "{}";
     GameSceneRefs& r = _runtime.Refs();
     nlohmann::json out = nlohmann::json::object();
     out["width"] = _canvas.Width();
@@ -164,6 +213,12 @@ class WebGame {
   }
 
  private:
+  void Fail(const std::string& error) {
+    _failed = true;
+    ReportPageFailure(error);
+    emscripten_cancel_main_loop();
+  }
+
   bool RestartRenderer() {
     Engine& engine = _runtime.GetEngine();
     engine.SetRenderer(nullptr);
@@ -175,6 +230,7 @@ class WebGame {
       emscripten_cancel_main_loop();
       return false;
     }
+    _renderer->DrawIntoWindow();
     engine.SetRenderer(_renderer.get());
     engine.Log().Write("renderer: started again after the graphics were lost");
     _contextLost = false;
@@ -208,6 +264,10 @@ class WebGame {
   double _lastMs = -1;
   double _dueMs = 0;
   bool _reportedRunning = false;
+  bool _started = false;
+  bool _failed = false;
+  int _startStep = 0;
+  int _framesTimed = 0;
   bool _contextLost = false;
   std::string _answer;  // the last hook's answer, read by the page before the next call
 };
@@ -217,6 +277,15 @@ void AnimationFrame(void* game) { static_cast<WebGame*>(game)->AnimationFrame();
 EM_JS(void, qb_install_hooks, (void* game), {
   Module.quorbleDump = function() { return UTF8ToString(_quorble_dump(game)); };
   Module.quorbleUi = function() { return JSON.parse(UTF8ToString(_quorble_ui(game))); };
+  // The page writes a late model's file into the virtual file system, then says so here.
+  Module.quorbleModelArrived = function(name) {
+    var bytes = lengthBytesUTF8(name) + 1;
+    var ptr = _malloc(bytes);
+    stringToUTF8(name, ptr, bytes);
+    var ok = _quorble_model_arrived(game, ptr);
+    _free(ptr);
+    return ok !== 0;
+  };
 });
 
 }  // namespace
@@ -226,6 +295,10 @@ EM_JS(void, qb_install_hooks, (void* game), {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quorble_dump(qb::WebGame* game) { return game->Dump(); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quorble_ui(qb::WebGame* game) { return game->Ui(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE int quorble_model_arrived(qb::WebGame* game, const char* name) {
+  return game->ModelArrived(name ? name : "") ? 1 : 0;
+}
 
 int main() {
   qb::ParsedCommandLine parsed = qb::ParseCommandLine({"--content", qb::CONTENT_DIR, "--data-dir", qb::DATA_DIR}, qb::CONTENT_DIR);
@@ -237,11 +310,7 @@ int main() {
   // once this tab is the one that plays.
   auto* game = new qb::WebGame(*parsed.options);
   qb::WebTabLock::WhenThisTabPlays([game] {
-    std::string error;
-    if (!game->Start(error)) {
-      qb::ReportPageFailure(error);
-      return;
-    }
+    // The start itself runs in pieces on the first animation frames.
     qb::qb_install_hooks(game);
     emscripten_set_main_loop_arg(&qb::AnimationFrame, game, 0, 0);
   });

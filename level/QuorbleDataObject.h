@@ -3,6 +3,7 @@
 // letter case never matters.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -14,9 +15,13 @@ class QuorbleDataObject {
   int money = 50;
   std::string resultWord;
   ObjectTemplate model;
+  // False while the model is still on its way (a browser fetching it in the background);
+  // unset for a model that was there from the start.
+  std::function<bool()> modelReady;
 
   std::string Word() const;
   const ObjectTemplate& Model() const { return model; }
+  bool ModelReady() const { return !modelReady || modelReady(); }
   int VictoryMoney() const { return money; }
 };
 

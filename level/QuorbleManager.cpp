@@ -135,6 +135,10 @@ void QuorbleManager::LevelStart() {
 
 void QuorbleManager::Update() {
   if (GetInput().GetKeyDown(Key::Tab)) CreateSkip();
+  if (_continueWhenReady && levels[static_cast<std::size_t>(NextLevelIndex())].ModelReady()) {
+    _continueWhenReady = false;
+    ContinueLevel();
+  }
 }
 
 void QuorbleManager::FixedUpdate() {
@@ -165,11 +169,14 @@ void QuorbleManager::Create(const QuorbleDataObject& obj) {
   RedrawAnswer();
 }
 
-void QuorbleManager::CreateNext() {
+int QuorbleManager::NextLevelIndex() {
   const int i = currentLevelIndex();
   // An index outside the list (only a damaged store could hold one) starts over too.
-  const int next = (i >= 0 && i + 1 <= LevelsCount() - 1) ? i + 1 : 0;
-  SetCurrentLevelIndex(next);
+  return (i >= 0 && i + 1 <= LevelsCount() - 1) ? i + 1 : 0;
+}
+
+void QuorbleManager::CreateNext() {
+  SetCurrentLevelIndex(NextLevelIndex());
   if (levels.empty()) return;
   current = levels[static_cast<std::size_t>(currentLevelIndex())];
   if (_bonusesController) _bonusesController->RechargeBonuses();
@@ -182,6 +189,12 @@ void QuorbleManager::CreateNext() {
 
 void QuorbleManager::ContinueLevel() {
   if (_levelTransitionInitialized) return;
+  // In a browser the next level's model may still be on its way: the end window stays
+  // until it is in, then play moves on by itself.
+  if (!levels.empty() && !levels[static_cast<std::size_t>(NextLevelIndex())].ModelReady()) {
+    _continueWhenReady = true;
+    return;
+  }
   const bool interstitial = _adAdapter && _adAdapter->CanShowInterstitial();
   _levelTransitionInitialized = true;
   if (!interstitial) {

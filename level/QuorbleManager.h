@@ -127,6 +127,7 @@ class QuorbleManager : public Component {
   ButtonLetter* GetNextCorrectLetter() const;
 
  private:
+  int NextLevelIndex();
   int currentLevelIndex();
   void SetCurrentLevelIndex(int value);
   PlayerPrefs& Prefs();
@@ -155,6 +156,7 @@ class QuorbleManager : public Component {
   bool lockClickButtons = false;
   bool _wordIsCompleted = false;
   bool _levelTransitionInitialized = false;
+  bool _continueWhenReady = false;
   // Set once the level has ended (won or skipped) until the next level is built, so
   // that a skip during the win sequence, or a second skip, cannot end it again and pay
   // its gifts twice.

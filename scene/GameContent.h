@@ -12,10 +12,12 @@
 #include "ads/AdsTuning.h"
 #include "analytics/AnalyticsTuning.h"
 #include "deformation/DeformBakeSO.h"
+#include "deformation/DeformTuning.h"
 #include "economy/EconomyTuning.h"
 #include "economy/StoreItemDefinition.h"
 #include "hammer/HammerTuning.h"
 #include "level/QuorbleDataObject.h"
+#include "platform/mesh/Material.h"
 #include "scene/content/LevelTuning.h"
 #include "ui/UiTuning.h"
 #include "sound/Sound.h"
@@ -29,12 +31,24 @@ struct FilesTuning {
   int analyticsMaxBytes = 1 << 20;
 };
 
+// A level whose model has not arrived yet: what its template needs once it does.
+struct LateLevelModel {
+  DeformTuning tuning;
+  Material material;
+  float size = 1.0f;
+  ObjectTemplate model;  // made on arrival; invalid until then
+};
+
 struct GameContent {
   std::string dir;  // the content folder, for assets read later (bake assets, sounds, fonts)
   // Sections, each added by its subsystem next to its loader.
   // deformation: the bake asset of every model by model name (content/models, baked by
   // tools/bake at build time); shared read-only by every level object of that model
   std::map<std::string, std::shared_ptr<const DeformBakeSO>> models;
+  // Models that arrive after the start (the browser fetches them in the background):
+  // named in bake/late.json, checked when each arrives (ArriveLateModel). Their levels
+  // are built when their asset is in.
+  std::map<std::string, std::vector<std::shared_ptr<LateLevelModel>>> lateModels;
   // level: the screen's tuning (tuning.json "level") and the level list (levels.json)
   LevelTuning levelTuning;
   std::vector<QuorbleDataObject> levels;
@@ -59,6 +73,10 @@ struct GameContent {
 // Loads every section; returns one clear message (naming the file, the place in it and
 // what was expected) on the first problem found.
 std::optional<std::string> LoadGameContent(const std::string& dir, GameContent& out);
+// One section of that load (0 to GAME_CONTENT_SECTIONS - 1, in order), for a start that
+// runs in pieces.
+inline constexpr int GAME_CONTENT_SECTIONS = 5;
+std::optional<std::string> LoadGameContentSection(const std::string& dir, GameContent& out, int section);
 
 // The section loaders, called in this order by LoadGameContent.
 std::optional<std::string> LoadTuningContent(const std::string& dir, GameContent& out);   // tuning.json
@@ -66,5 +84,10 @@ std::optional<std::string> LoadModelContent(const std::string& dir, GameContent&
 std::optional<std::string> LoadLevelContent(const std::string& dir, GameContent& out);    // levels.json
 std::optional<std::string> LoadStoreContent(const std::string& dir, GameContent& out);    // store.json
 std::optional<std::string> LoadSoundContent(const std::string& dir, GameContent& out);    // sounds.json
+
+// A late model's asset has been written into the bake folder: reads and checks it, and
+// readies every level that uses it. A message naming the file and the problem when it
+// is damaged or missing, or when `name` is not a late model.
+std::optional<std::string> ArriveLateModel(GameContent& content, const std::string& name);
 
 }  // namespace qb

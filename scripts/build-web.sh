@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds the browser game into out/web-game/ (index.html, quorble_web.js, .wasm, .data).
-# The bake assets and sound clips are made by native tools, so those two targets are
-# built natively first (out/web-native); the game itself is built with emscripten
-# (out/web-build) and packages them with the content folder. Serve out/web-game over
-# http (the page cannot load its files from file://), for example:
+# Builds the browser game into out/web-game/: index.html and sw.js, the game's files
+# under content-hashed names, the web app manifest and its icons, the models of the
+# levels after the first (fetched once the menu is up), and a .gz and .br copy beside
+# each file. The bake assets and sound clips are made by native tools, so those two
+# targets are built natively first (out/web-native); the game itself is built with
+# emscripten (out/web-build) and packages the content with the first level's model.
+# web/make-site.mjs writes the site. Serve out/web-game over http (the page cannot load
+# its files from file://), for example:
 #   python3 -m http.server --bind 127.0.0.1 --directory out/web-game 8080
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-jobs=$(nproc)
+jobs=${QUORBLE_JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs
 
 if [ -z "${QUORBLE_SKIP_SETUP:-}" ]; then
@@ -19,14 +22,41 @@ echo "build-web: native tools (bake assets, sound clips)"
 cmake -S . -B out/web-native -DCMAKE_BUILD_TYPE=Release -DQUORBLE_TESTS=OFF -DQUORBLE_BENCH=OFF >/dev/null
 cmake --build out/web-native --target bake_models quorble_sounds -j"$jobs"
 
+# The first package holds what the menu and the first level need; the other levels'
+# models are named in its bake/late.json and served as files of their own.
+stage=out/web-stage
+rm -rf "$stage"
+mkdir -p "$stage/content/bake" "$stage/late" "$stage/icons"
+cp -r out/web-native/content/sounds "$stage/content/sounds"
+first=$(jq -er '.[0].model' content/levels.json)
+[ -f "out/web-native/content/bake/$first.bake" ] || { echo "build-web: no bake asset for the first level's model '$first'" >&2; exit 1; }
+cp "out/web-native/content/bake/$first.bake" "$stage/content/bake/"
+# In level order, so the next level's model lands first; a baked model that no level
+# uses is not shipped (a level naming a model without an asset fails at the start).
+jq -r '.[].model' content/levels.json | awk -v first="$first" '!seen[$0]++ && $0 != first' | while read -r name; do
+  if [ -f "out/web-native/content/bake/$name.bake" ]; then
+    cp "out/web-native/content/bake/$name.bake" "$stage/late/"
+    echo "$name"
+  fi
+done | jq -R . | jq -s . >"$stage/content/bake/late.json"
+
+# The icons: the first level's sky with the title's Q in the game's font. The plain icon
+# is a rounded tile; the maskable one fills its square and keeps the letter inside the
+# middle 80 % that every launcher's mask leaves.
+font=content/fonts/Fredoka-Bold.ttf
+sky=(-size 512x512 gradient:'#A08CFF-#FFC09F')
+letter=(-font "$font" -fill white -gravity center)
+convert "${sky[@]}" \( -size 512x512 xc:none -fill white -draw "roundrectangle 0,0 511,511 112,112" \) \
+  -compose DstIn -composite -compose Over "${letter[@]}" -pointsize 360 -annotate +0+12 Q "$stage/icons/icon-512.png"
+convert "${sky[@]}" "${letter[@]}" -pointsize 270 -annotate +0+9 Q "$stage/icons/icon-maskable-512.png"
+convert "$stage/icons/icon-512.png" -resize 192x192 "$stage/icons/icon-192.png"
+convert "$stage/icons/icon-maskable-512.png" -resize 180x180 "$stage/icons/apple-touch-icon.png"
+
 echo "build-web: the game with emscripten"
 emcmake cmake -S . -B out/web-build -DCMAKE_BUILD_TYPE=Release -DQUORBLE_WEB_GAME=ON -DQUORBLE_TESTS=OFF \
-  -DQB_NATIVE_CONTENT_DIR="$PWD/out/web-native/content" >/dev/null
+  -DQB_NATIVE_CONTENT_DIR="$PWD/$stage/content" >/dev/null
 cmake --build out/web-build --target quorble_web -j"$jobs"
 
-rm -rf out/web-game
-mkdir -p out/web-game
-for f in index.html quorble_web.js quorble_web.wasm quorble_web.data; do
-  cp "out/web-build/app/$f" out/web-game/
-done
-echo "build-web: the page is in out/web-game ($(du -sh out/web-game | cut -f1))"
+node web/make-site.mjs --build out/web-build/app --late-dir "$stage/late" --late-list "$stage/content/bake/late.json" \
+  --icons "$stage/icons" --out out/web-game
+echo "build-web: the page is in out/web-game ($(du -sh out/web-game | cut -f1) with the compressed copies)"

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "deformation/BakeAssetFile.h"
 #include "deformation/DeformTuning.h"
 #include "deformation/ModelTemplate.h"
 #include "platform/core/Node.h"
@@ -52,6 +53,7 @@ ObjectTemplate FittedTemplate(ObjectTemplate inner, std::shared_ptr<const Mesh> 
 std::string KnownModels(const GameContent& content) {
   std::string names;
   for (const auto& [name, bake] : content.models) names += (names.empty() ? "" : ", ") + Escaped(name);
+  for (const auto& [name, levels] : content.lateModels) names += (names.empty() ? "" : ", ") + Escaped(name);
   return names.empty() ? "none: no model is baked" : names;
 }
 
@@ -108,7 +110,7 @@ bool IsPlainLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 
 // Messages from here carry the key path inside the level; the caller names the file
 // and the level.
-Problem ParseLevel(const nlohmann::json& j, const GameContent& content, QuorbleDataObject& out) {
+Problem ParseLevel(const nlohmann::json& j, GameContent& content, QuorbleDataObject& out) {
   if (!j.is_object()) return std::string("expected an object with \"word\", \"money\" and \"model\"");
   if (auto p = UnknownKey(j, {"word", "money", "model", "tuning", "color"}, "")) return p;
   auto w = j.find("word");
@@ -143,8 +145,18 @@ Problem ParseLevel(const nlohmann::json& j, const GameContent& content, QuorbleD
   if (auto p = ReadColor(j, "color", "", material.color)) return p;
 
   auto baked = content.models.find(model);
-  if (baked == content.models.end() || !baked->second)
-    return "model: unknown model \"" + Escaped(model) + "\" (known: " + KnownModels(content) + ")";
+  if (baked == content.models.end() || !baked->second) {
+    auto late = content.lateModels.find(model);
+    if (late == content.lateModels.end())
+      return "model: unknown model \"" + Escaped(model) + "\" (known: " + KnownModels(content) + ")";
+    auto slot = std::make_shared<LateLevelModel>(LateLevelModel{tuning, material, content.levelTuning.world.modelSize, {}});
+    late->second.push_back(slot);
+    out.model = ObjectTemplate{model, [slot](Node& root) {
+                                 if (slot->model.Valid()) slot->model.build(root);
+                               }};
+    out.modelReady = [slot] { return slot->model.Valid(); };
+    return std::nullopt;
+  }
   out.model = FittedTemplate(MakeModelTemplate(model, baked->second, tuning, material), baked->second->_Mesh,
                              content.levelTuning.world.modelSize);
   return std::nullopt;
@@ -166,6 +178,20 @@ std::optional<std::string> LoadLevelContent(const std::string& dir, GameContent&
     levels.push_back(std::move(level));
   }
   out.levels = std::move(levels);
+  return std::nullopt;
+}
+
+std::optional<std::string> ArriveLateModel(GameContent& content, const std::string& name) {
+  auto late = content.lateModels.find(name);
+  if (late == content.lateModels.end()) return "\"" + name + "\" is not a model that comes later (bake/late.json)";
+  const std::string path = content.dir + "/bake/" + name + ".bake";
+  BakeAssetRead read = ReadBakeAssetFile(path);
+  if (!read.asset) return read.error;
+  std::shared_ptr<const DeformBakeSO> bake = std::move(read.asset);
+  for (const std::shared_ptr<LateLevelModel>& level : late->second)
+    level->model = FittedTemplate(MakeModelTemplate(name, bake, level->tuning, level->material), bake->_Mesh, level->size);
+  content.models[name] = std::move(bake);
+  content.lateModels.erase(late);
   return std::nullopt;
 }
 

@@ -2,13 +2,17 @@
 // The assets are looked for in the content folder's bake/ first and then in the build's
 // bake folder (QB_BAKE_DIR, written by the bake_models build step). Every model source in
 // content/models must have its asset, and every asset must pass the loader's checks:
-// the game never starts with a model missing or damaged.
+// the game never starts with a model missing or damaged. A model named in bake/late.json
+// comes later and is checked when it comes (ArriveLateModel).
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "deformation/BakeAssetFile.h"
 #include "scene/GameContent.h"
+#include "scene/content/JsonFields.h"
 
 namespace qb {
 
@@ -62,7 +66,28 @@ std::optional<std::string> LoadModelContent(const std::string& dir, GameContent&
       if (!read.asset) return read.error;
       loaded[file.stem().string()] = std::move(read.asset);
     }
+
+  // A browser build ships the first level's model in its first package and names the
+  // rest here; they are fetched after the menu is up and checked as each arrives.
+  std::map<std::string, std::vector<std::shared_ptr<LateLevelModel>>> late;
+  const fs::path lateList = bakeDir / "late.json";
+  std::error_code ec;
+  if (haveBakes && fs::exists(lateList, ec)) {
+    nlohmann::json names;
+    if (auto problem = json_fields::ReadJsonFile(lateList.string(), names)) return problem;
+    if (!names.is_array()) return lateList.string() + ": expected a list of model names";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string at = lateList.string() + ": entry " + std::to_string(i + 1);
+      if (!names[i].is_string()) return at + ": expected a model name (a string)";
+      const std::string name = names[i].get<std::string>();
+      if (name.empty() || name.find_first_of("/\\") != std::string::npos || name[0] == '.')
+        return at + ": \"" + name + "\" is not a model name (a plain file name without its .bake)";
+      if (loaded.count(name)) return at + ": \"" + name + "\" is already in the first package";
+      late[name];
+    }
+  }
   out.models = std::move(loaded);
+  out.lateModels = std::move(late);
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "level/GlobalData.h"
 #include "platform/core/Input.h"
@@ -128,6 +129,29 @@ TEST(Continue, TheRevealedIntactCopyGoesWithItsLevel) {
   s.Frames(1);
   ASSERT_EQ(s.refs.pivot->ChildCount(), 1);
   EXPECT_EQ(s.refs.pivot->Child(0), s.m->CurrentObject());
+}
+
+// A browser fetches the later levels' models after the start: a continue before the next
+// one is in keeps the end window, and play moves on by itself once it lands.
+TEST(Continue, WaitsForTheNextLevelsModelToArrive) {
+  LevelSpec spec;
+  spec.words = {"CAT", "DOG"};
+  LevelScene s(spec);
+  auto arrived = std::make_shared<bool>(false);
+  s.m->levels[1].modelReady = [arrived] { return *arrived; };
+  s.Frames(1);
+  s.TapStart();
+  s.m->CreateSkip();
+  s.m->ContinueLevel();
+  s.Frames(3);
+  EXPECT_EQ(s.m->Current().Word(), "CAT") << "the next level waits for its model";
+  EXPECT_EQ(s.prefs.GetInt("CurrentLevelIndex", -1), 0);
+  *arrived = true;
+  s.Frames(1);
+  EXPECT_EQ(s.m->Current().Word(), "DOG");
+  EXPECT_TRUE(s.refs.menuUI->ActiveSelf());
+  s.Frames(3);
+  EXPECT_EQ(s.m->Current().Word(), "DOG") << "one continue moves on by one level";
 }
 
 TEST(Skip, TabEndsTheLevelUnsolved) {

@@ -3,6 +3,7 @@
 // file, the level and the problem.
 #include <gtest/gtest.h>
 
+#include "deformation/BakeAssetFile.h"
 #include "deformation/DeformationControl.h"
 #include "platform/mesh/MeshRenderer.h"
 #include "scene/GameContent.h"
@@ -125,6 +126,98 @@ INSTANTIATE_TEST_SUITE_P(
         BadList{"BadFalloffKey", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": {\"falloff\": [{\"time\": 0}]}}]",
                 "level 1", "tuning.falloff[0]: expected a key with at least \"time\" and \"value\""}),
     [](const ::testing::TestParamInfo<BadList>& info) { return std::string(info.param.name); });
+
+// A content folder as the browser's first package has it: the first level's model, and
+// the second named in bake/late.json, to be fetched after the start.
+struct LateContent {
+  ScratchDir dir;
+  GameContent shipped = WithModels();
+  GameContent c;
+  LateContent() {
+    std::filesystem::create_directories(dir / "bake");
+    EXPECT_EQ(WriteBakeAssetFile(dir / "bake/chair.bake", *shipped.models.at("chair")), "");
+    WriteBytes(dir / "bake/late.json", R"(["mug"])");
+    WriteBytes(dir / "levels.json", R"([{"word": "chair", "model": "chair"}, {"word": "mug", "model": "mug", "color": "#00FF00"}])");
+    c.dir = dir.Path();
+  }
+  std::optional<std::string> Load() {
+    if (auto p = LoadModelContent(dir.Path(), c)) return p;
+    return LoadLevelContent(dir.Path(), c);
+  }
+};
+
+TEST(LateModel, ALevelWaitsForItsModelAndIsBuiltWhenItArrives) {
+  LateContent late;
+  auto problem = late.Load();
+  ASSERT_FALSE(problem) << *problem;
+  ASSERT_EQ(late.c.levels.size(), 2u);
+  EXPECT_TRUE(late.c.levels[0].ModelReady());
+  // The level controller holds its own copy of the list; the copy must follow too.
+  QuorbleDataObject held = late.c.levels[1];
+  EXPECT_FALSE(held.ModelReady());
+  Engine e;
+  EXPECT_EQ(e.Instantiate(held.Model())->GetComponent<DeformationControl>(), nullptr) << "nothing to crumple yet";
+
+  ASSERT_EQ(WriteBakeAssetFile(late.dir / "bake/mug.bake", *late.shipped.models.at("mug")), "");
+  problem = ArriveLateModel(late.c, "mug");
+  ASSERT_FALSE(problem) << *problem;
+  EXPECT_TRUE(held.ModelReady());
+  Node* mug = e.Instantiate(held.Model());
+  ASSERT_NE(mug->GetComponent<DeformationControl>(), nullptr);
+  EXPECT_EQ(mug->GetComponent<MeshRenderer>()->material.color, Color::Rgb8(0, 255, 0)) << "the level's own colour";
+  EXPECT_NE(mug->LocalScale(), Vec3::One()) << "fitted like a model that was there from the start";
+}
+
+TEST(LateModel, WhatCannotArriveIsRefusedByName) {
+  struct Case {
+    const char* name;
+    const char* asset;  // bytes written as mug.bake, or null for none
+    const char* arrive;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a damaged asset", "not a bake asset", "mug", "mug.bake"},
+      {"no file", nullptr, "mug", "mug.bake"},
+      {"a model not in the list", nullptr, "teapot", "\"teapot\" is not a model that comes later"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    LateContent late;
+    ASSERT_FALSE(late.Load());
+    if (k.asset) WriteBytes(late.dir / "bake/mug.bake", k.asset);
+    auto problem = ArriveLateModel(late.c, k.arrive);
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find(k.expected), std::string::npos) << *problem;
+    EXPECT_FALSE(late.c.levels[1].ModelReady());
+  }
+}
+
+TEST(LateModel, ABadListStopsTheStartNamingTheEntry) {
+  struct Case {
+    const char* list;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"mug": 1})", "late.json: expected a list of model names"},
+      {R"(["mug", 3])", "late.json: entry 2: expected a model name"},
+      {R"(["../mug"])", "late.json: entry 1: \"../mug\" is not a model name"},
+      {R"(["chair"])", "late.json: entry 1: \"chair\" is already in the first package"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.list);
+    LateContent late;
+    WriteBytes(late.dir / "bake/late.json", k.list);
+    auto problem = late.Load();
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find(k.expected), std::string::npos) << *problem;
+  }
+  // A level naming a model that is neither shipped nor coming is refused as before.
+  LateContent late;
+  WriteBytes(late.dir / "bake/late.json", "[]");
+  auto problem = late.Load();
+  ASSERT_TRUE(problem);
+  EXPECT_NE(problem->find("level 2 (index 1): model: unknown model \"mug\""), std::string::npos) << *problem;
+}
 
 TEST(LevelList, AWordMayUseEveryKeyWhenSlotsAllowIt) {
   ScratchDir dir;

@@ -9,8 +9,9 @@
 // The pages come from a small static server of ours on 127.0.0.1. Phone screenshots
 // go to the screenshot folder as web-*.png.
 import { execFileSync } from "node:child_process";
-import { createReadStream, mkdirSync, statSync } from "node:fs";
+import { cpSync, createReadStream, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, unlinkSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
+import os from "node:os";
 import path from "node:path";
 import process from "node:process";
 import { fileURLToPath } from "node:url";
@@ -34,6 +35,45 @@ const STEP_TIMEOUT_MS = 30000;
 const HOLD_MS = 4000;
 const MAX_HOLDS = 8;
 
+// DevTools' network profiles (bytes per second, milliseconds), the phone's CPU slowed
+// four times, and what a cold start must reach on them.
+const PROFILES = [
+  { name: "Fast 4G", latency: 60 * 2.75, downloadThroughput: (9e6 / 8) * 0.9, uploadThroughput: (1.5e6 / 8) * 0.9, firstFrameS: 3 },
+  { name: "Slow 4G", latency: 150 * 3.75, downloadThroughput: (1.6e6 / 8) * 0.9, uploadThroughput: (750e3 / 8) * 0.9, firstFrameS: 6 },
+];
+const CPU_SLOWDOWN = 4;
+const LONGEST_START_TASK_MS = 200;
+const PAGE_GZIP_BYTES = 1.5 * 1024 * 1024;
+
+// Installed before the page's own scripts: long tasks from the start on, and the time
+// each animation frame's callback takes while `qbPerf.recording` is set.
+function perfProbe() {
+  window.qbPerf = { tasks: [], frames: [], recording: false };
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.qbPerf.tasks.push({ start: e.startTime, duration: e.duration });
+    }).observe({ type: "longtask", buffered: true });
+  } catch {
+    // no long-task timing in this browser: the figure is left out
+  }
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) =>
+    raf((t) => {
+      const began = performance.now();
+      try {
+        callback(t);
+      } finally {
+        if (window.qbPerf.recording) window.qbPerf.frames.push(performance.now() - began);
+      }
+    });
+}
+
+function percentile(values, p) {
+  if (!values.length) return NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+}
+
 // --- the static server -----------------------------------------------------------
 
 const TYPES = {
@@ -41,11 +81,19 @@ const TYPES = {
   ".js": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
+  ".bake": "application/octet-stream",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
+// A name with a content hash never changes its bytes: a year in any cache. The page and
+// its service worker are asked for anew each time.
+const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
 
-// Serves the files of `root` and nothing else: no listing, no path outside it.
-function serve(root) {
+// Serves the files of `site.root` (which a test may switch to another build) and nothing
+// else: no listing, no path outside it. A file's precompressed .br or .gz copy goes out
+// when the browser accepts it, as a static host set up as the README says would. Counts
+// the bytes it sends.
+function serve(site) {
   const server = createServer((req, res) => {
     if (req.method !== "GET" && req.method !== "HEAD") {
       res.writeHead(405, { Allow: "GET, HEAD" }).end();
@@ -59,6 +107,7 @@ function serve(root) {
       return;
     }
     if (name.endsWith("/")) name += "index.html";
+    const root = site.root;
     const file = path.resolve(root, "." + path.posix.normalize(name));
     let info;
     if (file.startsWith(root + path.sep) && !name.includes("\0")) {
@@ -72,13 +121,31 @@ function serve(root) {
       res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
       return;
     }
-    res.writeHead(200, {
+    const accepts = String(req.headers["accept-encoding"] || "");
+    let body = file, encoding = null;
+    for (const [token, ext] of [["br", ".br"], ["gzip", ".gz"]]) {
+      if (!new RegExp(`\\b${token}\\b`).test(accepts)) continue;
+      try {
+        info = statSync(file + ext);
+        body = file + ext;
+        encoding = token;
+        break;
+      } catch {
+        // no such copy: the next one, or the file as it is
+      }
+    }
+    const headers = {
       "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
       "Content-Length": info.size,
-      "Cache-Control": "no-store",
-    });
+      "Cache-Control": HASHED.test(file) ? "public, max-age=31536000, immutable" : "no-cache",
+      Vary: "Accept-Encoding",
+    };
+    if (encoding) headers["Content-Encoding"] = encoding;
+    res.writeHead(200, headers);
+    site.sent += info.size;
+    site.encodings[encoding || "identity"] = (site.encodings[encoding || "identity"] || 0) + 1;
     if (req.method === "HEAD") res.end();
-    else createReadStream(file).pipe(res);
+    else createReadStream(body).pipe(res);
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);
@@ -96,28 +163,42 @@ function chromiumPath() {
   }
 }
 
-async function launch() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    // Chromium's sandbox cannot start as root; everyone else keeps it.
-    chromiumSandbox: process.getuid() !== 0,
-    args: [
+const LAUNCH = {
+  headless: true,
+  // Chromium's sandbox cannot start as root; everyone else keeps it.
+  chromiumSandbox: process.getuid() !== 0,
+  args: [
       "--disable-gpu",
       "--enable-unsafe-swiftshader",
       "--no-first-run",
       "--disable-background-networking",
       "--disable-component-update",
       "--disable-sync",
-      "--disable-quic",
-    ],
+    "--disable-quic",
+  ],
+};
+
+async function launch() {
+  return chromium.launch({ executablePath: chromiumPath(), ...LAUNCH });
+}
+
+// A browser with a profile of its own on disk: only such a one installs pages (the
+// other contexts are incognito ones).
+async function launchWithProfile(dir) {
+  return chromium.launchPersistentContext(dir, {
+    executablePath: chromiumPath(),
+    ...LAUNCH,
+    viewport: PHONE,
+    deviceScaleFactor: 2,
+    isMobile: true,
+    hasTouch: true,
   });
 }
 
-async function phone(browser) {
+async function phone(browser, deviceScaleFactor = 2) {
   return browser.newContext({
     viewport: PHONE,
-    deviceScaleFactor: 2,
+    deviceScaleFactor,
     isMobile: true,
     hasTouch: true,
   });
@@ -183,8 +264,9 @@ class Game {
 
   async statusLine() {
     return this.page.evaluate(() => {
+      const l = document.getElementById("loading");
       const s = document.getElementById("status");
-      return s && getComputedStyle(s).display !== "none" ? { text: s.textContent, error: s.className === "error" } : null;
+      return l && s && getComputedStyle(l).display !== "none" ? { text: s.textContent, error: l.className === "error" } : null;
     });
   }
 
@@ -290,8 +372,23 @@ async function playFirstLevel(browser, base) {
   const firstVisit = storedDocument(await game.page.evaluate(() => localStorage.getItem("quorble.prefs")));
   check(firstVisit && firstVisit.values.TutorialCompleted === 1, "the store is one JSON document in localStorage, with the guide marked as seen",
         JSON.stringify(firstVisit));
+
+  // The first visit leaves the whole build in the service worker's cache and the page
+  // installable; from here on the phone has no network at all.
+  const cached = await cachedForOffline(game.page);
+  check(cached.complete, `the service worker keeps every file of the build (${workerFiles(siteDir).length})`, JSON.stringify(cached));
+  const cdp = await context.newCDPSession(game.page);
+  const { errors: manifestErrors, data: manifestText } = await cdp.send("Page.getAppManifest");
+  const manifest = manifestText ? JSON.parse(manifestText) : {};
+  const sizes = (manifest.icons || []).map((i) => `${i.sizes} ${i.purpose || "any"}`);
+  check(manifestErrors.length === 0 && manifest.display === "standalone" && manifest.theme_color && sizes.includes("192x192 any") &&
+        sizes.includes("512x512 any") && sizes.includes("512x512 maskable"),
+        "the manifest names the game, its theme colour, a standalone display and icons of 192 and 512 px", JSON.stringify({ manifestErrors, sizes }));
+  await cdp.detach();
+  await context.setOffline(true);
+
   d = await game.start(base + "/");
-  if (!check(d, "the game starts again after a reload")) return context;
+  if (!check(d, "the game starts again after a reload, with no network")) return context;
 
   // The returning player: straight to the keys, hammer, spell, win.
   ui = await game.ui();
@@ -333,10 +430,188 @@ async function playFirstLevel(browser, base) {
 
   d = await game.start(base + "/");
   check(d && d.money === won.money, "the wallet survives a reload", `${won.money} -> ${d && d.money}`);
+  check(won.money > before.money, "with no network the whole level was played and won");
 
   const errors = game.console.filter((l) => /pageerror|Aborted|exception/i.test(l));
   check(errors.length === 0, "no script errors on the page", errors.join(" | "));
   return context;
+}
+
+// --- offline, installing and updating ----------------------------------------------
+
+// The files a build's service worker keeps (read from its sw.js).
+function workerFiles(dir) {
+  const m = /const FILES = (\[.*\]);/.exec(readFileSync(path.join(dir, "sw.js"), "utf8"));
+  return m ? JSON.parse(m[1]) : [];
+}
+
+function pageBuild(page) {
+  return page.evaluate(() => document.querySelector('meta[name="quorble-build"]').content);
+}
+
+// Waits until the page's service worker controls it and one cache of ours holds the
+// whole build.
+async function cachedForOffline(page, build = null) {
+  return page.evaluate(async ({ want, build }) => {
+    await navigator.serviceWorker.ready;
+    const end = Date.now() + 60000;
+    for (;;) {
+      const names = (await caches.keys()).filter((k) => k.startsWith("quorble-"));
+      let count = 0;
+      for (const k of names) count = Math.max(count, (await (await caches.open(k)).keys()).length);
+      const complete = names.length === 1 && count >= want && (!build || names[0] === "quorble-" + build) && !!navigator.serviceWorker.controller;
+      if (complete || Date.now() > end) return { complete, names, count, want };
+      await new Promise((r) => setTimeout(r, 250));
+    }
+  }, { want: workerFiles(siteDir).length, build });
+}
+
+// In a browser with a profile, as a phone's is: the page is installable, and a next
+// build (the same game, a new page and worker) on the server is shown on the visit
+// after it appeared, its worker replacing the old build's cache.
+async function installsAndTakesAnUpdate(site, base) {
+  const profile = mkdtempSync(path.join(os.tmpdir(), "quorble-profile-"));
+  const next = mkdtempSync(path.join(os.tmpdir(), "quorble-next-build-"));
+  const context = await launchWithProfile(profile);
+  const game = new Game(context.pages()[0] || (await context.newPage()));
+  const cleanUp = async () => {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  try {
+    let d = await game.start(base + "/");
+    if (!check(d, "the game starts in a browser with a profile")) return { close: cleanUp };
+    const old = await pageBuild(game.page);
+    const first = await cachedForOffline(game.page, old);
+    if (!check(first.complete, "the first build is cached", JSON.stringify(first))) return { close: cleanUp };
+    const cdp = await context.newCDPSession(game.page);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    check(installabilityErrors.length === 0, "Chromium finds the page installable", JSON.stringify(installabilityErrors));
+    await cdp.detach();
+
+    cpSync(siteDir, next, { recursive: true });
+    const build = "0".repeat(12) === old ? "1".repeat(12) : "0".repeat(12);
+    for (const name of ["index.html", "sw.js"]) {
+      const file = path.join(next, name);
+      writeFileSync(file, readFileSync(file, "utf8").replaceAll(old, build));
+      for (const ext of [".gz", ".br"]) rmSync(file + ext, { force: true });
+    }
+    site.root = next;
+    d = await game.start(base + "/");
+    check(d && (await pageBuild(game.page)) === build, "the next visit takes the new build", `${old} -> ${d && (await pageBuild(game.page))}`);
+    const swapped = await cachedForOffline(game.page, build);
+    check(swapped.complete, "its service worker replaces the old build's cache", JSON.stringify(swapped));
+  } finally {
+    site.root = siteDir;
+    rmSync(next, { recursive: true, force: true });
+  }
+  return { close: cleanUp };
+}
+
+// --- start-up, frames and sound on a slow phone ----------------------------------------
+
+// A first visit on a network profile with the CPU slowed four times: the time to the
+// first frame of the menu, the longest task before it and the bytes it took. With
+// `play`, the game is then played through a level switch, for the time per frame and
+// the sound's largest gap.
+async function coldStart(browser, base, profile, deviceScaleFactor, play) {
+  const context = await phone(browser, deviceScaleFactor);
+  await context.addInitScript(perfProbe);
+  const page = await context.newPage();
+  const game = new Game(page);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions", {
+    offline: false, latency: profile.latency, downloadThroughput: profile.downloadThroughput, uploadThroughput: profile.uploadThroughput,
+  });
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: CPU_SLOWDOWN });
+  await page.goto(base + "/");
+  await page.waitForFunction(() => performance.getEntriesByName("quorble-first-frame").length > 0, null, { timeout: START_TIMEOUT_MS });
+  const start = await page.evaluate(() => {
+    const at = performance.getEntriesByName("quorble-first-frame")[0].startTime;
+    const before = window.qbPerf.tasks.filter((t) => t.start < at);
+    const loaded = performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource")).filter((r) => r.responseEnd <= at);
+    return {
+      at,
+      longest: before.reduce((m, t) => Math.max(m, t.duration), 0),
+      longTasks: before.length,
+      bytes: loaded.reduce((sum, r) => sum + (r.encodedBodySize || 0), 0),
+      files: loaded.length,
+    };
+  });
+  const d = await game.until((x) => x.menu === true && x.word, START_TIMEOUT_MS);
+  const what = `${profile.name}, ${CPU_SLOWDOWN}x CPU, DPR ${deviceScaleFactor}`;
+  const pieces = game.console.filter((l) => /^start: /.test(l) && +(/took (\d+) ms/.exec(l) || [0, 0])[1] > 50);
+  if (pieces.length) console.log(`     (${what}: ${pieces.map((l) => l.replace(/^start: /, "")).join("; ")})`);
+  console.log(`     (${what}: first menu frame at ${(start.at / 1000).toFixed(2)} s; ${(start.bytes / 1024).toFixed(0)} KB in ${start.files} files ` +
+              `before it; longest task before it ${start.longest ? start.longest.toFixed(0) + " ms" : "under 50 ms"} of ${start.longTasks} over 50 ms)`);
+  check(d, `the menu comes up (${what})`);
+  check(start.at <= profile.firstFrameS * 1000, `the first menu frame within ${profile.firstFrameS} s (${what})`, `${(start.at / 1000).toFixed(2)} s`);
+  check(start.longest <= LONGEST_START_TASK_MS, `no task before the menu over ${LONGEST_START_TASK_MS} ms (${what})`, `${start.longest.toFixed(0)} ms`);
+  const ui = await game.ui();
+  check(ui.pixel_ratio <= 2 && ui.width === Math.round(PHONE.width * Math.min(2, deviceScaleFactor)),
+        `the drawing buffer's ratio is at most 2 (${what})`, JSON.stringify([ui.width, ui.height, ui.pixel_ratio]));
+  if (play && d) await playAcrossALevelSwitch(game, what);
+  await cdp.detach();
+  return context;
+}
+
+async function playAcrossALevelSwitch(game, what) {
+  const page = game.page;
+  let ui = await game.ui();
+  await game.tap(ui.start);
+  let d = await game.until((x) => x.menu === false && x.hammer.blocked === false);
+  if (!check(d, `play starts (${what})`)) return;
+  await page.waitForFunction(() => Module.qbAudio && Module.qbAudio.stats().ready && Module.qbAudio.ctx.state === "running", null, { timeout: STEP_TIMEOUT_MS })
+    .catch(() => null);
+  await page.waitForTimeout(500);
+  await page.evaluate(() => {
+    window.qbPerf.frames = [];
+    window.qbPerf.recording = true;
+    Module.qbAudio.resetGap();
+  });
+  const level = d.level_index;
+  await hold(page, (await game.ui()).free_point, 3000);
+  // Skipping the level opens the end window; its continue builds the next level.
+  await page.keyboard.press("Tab");
+  d = await game.until((x) => x.window === "endgame" && x.end_window && x.end_window.continue);
+  if (!check(d, `the level is skipped (${what})`, JSON.stringify(await game.dump()))) return;
+  ui = await game.ui();
+  await game.tap(ui.continue);
+  d = await game.until((x) => x.level_index !== level && x.menu === true && !x.window);
+  check(d, `the next level comes up (${what})`, JSON.stringify(await game.dump()));
+  await page.waitForTimeout(1000);
+  const r = await page.evaluate(() => {
+    window.qbPerf.recording = false;
+    return { frames: window.qbPerf.frames, audio: Module.qbAudio.stats() };
+  });
+  console.log(`     (${what}: the game's time per frame p50 ${percentile(r.frames, 50).toFixed(1)} ms, p95 ${percentile(r.frames, 95).toFixed(1)} ms ` +
+              `over ${r.frames.length} frames; largest audio gap ${r.audio.maxGapMs.toFixed(1)} ms, ${r.audio.silentMs.toFixed(1)} ms of silence in all)`);
+  check(r.audio.ready && r.audio.state === "running", `the sound plays through the worklet (${what})`, JSON.stringify(r.audio));
+  check(r.audio.maxGapMs === 0, `no gap in the sound across the level switch (${what})`, `${r.audio.maxGapMs.toFixed(1)} ms`);
+}
+
+// What the whole page weighs as served: every file once, compressed as a host serves it.
+function pageWeight() {
+  const names = ["index.html", "sw.js", ...workerFiles(siteDir).filter((n) => n !== "./")];
+  let raw = 0, gzip = 0, brotli = 0;
+  for (const name of names) {
+    const file = path.join(siteDir, name);
+    const size = statSync(file).size;
+    const packed = (ext) => {
+      try {
+        return statSync(file + ext).size;
+      } catch {
+        return size;
+      }
+    };
+    raw += size;
+    gzip += packed(".gz");
+    brotli += packed(".br");
+  }
+  const mb = (n) => (n / 1024 / 1024).toFixed(2) + " MB";
+  console.log(`     (the whole page: ${names.length} files, ${mb(raw)} raw, ${mb(gzip)} gzip, ${mb(brotli)} brotli)`);
+  check(gzip <= PAGE_GZIP_BYTES, `the whole page is at most ${mb(PAGE_GZIP_BYTES)} gzipped`, mb(gzip));
 }
 
 async function corruptStore(browser, base) {
@@ -432,12 +707,23 @@ async function main() {
     console.error(`browser-test: no page in ${siteDir}; build it with scripts/build-web.sh`);
     process.exit(2);
   }
-  const server = await serve(siteDir);
+  const site = { root: siteDir, sent: 0, encodings: {} };
+  const server = await serve(site);
   const base = `http://127.0.0.1:${server.address().port}`;
   const browser = await launch();
   console.log(`browser-test: ${await browser.version()} on ${base}`);
+  const timed = async (name, run) => {
+    const began = Date.now();
+    await (await run()).close();
+    console.log(`     (${name}: ${((Date.now() - began) / 1000).toFixed(1)} s)`);
+  };
   try {
-    await (await playFirstLevel(browser, base)).close();
+    pageWeight();
+    await timed("a level on a phone, then offline", () => playFirstLevel(browser, base));
+    check(site.encodings.br > 0 || site.encodings.gzip > 0, "the files go out compressed", JSON.stringify(site.encodings));
+    await timed("installing and an updated build", () => installsAndTakesAnUpdate(site, base));
+    await timed("Fast 4G cold start and play", () => coldStart(browser, base, PROFILES[0], 2, true));
+    await timed("Slow 4G cold start", () => coldStart(browser, base, PROFILES[1], 3, false));
     await (await corruptStore(browser, base)).close();
     await (await desktopMouseAndKeys(browser, base)).close();
 
@@ -453,8 +739,8 @@ async function main() {
     await r.context.close();
 
     r = await failsOnThePage(browser, base, "a game file that does not load is named on the page",
-      (context) => context.route("**/quorble_web.data", (route) => route.fulfill({ status: 404, body: "" })),
-      /quorble_web\.data/);
+      (context) => context.route(/quorble_web\.[0-9a-f]+\.data$/, (route) => route.fulfill({ status: 404, body: "" })),
+      /quorble_web\.[0-9a-f]+\.data/);
     await r.context.close();
   } finally {
     await browser.close();

@@ -102,7 +102,7 @@ void GlRenderer::Draw(const DrawList& list, DebugLog& log) {
   _width = list.width;
   _height = list.height;
   if (list.width <= 0 || list.height <= 0) return;
-  bool offscreenTarget = PrepareTarget(list.width, list.height);
+  bool offscreenTarget = !_drawIntoWindow && PrepareTarget(list.width, list.height);
   gl.BindFramebuffer(GL_FRAMEBUFFER, offscreenTarget ? _framebuffer : 0);
   gl.Viewport(0, 0, list.width, list.height);
   const Color& c = list.camera.clearColor;

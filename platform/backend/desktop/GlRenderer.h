@@ -39,6 +39,12 @@ class GlRenderer : public IRenderer {
   bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height);
   const std::string& FontPath() const { return _font.Path(); }
   const char* GlVersion() const;
+  // For a window whose own buffer is multisampled (a browser canvas with antialias):
+  // frames are drawn into it directly and the target of our own is never made.
+  void DrawIntoWindow() {
+    _drawIntoWindow = true;
+    ReleaseTarget();
+  }
 
  private:
   GlRenderer();
@@ -56,6 +62,7 @@ class GlRenderer : public IRenderer {
   unsigned _resolveFramebuffer = 0, _resolveBuffer = 0;
   int _targetWidth = 0, _targetHeight = 0;
   bool _targetFailed = false;
+  bool _drawIntoWindow = false;
   std::string _error;
 };
 

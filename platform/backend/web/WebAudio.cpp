@@ -11,50 +11,112 @@ namespace qb {
 
 namespace {
 
-// Frames per pull: about 43 ms at 48 kHz. A smaller block would cut latency but
-// crackles whenever a frame of the game runs long on a slow phone.
-constexpr int BLOCK_FRAMES = 2048;
+// Frames per posted block: about 5 ms at 48 kHz. The worklet plays 128 at a time.
+constexpr int BLOCK_FRAMES = 256;
+// How far ahead of the output the worklet keeps its queue. Longer than the longest task
+// of the game on a slow phone (a level being built), short enough that a strike's sound
+// still lands with the strike.
+constexpr double LEAD_SECONDS = 0.15;
 
-}  // namespace
-
-}  // namespace qb
-
-// The script processor calls back into the game through this export.
-extern "C" EMSCRIPTEN_KEEPALIVE float* qb_web_audio_fill(qb::WebAudio* audio, int frames) {
-  audio->Fill(frames);
-  return audio->Buffer();
-}
-
-namespace qb {
-
-namespace {
-
-// Returns the context's sample rate, or 0 when the page has no Web Audio.
-EM_JS(int, qb_web_audio_open, (void* audio, int block), {
+// Returns the context's sample rate, or 0 when the page has no Web Audio with
+// AudioWorklet. The worklet's module is loaded from a blob, so the page serves no file
+// for it. The worklet asks for frames whenever its queue falls below the lead, and the
+// page answers each request at once from its message handler: a slow animation frame
+// (a busy GPU) does not starve it, only a task longer than the lead can.
+EM_JS(int, qb_web_audio_open, (void* audio, double leadSeconds, int block), {
   var Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return 0;
   var ctx;
   try {
-    ctx = new Context();
+    ctx = new Context({latencyHint: "interactive"});
   } catch (e) {
     console.log("audio: cannot create an AudioContext: " + e);
     return 0;
   }
-  var node = ctx.createScriptProcessor(block, 0, 2);
-  node.onaudioprocess = function(event) {
-    var out = event.outputBuffer;
-    var left = out.getChannelData(0);
-    var right = out.getChannelData(1);
-    var frames = out.length;
-    var ptr = _qb_web_audio_fill(audio, frames) >> 2;
-    // HEAPF32 is looked up each time: a memory growth replaces it.
-    var heap = HEAPF32;
-    for (var i = 0; i < frames; ++i) {
-      left[i] = heap[ptr + 2 * i];
-      right[i] = heap[ptr + 2 * i + 1];
-    }
+  if (!ctx.audioWorklet || typeof AudioWorkletNode === "undefined") {
+    ctx.close().catch(function() {});
+    console.log("audio: this browser has no AudioWorklet");
+    return 0;
+  }
+  // The worklet: a queue of posted blocks, played 128 frames at a time. A frame it has
+  // no block for is silence, and counts towards the gap it reports; before the first
+  // block nothing counts.
+  var source = [
+    "class QuorbleMixer extends AudioWorkletProcessor {",
+    "  constructor(options) {",
+    "    super();",
+    "    this.lead = options.processorOptions.lead; this.block = options.processorOptions.block;",
+    "    this.queue = []; this.queued = 0; this.asked = 0; this.offset = 0; this.started = false;",
+    "    this.gap = 0; this.maxGap = 0; this.silent = 0; this.quanta = 0;",
+    "    this.port.onmessage = (e) => {",
+    "      var d = e.data;",
+    "      if (d.block) { this.queue.push(d.block); var f = d.block.length >> 1; this.queued += f; this.asked = Math.max(0, this.asked - f); this.started = true; }",
+    "      else if (d.resetGap) { this.maxGap = 0; this.silent = 0; }",
+    "    };",
+    "    this.ask();",
+    "  }",
+    "  ask() {",
+    "    var want = this.lead - this.queued - this.asked;",
+    "    if (want < this.block) return;",
+    "    want -= want % this.block;",
+    "    this.asked += want;",
+    "    this.port.postMessage({need: want});",
+    "  }",
+    "  process(inputs, outputs) {",
+    "    var left = outputs[0][0], right = outputs[0][1] || outputs[0][0], n = left.length, i = 0;",
+    "    while (i < n && this.queue.length) {",
+    "      var b = this.queue[0], frames = b.length >> 1;",
+    "      while (i < n && this.offset < frames) { left[i] = b[2 * this.offset]; right[i] = b[2 * this.offset + 1]; i++; this.offset++; }",
+    "      if (this.offset >= frames) { this.queue.shift(); this.offset = 0; }",
+    "    }",
+    "    this.queued -= i;",
+    "    if (i > 0) this.gap = 0;",
+    "    for (; i < n; i++) { left[i] = 0; right[i] = 0; if (this.started) { this.gap++; this.silent++; } }",
+    "    if (this.gap > this.maxGap) this.maxGap = this.gap;",
+    "    this.ask();",
+    "    if (++this.quanta % 16 === 0) this.port.postMessage({maxGap: this.maxGap, silent: this.silent});",
+    "    return true;",
+    "  }",
+    "}",
+    "registerProcessor('quorble-mixer', QuorbleMixer);"
+  ].join("\n");
+  var a = {ctx: ctx, node: null, maxGap: 0, silent: 0, ready: false};
+  a.stats = function() {
+    return {maxGapMs: 1000 * a.maxGap / ctx.sampleRate, silentMs: 1000 * a.silent / ctx.sampleRate, state: ctx.state, ready: a.ready};
   };
-  node.connect(ctx.destination);
+  a.resetGap = function() {
+    a.maxGap = 0;
+    a.silent = 0;
+    if (a.node) a.node.port.postMessage({resetGap: true});
+  };
+  var url = URL.createObjectURL(new Blob([source], {type: "text/javascript"}));
+  ctx.audioWorklet.addModule(url).then(function() {
+    URL.revokeObjectURL(url);
+    if (Module.qbAudio !== a) return;
+    var node = new AudioWorkletNode(ctx, "quorble-mixer", {
+      numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2], processorOptions: {lead: Math.round(leadSeconds * ctx.sampleRate), block: block}
+    });
+    node.port.onmessage = function(e) {
+      var d = e.data;
+      if (d.need) {
+        for (var left = d.need; left > 0; left -= block) {
+          var ptr = _qb_web_audio_pull(audio, block) >> 2;
+          // A copy of its own goes to the worklet (HEAPF32 is looked up each time: a
+          // memory growth replaces it).
+          var copy = HEAPF32.slice(ptr, ptr + 2 * block);
+          node.port.postMessage({block: copy}, [copy.buffer]);
+        }
+      } else {
+        a.maxGap = d.maxGap;
+        a.silent = d.silent;
+      }
+    };
+    node.connect(ctx.destination);
+    a.node = node;
+    a.ready = true;
+  }, function(e) {
+    console.log("audio: the mixer's worklet did not load (" + e + "); playing silently");
+  });
   var resume = function() {
     if (ctx.state !== "running" && !Module.qbAudioHidden) ctx.resume().catch(function() {});
   };
@@ -62,17 +124,23 @@ EM_JS(int, qb_web_audio_open, (void* audio, int block), {
   ["touchend", "pointerup", "mouseup", "click", "keydown"].forEach(function(name) {
     window.addEventListener(name, resume, true);
   });
-  Module.qbAudio = {ctx: ctx, node: node, resume: resume};
+  a.resume = resume;
+  Module.qbAudio = a;
   Module.qbAudioHidden = false;
   resume();
   return ctx.sampleRate | 0;
 });
 
+// 1 once the worklet plays what the mixer makes: the context runs and its module is in.
+EM_JS(int, qb_web_audio_playing, (), {
+  var a = Module.qbAudio;
+  return a && a.ready && a.ctx.state === "running" ? 1 : 0;
+});
+
 EM_JS(void, qb_web_audio_close, (), {
   var a = Module.qbAudio;
   if (!a) return;
-  a.node.onaudioprocess = null;
-  a.node.disconnect();
+  if (a.node) a.node.disconnect();
   a.ctx.close().catch(function() {});
   Module.qbAudio = null;
 });
@@ -93,19 +161,25 @@ EM_JS(void, qb_web_audio_hidden, (int hidden), {
 
 }  // namespace
 
+}  // namespace qb
+
+// The worklet's request for frames, answered from the page's message handler.
+extern "C" EMSCRIPTEN_KEEPALIVE float* qb_web_audio_pull(qb::WebAudio* audio, int frames) { return audio->Pull(frames); }
+
+namespace qb {
+
 WebAudio::~WebAudio() { Close(); }
 
 bool WebAudio::Open(AudioMixer& mixer, std::string& why) {
   Close();
-  _buffer.assign(static_cast<std::size_t>(BLOCK_FRAMES) * 2, 0.0f);
-  _mixer = &mixer;
-  _sampleRate = qb_web_audio_open(this, BLOCK_FRAMES);
+  _sampleRate = qb_web_audio_open(this, LEAD_SECONDS, BLOCK_FRAMES);
   if (_sampleRate <= 0) {
-    _mixer = nullptr;
     _sampleRate = 0;
-    why = "this browser offers no Web Audio";
+    why = "this browser offers no Web Audio with AudioWorklet";
     return false;
   }
+  _buffer.assign(static_cast<std::size_t>(BLOCK_FRAMES) * 2, 0.0f);
+  _mixer = &mixer;
   _open = true;
   return true;
 }
@@ -119,7 +193,16 @@ void WebAudio::Close() {
 bool WebAudio::Running() const { return _open && qb_web_audio_running() != 0; }
 
 void WebAudio::Tick(double seconds) {
-  if (_mixer && !Running()) _mixer->Advance(seconds);
+  if (_mixer && qb_web_audio_playing() == 0) _mixer->Advance(seconds);
+}
+
+float* WebAudio::Pull(int frames) {
+  frames = std::clamp(frames, 0, static_cast<int>(_buffer.size() / 2));
+  if (_mixer)
+    _mixer->Mix(_buffer.data(), frames, _sampleRate);
+  else
+    std::fill(_buffer.begin(), _buffer.end(), 0.0f);
+  return _buffer.data();
 }
 
 void WebAudio::PageHidden() {
@@ -128,15 +211,6 @@ void WebAudio::PageHidden() {
 
 void WebAudio::PageShown() {
   if (_open) qb_web_audio_hidden(0);
-}
-
-void WebAudio::Fill(int frames) {
-  frames = std::clamp(frames, 0, static_cast<int>(_buffer.size() / 2));
-  if (!_mixer) {
-    std::fill(_buffer.begin(), _buffer.end(), 0.0f);
-    return;
-  }
-  _mixer->Mix(_buffer.data(), frames, _sampleRate);
 }
 
 }  // namespace qb

@@ -1,13 +1,20 @@
-// Sound output in the browser: a Web Audio context whose script processor pulls stereo
-// float frames from the game's software mixer on the page's one thread (so the mixer
-// needs no lock). Browsers start audio suspended until the player touches the page;
-// the context is resumed on each touch end, pointer up, click or key press until it
-// runs. While the page is hidden it is suspended, and resumed when the page returns.
+// Sound output in the browser: the game's software mixer runs on the page's thread (so
+// it needs no lock) and posts short blocks of stereo float frames to an AudioWorklet,
+// which plays them on the browser's audio thread. The worklet asks for frames whenever
+// its queue falls under 150 ms, and the page answers from its message handler, between
+// the game's frames; so a frame of the game that runs long (a level being built) does
+// not starve the output. The worklet counts any frames it had to fill with silence,
+// and the longest such run is the page's audio gap (Module.qbAudio.stats()).
 //
-// While the context is not running (before the first touch, or refused), the mixer is
-// advanced on the frame's time instead, so a sound still lasts its clip's length and
-// nothing queues up to burst out at the first touch. Opening is best effort: without
-// Web Audio the game stays silent and goes on.
+// Browsers start audio suspended until the player touches the page; the context is
+// resumed on each touch end, pointer up, click or key press until it runs. While the
+// page is hidden it is suspended, and resumed when the page returns.
+//
+// While the context is not running (before the first touch, or refused, or while the
+// worklet's module is still loading), the mixer is advanced on the frame's time
+// instead, so a sound still lasts its clip's length and nothing queues up to burst out
+// at the first touch. Opening is best effort: without Web Audio or AudioWorklet the
+// game stays silent and goes on.
 #pragma once
 
 #include <string>
@@ -31,14 +38,13 @@ class WebAudio {
   bool IsOpen() const { return _open; }
   bool Running() const;
   int SampleRate() const { return _sampleRate; }
-  // Once a frame, with that frame's seconds.
+  // Once a frame, with that frame's seconds: advances the mixer on that time while
+  // nothing plays it.
   void Tick(double seconds);
+  // The worklet's request: `frames` stereo frames mixed into the buffer returned.
+  float* Pull(int frames);
   void PageHidden();
   void PageShown();
-
-  // The script processor's pull: fills the buffer with `frames` stereo frames.
-  void Fill(int frames);
-  float* Buffer() { return _buffer.data(); }
 
  private:
   AudioMixer* _mixer = nullptr;

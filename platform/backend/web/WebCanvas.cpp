@@ -2,6 +2,7 @@
 
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -17,6 +18,7 @@ constexpr double TOUCH_MOUSE_SHADOW_MS = 1000.0;
 // A lifted number is free again once the game has run this many frames: the frame that
 // shows the finger's end, and the one after, when it is forgotten.
 constexpr int LIFTED_FRAMES = 2;
+constexpr double MAX_PIXEL_RATIO = 2.0;
 
 EM_BOOL TouchCallback(int type, const EmscriptenTouchEvent* e, void* self) {
   return static_cast<WebCanvas*>(self)->OnTouch(type, *e) ? EM_TRUE : EM_FALSE;
@@ -92,6 +94,9 @@ void WebCanvas::SyncSize() {
     return;
   double ratio = emscripten_get_device_pixel_ratio();
   if (!(ratio > 0)) ratio = 1;
+  // The art is flat colours and soft shapes: past two pixels per CSS pixel nobody sees
+  // the difference, and a ratio-3 phone would fill 2.25 times the pixels for it.
+  ratio = std::min(ratio, MAX_PIXEL_RATIO);
   int w = static_cast<int>(std::lround(cssW * ratio));
   int h = static_cast<int>(std::lround(cssH * ratio));
   _cssWidth = cssW;

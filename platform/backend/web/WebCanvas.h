@@ -1,6 +1,7 @@
 // The page's canvas as the game's screen and its input. The canvas fills the page; its
-// drawing buffer is kept at its CSS size times the device pixel ratio (a 390 x 844 CSS
-// px phone at ratio 2 draws 780 x 1688 pixels), and the input's screen size with it.
+// drawing buffer is kept at its CSS size times the device pixel ratio, at most 2 (a 390 x
+// 844 CSS px phone at ratio 2 or 3 draws 780 x 1688 pixels), and the input's screen size
+// with it.
 //
 // Input, through emscripten's HTML5 events:
 //   - touches: each changed touch by its identifier becomes a finger (down, move, up;

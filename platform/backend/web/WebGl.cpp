@@ -37,11 +37,12 @@ bool WebGlContext::Create(const char* canvas, std::string& error) {
   attributes.majorVersion = 2;
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
+  // The renderer draws straight into the canvas's own multisampled buffer, which the
+  // browser resolves once when it shows the frame: no target of ours, no blit. Its depth
+  // buffer is the one the meshes test against; nothing uses a stencil.
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
-  // The renderer smooths edges in a multisampled target of its own and resolves it into
-  // the canvas, which GL ES only allows into a single-sampled framebuffer.
-  attributes.antialias = EM_FALSE;
+  attributes.antialias = EM_TRUE;
   attributes.premultipliedAlpha = EM_FALSE;
   attributes.preserveDrawingBuffer = EM_FALSE;
   // A phone without a fast GPU still plays: the game draws little.

@@ -45,6 +45,11 @@ void ReportPageFailure(const std::string& message) {
 
 void ReportPageRunning() { qb_page_status("running", ""); }
 
+void ReportPageStarting(int done, int steps) {
+  const std::string text = std::to_string(done) + "/" + std::to_string(steps);
+  qb_page_status("starting", text.c_str());
+}
+
 WebPageLifecycle::WebPageLifecycle(std::function<void()> hidden, std::function<void()> shown)
     : _hidden(std::move(hidden)), _shown(std::move(shown)) {
   qb_page_listen(this);

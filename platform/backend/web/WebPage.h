@@ -14,6 +14,9 @@ namespace qb {
 void ReportPageFailure(const std::string& message);
 // The game runs: the loading line goes.
 void ReportPageRunning();
+// The start, after the download: `done` of `steps` pieces are through (the page's
+// loading bar shows it).
+void ReportPageStarting(int done, int steps);
 
 class WebPageLifecycle {
  public:
