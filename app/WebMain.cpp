@@ -15,6 +15,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -66,31 +67,46 @@ class WebGame {
   bool StartStep(std::string& error, bool& done) {
     Engine& engine = _runtime.GetEngine();
     const int contentSteps = _runtime.ContentSteps();
-    const int steps = 4 + contentSteps;
+    // The font's glyphs are baked in a few ranges: together they are the longest piece.
+    constexpr std::uint32_t GLYPHS_FROM = 32, GLYPHS_TO = 127;
+    constexpr int GLYPH_PIECES = 3;
+    const int steps = 6 + GLYPH_PIECES + contentSteps;
     const int step = _startStep++;
     const double began = emscripten_get_now();
     done = false;
     if (step == 0) {
       if (!_canvas.Attach(error)) return false;
       if (!_gl.Create(CANVAS, error)) return false;
+    } else if (step == 1) {
       int status = 0;
       if (!_runtime.StartServices(error, status)) return false;
       // The debug log goes to the console too: there is no file to read it from.
       engine.Log().SetEcho(true);
-    } else if (step <= contentSteps) {
-      if (!_runtime.LoadContentStep(step - 1, error)) return false;
-    } else if (step == contentSteps + 1) {
-      _renderer = GlRenderer::Create(&WebGlProcAddress, _runtime.Options().contentDir, error);
+    } else if (step <= contentSteps + 1) {
+      if (!_runtime.LoadContentStep(step - 2, error)) return false;
+    } else if (step == contentSteps + 2) {
+      _renderer = GlRenderer::CreateWithoutUi(&WebGlProcAddress, _runtime.Options().contentDir, error);
       if (!_renderer) {
         error = "quorble: cannot start the renderer: " + error;
         return false;
       }
+    } else if (step <= contentSteps + 2 + GLYPH_PIECES) {
+      const int piece = step - (contentSteps + 3);
+      const std::uint32_t span = (GLYPHS_TO - GLYPHS_FROM + GLYPH_PIECES - 1) / GLYPH_PIECES;
+      const std::uint32_t from = GLYPHS_FROM + span * static_cast<std::uint32_t>(piece);
+      _renderer->BakeFontGlyphs(from, std::min(GLYPHS_TO, from + span));
+    } else if (step == contentSteps + 3 + GLYPH_PIECES) {
+      if (!_renderer->CreateUi(_runtime.Options().contentDir, error)) {
+        error = "quorble: cannot start the renderer: " + error;
+        return false;
+      }
       _renderer->DrawIntoWindow();
+      _renderer->DrawOnlyWhatChanged();
       engine.Log().Write(std::string("renderer: ") + _renderer->GlVersion());
       _canvas.BeginFrame();
       engine.SetRenderer(_renderer.get());
       engine.SetRenderEveryFrame(true);
-    } else if (step == contentSteps + 2) {
+    } else if (step == contentSteps + 4 + GLYPH_PIECES) {
       std::string silentBecause;
       if (_audio.Open(_runtime.Mixer(), silentBecause))
         _runtime.UseAudioDevice();
@@ -172,6 +188,9 @@ class WebGame {
     out["width"] = _canvas.Width();
     out["height"] = _canvas.Height();
     out["pixel_ratio"] = _canvas.PixelRatio();
+    // Frames drawn, and frames that would have looked the same and were not drawn.
+    out["frames_drawn"] = _renderer ? _renderer->FramesDrawn() : 0;
+    out["frames_kept"] = _renderer ? _renderer->FramesKept() : 0;
     auto rect = [this](Node* node) -> nlohmann::json {
       if (!node || !node->ActiveInHierarchy()) return nullptr;
       auto* rt = node->GetComponent<RectTransform>();
@@ -231,6 +250,7 @@ class WebGame {
       return false;
     }
     _renderer->DrawIntoWindow();
+    _renderer->DrawOnlyWhatChanged();
     engine.SetRenderer(_renderer.get());
     engine.Log().Write("renderer: started again after the graphics were lost");
     _contextLost = false;

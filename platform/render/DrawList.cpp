@@ -1,5 +1,7 @@
 #include "platform/render/DrawList.h"
 
+#include <type_traits>
+
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -161,6 +163,78 @@ DrawList BuildDrawList(Engine& engine) {
     list.ui.push_back(d);
   }
   return list;
+}
+
+namespace {
+
+// FNV-1a over the values' bytes: fast, and a frame that changes nothing hashes the same.
+class Fingerprint {
+ public:
+  void Bytes(const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) _hash = (_hash ^ p[i]) * 0x100000001b3ull;
+  }
+  template <typename T>
+  void Value(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Bytes(&v, sizeof v);
+  }
+  void Text(const std::string& s) {
+    Value(s.size());
+    Bytes(s.data(), s.size());
+  }
+  void Paint(const Color& c) { Value(c); }
+  std::uint64_t Hash() const { return _hash; }
+
+ private:
+  std::uint64_t _hash = 0xcbf29ce484222325ull;
+};
+
+}  // namespace
+
+std::uint64_t DrawListFingerprint(const DrawList& list) {
+  Fingerprint f;
+  f.Value(list.width);
+  f.Value(list.height);
+  f.Value(list.camera.present);
+  f.Value(list.camera.view);
+  f.Value(list.camera.projection);
+  f.Value(list.camera.position);
+  f.Paint(list.camera.clearColor);
+  f.Value(list.light.direction);
+  f.Paint(list.light.color);
+  f.Value(list.light.intensity);
+  f.Paint(list.light.skyAmbient);
+  f.Paint(list.light.groundAmbient);
+  f.Value(list.meshes.size());
+  for (const MeshDraw& m : list.meshes) {
+    f.Value(m.world);
+    f.Value(m.mesh.get());
+    f.Value(m.meshVersion);
+    f.Value(m.material != nullptr);
+    if (m.material) {
+      f.Paint(m.material->color);
+      f.Paint(m.material->gradientTop);
+      f.Value(m.material->gradient);
+      f.Value(m.material->useVertexColors);
+      f.Value(m.material->unlit);
+      f.Text(m.material->texture);
+    }
+  }
+  f.Value(list.ui.size());
+  for (const UiDraw& u : list.ui) {
+    f.Value(u.kind);
+    f.Value(u.rect);
+    f.Value(u.rotation);
+    f.Paint(u.color);
+    f.Text(u.sprite);
+    f.Value(u.shape);
+    f.Value(u.cornerRadius);
+    f.Text(u.text);
+    f.Value(u.fontSize);
+    f.Value(u.alignment);
+  }
+  return f.Hash();
 }
 
 }  // namespace qb

@@ -80,4 +80,10 @@ struct DrawList {
 
 DrawList BuildDrawList(Engine& engine);
 
+// A hash of everything a list puts on the screen: the screen's size, the camera and the
+// light, each mesh's placement, data version and look, and each UI element. Two frames
+// with the same fingerprint look the same, so a renderer may keep the last picture
+// instead of drawing it again.
+std::uint64_t DrawListFingerprint(const DrawList& list);
+
 }  // namespace qb

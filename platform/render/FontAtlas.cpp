@@ -44,7 +44,7 @@ std::vector<std::uint32_t> DecodeUtf8(const std::string& s) {
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::Load(const std::string& path, std::string& error) {
+bool FontAtlas::Load(const std::string& path, std::string& error, bool bakeAscii) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read the font file '" + path + "'";
@@ -76,7 +76,7 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
   _pixels.assign(static_cast<std::size_t>(ATLAS_WIDTH) * static_cast<std::size_t>(_atlasHeight), 0);
   _shelfX = _shelfY = 1;
   _shelfH = 0;
-  for (std::uint32_t cp = 32; cp < 127; ++cp) GetGlyph(cp);
+  if (bakeAscii) BakeGlyphs(32, 127);
   ++_version;
   return true;
 }
@@ -345,6 +345,11 @@ std::vector<FontAtlas::GlyphQuad> FontAtlas::Layout(const std::string& utf8, flo
       q.v1 = q.v1 / texelV * finalV;
     }
   return out;
+}
+
+void FontAtlas::BakeGlyphs(std::uint32_t from, std::uint32_t to) {
+  for (std::uint32_t cp = from; cp < to; ++cp) GetGlyph(cp);
+  ++_version;
 }
 
 }  // namespace qb

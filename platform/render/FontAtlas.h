@@ -39,8 +39,12 @@ class FontAtlas {
   FontAtlas(const FontAtlas&) = delete;
   FontAtlas& operator=(const FontAtlas&) = delete;
 
-  // Reads a TrueType file; false with a message naming the file on failure.
-  bool Load(const std::string& path, std::string& error);
+  // Reads a TrueType file and bakes the printable ASCII glyphs (unless `bakeAscii` is
+  // false: then they are baked as text first needs them, or by BakeGlyphs); false with
+  // a message naming the file on failure.
+  bool Load(const std::string& path, std::string& error, bool bakeAscii = true);
+  // Bakes the glyphs of the code points [from, to) now.
+  void BakeGlyphs(std::uint32_t from, std::uint32_t to);
   bool Loaded() const { return _font != nullptr; }
   const std::string& Path() const { return _path; }
 

@@ -81,8 +81,8 @@ std::optional<std::string> LoadModelContent(const std::string& dir, GameContent&
       if (!names[i].is_string()) return at + ": expected a model name (a string)";
       const std::string name = names[i].get<std::string>();
       if (name.empty() || name.find_first_of("/\\") != std::string::npos || name[0] == '.')
-        return at + ": \"" + name + "\" is not a model name (a plain file name without its .bake)";
-      if (loaded.count(name)) return at + ": \"" + name + "\" is already in the first package";
+        return at + ": \"" + json_fields::Escaped(name) + "\" is not a model name (a plain file name without its .bake)";
+      if (loaded.count(name)) return at + ": \"" + json_fields::Escaped(name) + "\" is already in the first package";
       late[name];
     }
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/Engine.h"
@@ -201,4 +202,39 @@ TEST_F(DrawListFixture, ScaledButtonShrinksItsLabelToo) {
   ASSERT_EQ(list.ui.size(), 2u);
   EXPECT_NEAR(list.ui[1].fontSize, 50 * 0.5f * 0.9f, 1e-4f);
   EXPECT_NEAR(list.ui[0].cornerRadius, 24 * 0.5f * 0.9f, 1e-4f);
+}
+
+// A renderer that keeps the last picture relies on the fingerprint: a frame that changes
+// nothing keeps it, and each kind of change on the screen moves it.
+TEST_F(DrawListFixture, TheFingerprintMovesWithEveryChangeOnTheScreenAndOnlyThen) {
+  MeshRenderer& model = MeshNode("model", Triangle());
+  Text& label = Widget<Text>(*canvas, "label", {0, 0}, {200, 80});
+  label.text = "CAT";
+  Image& panel = Widget<Image>(*canvas, "panel", {0, 200}, {300, 100});
+  const std::uint64_t still = DrawListFingerprint(BuildDrawList(e));
+  EXPECT_EQ(DrawListFingerprint(BuildDrawList(e)), still) << "nothing changed";
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply, undo;
+  };
+  std::shared_ptr<Mesh> mesh = model.GetNode().GetComponent<MeshFilter>()->mesh;
+  const Change changes[] = {
+      {"the model moves", [&] { model.GetNode().SetLocalPosition({0, 0.01f, 0}); }, [&] { model.GetNode().SetLocalPosition({0, 0, 0}); }},
+      {"the model's colour", [&] { model.material.color = Color{0, 1, 0, 1}; }, [&] { model.material.color = Color::White(); }},
+      {"the text", [&] { label.text = "CAR"; }, [&] { label.text = "CAT"; }},
+      {"a panel's colour", [&] { panel.color = Color{1, 0, 0, 0.5f}; }, [&] { panel.color = Color::White(); }},
+      {"a panel hidden", [&] { panel.GetNode().SetActive(false); }, [&] { panel.GetNode().SetActive(true); }},
+      {"the screen's size", [&] { e.GetInput().SetScreenSize(1080, 1920); }, [&] { e.GetInput().SetScreenSize(540, 960); }},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    EXPECT_NE(DrawListFingerprint(BuildDrawList(e)), still) << c.what;
+    c.undo();
+    EXPECT_EQ(DrawListFingerprint(BuildDrawList(e)), still) << c.what << ", undone";
+  }
+  // A crumple changes the vertices in place: only the mesh's version says so.
+  mesh->vertices[0].x += 0.1f;
+  mesh->UploadMeshData();
+  EXPECT_NE(DrawListFingerprint(BuildDrawList(e)), still) << "the mesh's data moved on";
 }

@@ -72,21 +72,32 @@ bool GlRenderer::PrepareTarget(int width, int height) {
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(Loader loader, const std::string& contentDir, std::string& error) {
+  std::unique_ptr<GlRenderer> r = CreateWithoutUi(loader, contentDir, error);
+  if (!r) return nullptr;
+  r->BakeFontGlyphs(32, 127);
+  if (!r->CreateUi(contentDir, error)) return nullptr;
+  return r;
+}
+
+bool GlRenderer::CreateUi(const std::string& contentDir, std::string& error) {
+  _ui = std::make_unique<GlUiPass>(*_gl, _font, contentDir + "/sprites");
+  return _ui->Init(error);
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::CreateWithoutUi(Loader loader, const std::string& contentDir, std::string& error) {
   std::unique_ptr<GlRenderer> r(new GlRenderer());
   if (!r->_gl->Load(loader, error)) return nullptr;
   std::string fontError;
   std::string fontPath = contentDir + "/fonts/Fredoka-Bold.ttf";
-  if (!r->_font.Load(fontPath, fontError)) {
+  if (!r->_font.Load(fontPath, fontError, false)) {
     std::string fallbackError;
-    if (!r->_font.Load(FALLBACK_FONT, fallbackError)) {
+    if (!r->_font.Load(FALLBACK_FONT, fallbackError, false)) {
       error = "no UI font: " + fontError + ", and " + fallbackError;
       return nullptr;
     }
   }
   r->_meshes = std::make_unique<GlMeshPass>(*r->_gl);
   if (!r->_meshes->Init(error)) return nullptr;
-  r->_ui = std::make_unique<GlUiPass>(*r->_gl, r->_font, contentDir + "/sprites");
-  if (!r->_ui->Init(error)) return nullptr;
   return r;
 }
 
@@ -95,7 +106,20 @@ const char* GlRenderer::GlVersion() const {
   return v ? reinterpret_cast<const char*>(v) : "unknown";
 }
 
-void GlRenderer::RenderFrame(Engine& engine) { Draw(BuildDrawList(engine), engine.Log()); }
+void GlRenderer::RenderFrame(Engine& engine) {
+  DrawList list = BuildDrawList(engine);
+  if (_onlyChanges) {
+    const std::uint64_t fingerprint = DrawListFingerprint(list);
+    if (_drawnOnce && fingerprint == _lastFingerprint) {
+      ++_framesKept;
+      return;
+    }
+    _lastFingerprint = fingerprint;
+    _drawnOnce = true;
+  }
+  ++_framesDrawn;
+  Draw(list, engine.Log());
+}
 
 void GlRenderer::Draw(const DrawList& list, DebugLog& log) {
   GlApi& gl = *_gl;

@@ -6,6 +6,7 @@
 // context current; it must be destroyed while that context is still current.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ class GlRenderer : public IRenderer {
   // Loads GL, compiles the shaders and bakes the font (content/fonts/Fredoka-Bold.ttf,
   // else the system's DejaVu Sans Bold). Null with the reason in `error` on failure.
   static std::unique_ptr<GlRenderer> Create(Loader loader, const std::string& contentDir, std::string& error);
+  // The same in pieces, for a page that hands the browser its thread between them: all
+  // but the UI pass, with the font read but no glyph baked; the glyphs of the printable
+  // ASCII code points, in as many ranges as wanted; then the UI pass. Draw only after
+  // the last.
+  static std::unique_ptr<GlRenderer> CreateWithoutUi(Loader loader, const std::string& contentDir, std::string& error);
+  void BakeFontGlyphs(std::uint32_t from, std::uint32_t to) { _font.BakeGlyphs(from, to); }
+  bool CreateUi(const std::string& contentDir, std::string& error);
 
   void RenderFrame(Engine& engine) override;
   bool SaveScreenshot(const char* path, const char** error) override;
@@ -45,6 +53,12 @@ class GlRenderer : public IRenderer {
     _drawIntoWindow = true;
     ReleaseTarget();
   }
+  // For a window that keeps its last picture (a browser canvas): a frame that would
+  // look like the last one drawn is not drawn again.
+  void DrawOnlyWhatChanged() { _onlyChanges = true; }
+  // Frames drawn and frames left as they were, since the start.
+  long FramesDrawn() const { return _framesDrawn; }
+  long FramesKept() const { return _framesKept; }
 
  private:
   GlRenderer();
@@ -63,6 +77,10 @@ class GlRenderer : public IRenderer {
   int _targetWidth = 0, _targetHeight = 0;
   bool _targetFailed = false;
   bool _drawIntoWindow = false;
+  bool _onlyChanges = false;
+  bool _drawnOnce = false;
+  std::uint64_t _lastFingerprint = 0;
+  long _framesDrawn = 0, _framesKept = 0;
   std::string _error;
 };
 

@@ -13,17 +13,19 @@ namespace {
 
 // Frames per posted block: about 5 ms at 48 kHz. The worklet plays 128 at a time.
 constexpr int BLOCK_FRAMES = 256;
-// How far ahead of the output the worklet keeps its queue. Longer than the longest task
+// How far ahead of the output the worklet keeps its queue: longer than the longest task
 // of the game on a slow phone (a level being built), short enough that a strike's sound
-// still lands with the strike.
+// still lands with the strike. A page whose thread stalls for longer (a software GPU)
+// gets a longer queue after the first shortfall, up to the most.
 constexpr double LEAD_SECONDS = 0.15;
+constexpr double MAX_LEAD_SECONDS = 1.0;
 
 // Returns the context's sample rate, or 0 when the page has no Web Audio with
 // AudioWorklet. The worklet's module is loaded from a blob, so the page serves no file
 // for it. The worklet asks for frames whenever its queue falls below the lead, and the
 // page answers each request at once from its message handler: a slow animation frame
 // (a busy GPU) does not starve it, only a task longer than the lead can.
-EM_JS(int, qb_web_audio_open, (void* audio, double leadSeconds, int block), {
+EM_JS(int, qb_web_audio_open, (void* audio, double leadSeconds, double maxLeadSeconds, int block), {
   var Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return 0;
   var ctx;
@@ -45,7 +47,8 @@ EM_JS(int, qb_web_audio_open, (void* audio, double leadSeconds, int block), {
     "class QuorbleMixer extends AudioWorkletProcessor {",
     "  constructor(options) {",
     "    super();",
-    "    this.lead = options.processorOptions.lead; this.block = options.processorOptions.block;",
+    "    var o = options.processorOptions;",
+    "    this.lead = o.lead; this.minLead = o.lead; this.maxLead = o.maxLead; this.block = o.block; this.calm = 0;",
     "    this.queue = []; this.queued = 0; this.asked = 0; this.offset = 0; this.started = false;",
     "    this.gap = 0; this.maxGap = 0; this.silent = 0; this.quanta = 0;",
     "    this.port.onmessage = (e) => {",
@@ -71,10 +74,15 @@ EM_JS(int, qb_web_audio_open, (void* audio, double leadSeconds, int block), {
     "    }",
     "    this.queued -= i;",
     "    if (i > 0) this.gap = 0;",
+    "    var short = i < n && this.started;",
     "    for (; i < n; i++) { left[i] = 0; right[i] = 0; if (this.started) { this.gap++; this.silent++; } }",
+    // A page that cannot answer in time gets a longer queue; a calm one, after a while,
+    // a shorter one again.
+    "    if (short) { this.lead = Math.min(this.maxLead, Math.round(this.lead * 1.5)); this.calm = 0; }",
+    "    else if (++this.calm > 4000 && this.lead > this.minLead) { this.lead = Math.max(this.minLead, Math.round(this.lead * 0.9)); this.calm = 0; }",
     "    if (this.gap > this.maxGap) this.maxGap = this.gap;",
     "    this.ask();",
-    "    if (++this.quanta % 16 === 0) this.port.postMessage({maxGap: this.maxGap, silent: this.silent});",
+    "    if (++this.quanta % 16 === 0) this.port.postMessage({maxGap: this.maxGap, silent: this.silent, lead: this.lead});",
     "    return true;",
     "  }",
     "}",
@@ -82,7 +90,8 @@ EM_JS(int, qb_web_audio_open, (void* audio, double leadSeconds, int block), {
   ].join("\n");
   var a = {ctx: ctx, node: null, maxGap: 0, silent: 0, ready: false};
   a.stats = function() {
-    return {maxGapMs: 1000 * a.maxGap / ctx.sampleRate, silentMs: 1000 * a.silent / ctx.sampleRate, state: ctx.state, ready: a.ready};
+    return {maxGapMs: 1000 * a.maxGap / ctx.sampleRate, silentMs: 1000 * a.silent / ctx.sampleRate, leadMs: 1000 * (a.lead || 0) / ctx.sampleRate,
+            state: ctx.state, ready: a.ready};
   };
   a.resetGap = function() {
     a.maxGap = 0;
@@ -94,7 +103,7 @@ EM_JS(int, qb_web_audio_open, (void* audio, double leadSeconds, int block), {
     URL.revokeObjectURL(url);
     if (Module.qbAudio !== a) return;
     var node = new AudioWorkletNode(ctx, "quorble-mixer", {
-      numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2], processorOptions: {lead: Math.round(leadSeconds * ctx.sampleRate), block: block}
+      numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2], processorOptions: {lead: Math.round(leadSeconds * ctx.sampleRate), maxLead: Math.round(maxLeadSeconds * ctx.sampleRate), block: block}
     });
     node.port.onmessage = function(e) {
       var d = e.data;
@@ -109,6 +118,7 @@ EM_JS(int, qb_web_audio_open, (void* audio, double leadSeconds, int block), {
       } else {
         a.maxGap = d.maxGap;
         a.silent = d.silent;
+        a.lead = d.lead;
       }
     };
     node.connect(ctx.destination);
@@ -172,7 +182,7 @@ WebAudio::~WebAudio() { Close(); }
 
 bool WebAudio::Open(AudioMixer& mixer, std::string& why) {
   Close();
-  _sampleRate = qb_web_audio_open(this, LEAD_SECONDS, BLOCK_FRAMES);
+  _sampleRate = qb_web_audio_open(this, LEAD_SECONDS, MAX_LEAD_SECONDS, BLOCK_FRAMES);
   if (_sampleRate <= 0) {
     _sampleRate = 0;
     why = "this browser offers no Web Audio with AudioWorklet";

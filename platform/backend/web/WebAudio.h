@@ -3,8 +3,9 @@
 // which plays them on the browser's audio thread. The worklet asks for frames whenever
 // its queue falls under 150 ms, and the page answers from its message handler, between
 // the game's frames; so a frame of the game that runs long (a level being built) does
-// not starve the output. The worklet counts any frames it had to fill with silence,
-// and the longest such run is the page's audio gap (Module.qbAudio.stats()).
+// not starve the output. A page that still falls short gets a longer queue (up to a
+// second), and a calm one a shorter one again. The worklet counts any frames it had to
+// fill with silence; the longest such run is the page's audio gap (Module.qbAudio.stats()).
 //
 // Browsers start audio suspended until the player touches the page; the context is
 // resumed on each touch end, pointer up, click or key press until it runs. While the
