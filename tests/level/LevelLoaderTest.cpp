@@ -156,13 +156,15 @@ TEST(LateModel, ALevelWaitsForItsModelAndIsBuiltWhenItArrives) {
   QuorbleDataObject held = late.c.levels[1];
   EXPECT_FALSE(held.ModelReady());
   Engine e;
-  EXPECT_EQ(e.Instantiate(held.Model())->GetComponent<DeformationControl>(), nullptr) << "nothing to crumple yet";
+  EXPECT_EQ(e.Instantiate(held.Model())->ChildCount(), 0) << "nothing to crumple yet";
 
   ASSERT_EQ(WriteBakeAssetFile(late.dir / "bake/mug.bake", *late.shipped.models.at("mug")), "");
   problem = ArriveLateModel(late.c, "mug");
   ASSERT_FALSE(problem) << *problem;
   EXPECT_TRUE(held.ModelReady());
-  Node* mug = e.Instantiate(held.Model());
+  Node* level = e.Instantiate(held.Model());
+  ASSERT_EQ(level->ChildCount(), 1) << "the model under the level object, as a model there from the start";
+  Node* mug = level->Child(0);
   ASSERT_NE(mug->GetComponent<DeformationControl>(), nullptr);
   EXPECT_EQ(mug->GetComponent<MeshRenderer>()->material.color, Color::Rgb8(0, 255, 0)) << "the level's own colour";
   EXPECT_NE(mug->LocalScale(), Vec3::One()) << "fitted like a model that was there from the start";
