@@ -459,8 +459,11 @@ std::string SqlitePrefs::PendingSummary() const {
       break;
     }
     const Value& v = _values.at(key);
-    out += (out.empty() ? "" : ", ") + ClipForLog(key) + "=" +
-           (std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v)) : "'" + ClipForLog(std::get<std::string>(v), 40) + "'");
+    out.append(out.empty() ? "" : ", ").append(ClipForLog(key)).append("=");
+    if (std::holds_alternative<int>(v))
+      out.append(std::to_string(std::get<int>(v)));
+    else
+      out.append("'").append(ClipForLog(std::get<std::string>(v), 40)).append("'");
   }
   return out;
 }

@@ -183,7 +183,10 @@ std::optional<std::string> LoadLevelContent(const std::string& dir, GameContent&
 
 std::optional<std::string> ArriveLateModel(GameContent& content, const std::string& name) {
   auto late = content.lateModels.find(name);
-  if (late == content.lateModels.end()) return "\"" + Escaped(name) + "\" is not a model that comes later (bake/late.json)";
+  if (late == content.lateModels.end()) {
+    std::string why = "\"";
+    return why.append(Escaped(name)).append("\" is not a model that comes later (bake/late.json)");
+  }
   const std::string path = content.dir + "/bake/" + name + ".bake";
   BakeAssetRead read = ReadBakeAssetFile(path);
   if (!read.asset) return read.error;

@@ -9,7 +9,7 @@
 
 namespace qb {
 
-struct Mesh;
+class Mesh;
 
 // The model point, in the model's own units, to put on the pivot: the bounding box's
 // centre when the surface closes round it for every aim the player can take; otherwise,

@@ -20,6 +20,12 @@
 namespace qb {
 namespace {
 
+// Built by appending: g++ 12 misreads a literal + string as an overlapping copy.
+std::string EventName(std::size_t i) {
+  std::string name = "e";
+  return name.append(std::to_string(i));
+}
+
 constexpr const char* ENDPOINT = "https://collect.example.com/events";
 constexpr const char* KEY = WebAnalyticsOutbox::STORAGE_KEY;
 
@@ -181,16 +187,17 @@ TEST(WebAnalyticsOutbox, ADeliveryIsSplitIntoBeaconsOfWholeLinesUnderTheLimit) {
   auto page = std::make_shared<Page>();
   auto net = std::make_shared<Network>();
   Visit v(page, net);
-  const std::string payload = "{\"pad\":\"" + std::string(1500, 'x') + "\"}";
+  std::string payload = "{\"pad\":\"";
+  payload.append(1500, 'x').append("\"}");
   const int count = 40;
-  for (int i = 0; i < count; ++i) v.outbox->ReportEvent("e" + std::to_string(i), payload);
+  for (int i = 0; i < count; ++i) v.outbox->ReportEvent(EventName(i), payload);
   v.outbox->SendEventsBuffer();
   v.Frames(20);
   ASSERT_GT(net->beacons.size(), 1u);
   for (const std::string& body : net->beacons) EXPECT_LE(body.size(), WebAnalyticsOutbox::BEACON_BYTES);
   std::vector<nlohmann::json> got = Delivered(*net);
   ASSERT_EQ(got.size(), static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) EXPECT_EQ(got[i]["event"], "e" + std::to_string(i));
+  for (int i = 0; i < count; ++i) EXPECT_EQ(got[i]["event"], EventName(i));
 }
 
 TEST(WebAnalyticsOutbox, AFullOutboxDropsTheOldestWholeRecords) {
@@ -204,8 +211,9 @@ TEST(WebAnalyticsOutbox, AFullOutboxDropsTheOldestWholeRecords) {
     auto page = std::make_shared<Page>();
     auto net = std::make_shared<Network>();
     Visit v(page, net, "");
-    const std::string payload = "\"" + std::string(c.payloadBytes, 'y') + "\"";
-    for (std::size_t i = 0; i < c.reports; ++i) v.outbox->ReportEvent("e" + std::to_string(i), payload);
+    std::string payload = "\"";
+    payload.append(c.payloadBytes, 'y').append("\"");
+    for (std::size_t i = 0; i < c.reports; ++i) v.outbox->ReportEvent(EventName(i), payload);
     std::vector<nlohmann::json> stored = Stored(*page);
     ASSERT_FALSE(stored.empty());
     EXPECT_LE(stored.size(), WebAnalyticsOutbox::MAX_EVENTS);
