@@ -54,11 +54,13 @@ bool Silhouettes::KeepView(Engine& engine, const DeformationControl& object, con
   if (b)
     if (const MeshDraw* d = FindDraw(all, b->mesh)) _view->meshes.push_back(*d);
   _at = Translation(o->world);
+  _pose = o->world;
   return true;
 }
 
-// The kept view with the object drawn in its present pose, moved to where it stood in
-// that view and turned `turn` degrees more about its vertical.
+// The kept view with the object's present shape drawn in the pose it had in that view,
+// turned `turn` degrees more about its vertical. The pivot keeps turning during play, so
+// the present pose would show a later picture from another side than the first one.
 bool Silhouettes::Frame(Engine& engine, const DeformationControl& object, bool intact, float turn, bool backdrop, DrawList& out) {
   if (!_view) return false;
   DrawList all = BuildDrawList(engine);
@@ -67,7 +69,7 @@ bool Silhouettes::Frame(Engine& engine, const DeformationControl& object, bool i
   out = *_view;
   if (!backdrop) out.meshes.clear();
   MeshDraw m = *o;
-  m.world = Mat4::Translate(_at) * Mat4::Rotate(Quat::Euler(0.0f, turn, 0.0f)) * Mat4::Translate(Translation(o->world) * -1.0f) * o->world;
+  m.world = Mat4::Translate(_at) * Mat4::Rotate(Quat::Euler(0.0f, turn, 0.0f)) * Mat4::Translate(_at * -1.0f) * _pose;
   if (intact && object._DeformBake && object._DeformBake->_Mesh) {
     m.mesh = object._DeformBake->_Mesh;
     m.meshVersion = 0;

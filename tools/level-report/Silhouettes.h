@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/Mat4.h"
 #include "platform/math/Vec3.h"
 
 namespace qb {
@@ -44,6 +45,7 @@ class Silhouettes {
   std::unique_ptr<OffscreenRenderer> _renderer;
   std::unique_ptr<DrawList> _view;  // camera, light and the backdrop's draw
   Vec3 _at;
+  Mat4 _pose;  // the object's world matrix in the kept view
   double _outside = 0.0;
 };
 
