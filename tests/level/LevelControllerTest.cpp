@@ -134,9 +134,9 @@ TEST(Continue, TheRevealedIntactCopyGoesWithItsLevel) {
 // A browser fetches the later levels' models after the start: a continue before the next
 // one is in keeps the end window, and play moves on by itself once it lands.
 TEST(Continue, WaitsForTheNextLevelsModelToArrive) {
-  LevelSpec spec;
-  spec.words = {"CAT", "DOG"};
-  LevelScene s(spec);
+  LevelSetup twoWords;
+  twoWords.words = {"CAT", "DOG"};
+  LevelScene s(twoWords);
   auto arrived = std::make_shared<bool>(false);
   s.m->levels[1].modelReady = [arrived] { return *arrived; };
   s.Frames(1);
@@ -180,7 +180,7 @@ TEST(Pivot, TurnsHalfADegreePerFixedStepOnceALevelExists) {
 }
 
 TEST(Pivot, StaysStillWithoutALevelObject) {
-  LevelSpec empty;
+  LevelSetup empty;
   empty.words.clear();
   LevelScene s(empty);
   s.Frames(60);

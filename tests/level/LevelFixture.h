@@ -47,7 +47,7 @@ inline std::uint64_t SeedWhoseLampPicks(int n, int k) {
   }
 }
 
-struct LevelSpec {
+struct LevelSetup {
   std::vector<std::string> words{"CAT"};
   int keyCount = 12;
   int slotCount = 10;
@@ -71,7 +71,7 @@ class LevelScene {
   int gameStarts = 0, retries = 0, wordChanges = 0, indexChanges = 0;
   std::vector<bool> gameEnds;
 
-  explicit LevelScene(const LevelSpec& setup = {}) {
+  explicit LevelScene(const LevelSetup& setup = {}) {
     e.Seed(setup.seed);
     e.GetServices().prefs = &prefs;
     e.GetInput().SetScreenSize(720, 1280);

@@ -11,8 +11,8 @@ using namespace qb::test;
 
 namespace {
 
-LevelSpec ResultSpec(std::vector<std::string> words = {"CAT", "DOG", "COW"}) {
-  LevelSpec setup;
+LevelSetup ResultSetup(std::vector<std::string> words = {"CAT", "DOG", "COW"}) {
+  LevelSetup setup;
   setup.words = std::move(words);
   setup.withBonuses = true;
   setup.withDeform = true;
@@ -39,7 +39,7 @@ void MoveOn(LevelScene& s) {
 }  // namespace
 
 TEST(Result, FirstLevelEverGivesTheStartBonusAndDoubleCoins) {
-  LevelScene s(ResultSpec());
+  LevelScene s(ResultSetup());
   s.Frames(1);
   s.refs.deform->DeformationFactor = 0.3f;
   Solve(s);
@@ -55,7 +55,7 @@ TEST(Result, FirstLevelEverGivesTheStartBonusAndDoubleCoins) {
 }
 
 TEST(Result, LaterLevelsGiveOneGiftThatAlternatesLampAndBomb) {
-  LevelScene s(ResultSpec());
+  LevelScene s(ResultSetup());
   s.prefs.SetInt("StartBonusAdded", 1);
   s.Frames(1);
   // Level 1 of the launch offers a lamp, level 2 a bomb, level 3 a lamp.
@@ -71,7 +71,7 @@ TEST(Result, LaterLevelsGiveOneGiftThatAlternatesLampAndBomb) {
 }
 
 TEST(Result, AWrongAnswerFirstMeansNoGift) {
-  LevelScene s(ResultSpec());
+  LevelScene s(ResultSetup());
   s.prefs.SetInt("StartBonusAdded", 1);
   s.Frames(1);
   s.SetKeys("TACXYZ");
@@ -84,7 +84,7 @@ TEST(Result, AWrongAnswerFirstMeansNoGift) {
 }
 
 TEST(Result, AHintUsedMeansNoGiftAndNoDoubling) {
-  LevelScene s(ResultSpec());
+  LevelScene s(ResultSetup());
   s.prefs.SetInt("StartBonusAdded", 1);
   s.Frames(1);
   s.lamp->SetIsUsed(true);
@@ -102,7 +102,7 @@ struct RestoreCase {
 class DoublingBoundary : public ::testing::TestWithParam<RestoreCase> {};
 
 TEST_P(DoublingBoundary, AtMostHalfRestoredDoublesTheCoins) {
-  LevelScene s(ResultSpec());
+  LevelScene s(ResultSetup());
   s.prefs.SetInt("StartBonusAdded", 1);
   s.Frames(1);
   s.refs.deform->DeformationFactor = GetParam().restored;
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DoublingBoundary,
                                            RestoreCase{1.0f, 1}));
 
 TEST(Result, ASkipPaysTenCoinsAndNoGift) {
-  LevelScene s(ResultSpec());
+  LevelScene s(ResultSetup());
   s.prefs.SetInt("StartBonusAdded", 1);
   s.Frames(1);
   s.m->CreateSkip();
@@ -128,7 +128,7 @@ TEST(Result, ASkipPaysTenCoinsAndNoGift) {
 }
 
 TEST(Result, TheFirstLevelEverSkippedStillGrantsTheStartBonus) {
-  LevelScene s(ResultSpec());
+  LevelScene s(ResultSetup());
   s.Frames(1);
   s.m->CreateSkip();
   EXPECT_EQ(s.refs.endGame->VictoryMoney(), 10);
@@ -138,7 +138,7 @@ TEST(Result, TheFirstLevelEverSkippedStillGrantsTheStartBonus) {
 }
 
 TEST(Result, OnlyEndingTheLastLevelCountsAPassThroughTheList) {
-  LevelScene s(ResultSpec({"CAT", "DOG"}));
+  LevelScene s(ResultSetup({"CAT", "DOG"}));
   s.Frames(1);
   s.m->CreateSkip();  // level 0 of 2
   EXPECT_EQ(GlobalData::GlobalLevelsLoopCount(s.prefs), 0);
@@ -154,7 +154,7 @@ TEST(Result, OnlyEndingTheLastLevelCountsAPassThroughTheList) {
 }
 
 TEST(Result, ALevelStartClearsTheValues) {
-  LevelScene s(ResultSpec());
+  LevelScene s(ResultSetup());
   s.Frames(1);
   Solve(s);
   MoveOn(s);
