@@ -2,10 +2,14 @@
 // A key read as the other type gives the reader's default, as an absent key does.
 #pragma once
 
+#include <climits>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
+
+#include "platform/core/WritableFile.h"
 
 namespace qb {
 
@@ -32,6 +36,61 @@ inline bool StorePrefsValue(PrefsMap& values, const std::string& key, PrefsValue
   if (it != values.end() && it->second == value) return false;
   values[key] = std::move(value);
   return true;
+}
+
+// The whole text as an int, when it is exactly one ("500", "-3"; not " 5", "5x", "1e3").
+inline std::optional<int> ExactPrefsInt(const std::string& text) {
+  if (text.empty() || text.size() > 11) return std::nullopt;
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return std::nullopt;
+  long long v = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    v = v * 10 + (text[i] - '0');
+  }
+  if (text[0] == '-') v = -v;
+  if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+// The reads of a store that keeps what it found in another type: a value of the other of
+// our two types is used when it is the asked one in another form, and every mismatch is
+// handed to `report(key, found, used)`. `foreign` holds values in types of no key of ours;
+// its entries have `found` (what it is, in words) and `asInt` (the same number as an int,
+// when it is one exactly).
+template <class Foreign, class Report>
+int ReadPrefsIntReporting(const PrefsMap& values, const std::map<std::string, Foreign>& foreign, const std::string& key,
+                          int defaultValue, Report&& report) {
+  auto it = values.find(key);
+  if (it != values.end()) {
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    const std::string& text = std::get<std::string>(it->second);
+    std::optional<int> exact = ExactPrefsInt(text);
+    report(key, "text '" + ClipForLog(text, 40) + "' where an int is expected",
+           exact ? std::to_string(*exact) : std::to_string(defaultValue) + " (the default)");
+    return exact.value_or(defaultValue);
+  }
+  auto f = foreign.find(key);
+  if (f == foreign.end()) return defaultValue;
+  report(key, f->second.found + " where an int is expected",
+         f->second.asInt ? std::to_string(*f->second.asInt) : std::to_string(defaultValue) + " (the default)");
+  return f->second.asInt.value_or(defaultValue);
+}
+
+template <class Foreign, class Report>
+std::string ReadPrefsStringReporting(const PrefsMap& values, const std::map<std::string, Foreign>& foreign,
+                                     const std::string& key, const std::string& defaultValue, Report&& report) {
+  auto it = values.find(key);
+  if (it != values.end()) {
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    const std::string text = std::to_string(std::get<int>(it->second));
+    report(key, "the int " + text + " where text is expected", "'" + text + "'");
+    return text;
+  }
+  auto f = foreign.find(key);
+  if (f == foreign.end()) return defaultValue;
+  report(key, f->second.found + " where text is expected", "'" + ClipForLog(defaultValue, 40) + "' (the default)");
+  return defaultValue;
 }
 
 }  // namespace qb

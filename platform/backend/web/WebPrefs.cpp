@@ -39,20 +39,6 @@ bool FreeAsideKey(KeyValueStorage& storage, const std::string& base, std::string
   }
 }
 
-std::optional<int> ExactInt(const std::string& text) {
-  if (text.empty() || text.size() > 11) return std::nullopt;
-  std::size_t i = text[0] == '-' ? 1 : 0;
-  if (i == text.size()) return std::nullopt;
-  long long v = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    v = v * 10 + (text[i] - '0');
-  }
-  if (text[0] == '-') v = -v;
-  if (v < INT_MIN || v > INT_MAX) return std::nullopt;
-  return static_cast<int>(v);
-}
-
 WebPrefs::Foreign DescribeForeign(const nlohmann::json& v) {
   WebPrefs::Foreign f;
   f.json = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -191,34 +177,17 @@ WebPrefs::~WebPrefs() {
 bool WebPrefs::HasKey(const std::string& key) const { return _values.count(key) != 0 || _foreign.count(key) != 0; }
 
 int WebPrefs::GetInt(const std::string& key, int defaultValue) const {
-  auto it = _values.find(key);
-  if (it != _values.end()) {
-    if (const int* v = std::get_if<int>(&it->second)) return *v;
-    const std::string& text = std::get<std::string>(it->second);
-    std::optional<int> exact = ExactInt(text);
-    ReportWrongType(key, "text '" + ClipForLog(text, 40) + "' where an int is expected",
-                    exact ? std::to_string(*exact) : std::to_string(defaultValue) + " (the default)");
-    return exact.value_or(defaultValue);
-  }
-  auto f = _foreign.find(key);
-  if (f == _foreign.end()) return defaultValue;
-  ReportWrongType(key, f->second.found + " where an int is expected",
-                  f->second.asInt ? std::to_string(*f->second.asInt) : std::to_string(defaultValue) + " (the default)");
-  return f->second.asInt.value_or(defaultValue);
+  return ReadPrefsIntReporting(_values, _foreign, key, defaultValue,
+                               [this](const std::string& k, const std::string& found, const std::string& used) {
+                                 ReportWrongType(k, found, used);
+                               });
 }
 
 std::string WebPrefs::GetString(const std::string& key, const std::string& defaultValue) const {
-  auto it = _values.find(key);
-  if (it != _values.end()) {
-    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
-    const std::string text = std::to_string(std::get<int>(it->second));
-    ReportWrongType(key, "the int " + text + " where text is expected", "'" + text + "'");
-    return text;
-  }
-  auto f = _foreign.find(key);
-  if (f == _foreign.end()) return defaultValue;
-  ReportWrongType(key, f->second.found + " where text is expected", "'" + ClipForLog(defaultValue, 40) + "' (the default)");
-  return defaultValue;
+  return ReadPrefsStringReporting(_values, _foreign, key, defaultValue,
+                                  [this](const std::string& k, const std::string& found, const std::string& used) {
+                                    ReportWrongType(k, found, used);
+                                  });
 }
 
 void WebPrefs::ReportWrongType(const std::string& key, const std::string& found, const std::string& used) const {
