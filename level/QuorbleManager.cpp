@@ -45,13 +45,6 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-bool Shown(const ButtonLetter* key) { return key && key->GetNode().ActiveSelf(); }
-
 }  // namespace
 
 // ---------------------------------------------------------------- saved level index
@@ -99,8 +92,7 @@ void QuorbleManager::Awake() {
 
 void QuorbleManager::Start() {
   GetEngine().SetTargetFrameRate(TARGET_FRAME_RATE);
-  lockClickButtons = false;
-  _wordLetters.clear();
+  _puzzle.SetLockClickButtons(false);
   // Every launch begins with the first level; an index saved by an earlier launch is
   // deliberately not resumed.
   SetCurrentLevelIndex(0);
@@ -161,10 +153,8 @@ void QuorbleManager::Create(const QuorbleDataObject& obj) {
     currentObject->SetPosition(pointPivotObject->Position());
     currentObject->SetParent(pointPivotObject, true);
   }
-  _wordIsCompleted = false;
   _levelEnded = false;
   if (_deform) _deform->UpdateValues();
-  _wordLetters.clear();
   CreateButtons(obj, false);
   RedrawAnswer();
 }
@@ -222,12 +212,12 @@ void QuorbleManager::CreateRetry(const QuorbleDataObject&) {
 
 void QuorbleManager::CreateSkip() {
   // A solved word belongs to the win sequence; an ended level is over.
-  if (_wordIsCompleted || _levelEnded) return;
+  if (WordIsCompleted() || _levelEnded) return;
   _levelEnded = true;
   if (_hammerEffectController) _hammerEffectController->ResetLookPoint();
   BlockInput();
   SetRandomBackground();
-  lockClickButtons = false;
+  _puzzle.SetLockClickButtons(false);
   if (particleManager) particleManager->Stop();
   SetShown(_lettersUI, false);
   SetShown(_bonuses, false);
@@ -268,7 +258,7 @@ Routine QuorbleManager::FinalResultAvailablePlayer() {
   if (_inputFieldRenderController) _inputFieldRenderController->PlayWinEffect();
   co_await WaitSeconds{WIN_SHOW_SECONDS};
   SetRandomBackground();
-  lockClickButtons = false;
+  _puzzle.SetLockClickButtons(false);
   if (particleManager) particleManager->Stop();
   SetShown(_lettersUI, false);
   SetShown(_bonuses, false);
@@ -286,12 +276,12 @@ Routine QuorbleManager::FinalResultErrorPlayer() {
   co_await WaitSeconds{LOSE_SECONDS};
   // Skipped meanwhile: the level is over, there is nothing to try again.
   if (_levelEnded) {
-    lockClickButtons = false;
+    _puzzle.SetLockClickButtons(false);
     co_return;
   }
   Vibrate(vibrationFail);
   CreateRetry(current);
-  lockClickButtons = false;
+  _puzzle.SetLockClickButtons(false);
   OnWordChanged.Raise();
 }
 
@@ -307,107 +297,71 @@ void QuorbleManager::RedrawAnswer() {
 
 // ---------------------------------------------------------------- word puzzle
 
-char QuorbleManager::RandomChar(SystemRandom& random) {
-  return CHARS_UPREGISTR[random.Next(26)];
+int QuorbleManager::Keys::Count() const { return static_cast<int>(_owner.lettersButtons.size()); }
+
+char QuorbleManager::Keys::Value(int key) const { return _owner.KeyAt(key)->Value(); }
+
+std::optional<std::string> QuorbleManager::Keys::Label(int key) const {
+  const Text* label = _owner.KeyAt(key)->BttnText();
+  if (!label) return std::nullopt;
+  return label->text;
+}
+
+bool QuorbleManager::Keys::Shown(int key) const { return _owner.KeyAt(key)->GetNode().ActiveSelf(); }
+
+void QuorbleManager::Keys::SetShown(int key, bool shown) { _owner.KeyAt(key)->GetNode().SetActive(shown); }
+
+void QuorbleManager::Keys::Deal(int key, char letter) { _owner.KeyAt(key)->Create(&_owner, letter, key); }
+
+void QuorbleManager::Keys::Explode(int key) { _owner.KeyAt(key)->PlayExplosionEffect(); }
+
+ButtonLetter* QuorbleManager::KeyAt(int key) const {
+  return key < 0 ? nullptr : lettersButtons[static_cast<std::size_t>(key)];
+}
+
+std::vector<WordLetter> QuorbleManager::WordLetters() const {
+  std::vector<WordLetter> letters;
+  for (const WordPuzzle::PlacedLetter& l : _puzzle.WordLetters()) letters.emplace_back(l.frozen, KeyAt(l.key), l.slot);
+  return letters;
+}
+
+void QuorbleManager::Follow(WordPuzzle::After after) {
+  if (after == WordPuzzle::After::Nothing) return;
+  RedrawAnswer();
+  if (after == WordPuzzle::After::RedrawAndJudge) CheckFinalWord();
 }
 
 void QuorbleManager::CreateButtons(const QuorbleDataObject& obj, bool) {
-  _wordLetters.clear();
-  const std::string word = obj.Word();
-  if (word.empty()) return;
-  // One generator for the whole deal: all filler draws first, in slot order, then
-  // the shuffle draws, so a seeded run deals the same keyboard every time.
-  SystemRandom random = GetEngine().NewSystemRandom();
-  std::vector<char> buffer(lettersButtons.size(), ' ');
-  for (ButtonLetter* key : lettersButtons)
-    if (key) key->GetNode().SetActive(false);
-  const std::size_t n = std::min(word.size(), buffer.size());
-  for (std::size_t i = 0; i < n; ++i) buffer[i] = word[i];
-  for (std::size_t i = n; i < buffer.size(); ++i) buffer[i] = RandomChar(random);
-  for (std::size_t i = 0; i < buffer.size(); ++i) {
-    const std::size_t k = static_cast<std::size_t>(random.Next(static_cast<int>(i) + 1));
-    std::swap(buffer[i], buffer[k]);
-  }
-  for (std::size_t i = 0; i < lettersButtons.size(); ++i) {
-    ButtonLetter* key = lettersButtons[i];
-    if (!key) continue;
-    key->GetNode().SetActive(true);
-    key->Create(this, buffer[i], static_cast<int>(i));
-  }
+  _puzzle.CreateButtons(obj.Word(), [this]() -> WordPuzzle::Draw {
+    return [random = GetEngine().NewSystemRandom()](int n) mutable { return random.Next(n); };
+  });
 }
 
 void QuorbleManager::ActionButtonClick(int index) {
-  if (lockClickButtons) return;
-  if (index < 0 || index >= static_cast<int>(lettersButtons.size()) || !lettersButtons[static_cast<std::size_t>(index)]) return;
-  const int slot = GetNextInputIndex();
-  // A full answer has already locked the keyboard, so this only stops a stray click
-  // (a key of a level without a word) from placing a letter nowhere.
-  if (slot < 0) return;
+  if (!_puzzle.TakesTap(index)) return;
   Vibrate(vibrationClick);
   if (SoundManager::Instance) SoundManager::Instance->Play(SoundType::Click, 0.0f);
-  SetWordButton(lettersButtons[static_cast<std::size_t>(index)], slot, false);
+  _puzzle.SetWordButton(index, _puzzle.GetNextInputIndex(), false);
   RedrawAnswer();
   OnWordChanged.Raise();
-  if (_wordLetters.size() >= current.Word().size()) CheckFinalWord();
+  if (_puzzle.Full()) CheckFinalWord();
 }
 
-int QuorbleManager::GetNextInputIndex() const {
-  const int n = static_cast<int>(current.Word().size());
-  for (int slot = 0; slot < n; ++slot) {
-    bool taken = std::any_of(_wordLetters.begin(), _wordLetters.end(), [slot](const WordLetter& l) { return l.Index() == slot; });
-    if (!taken) return slot;
-  }
-  return -1;
-}
+int QuorbleManager::GetNextInputIndex() const { return _puzzle.GetNextInputIndex(); }
 
-void QuorbleManager::SetWordButton(ButtonLetter* key, int slot, bool frozen) {
-  _wordLetters.emplace_back(frozen, key, slot);
-  if (key) key->GetNode().SetActive(false);
-}
+void QuorbleManager::SetWordButton(ButtonLetter* key, int slot, bool frozen) { _puzzle.SetWordButton(key->Index(), slot, frozen); }
 
-void QuorbleManager::TryResetLastLetter() {
-  if (_wordLetters.empty()) return;
-  auto last = _wordLetters.end();
-  for (auto it = _wordLetters.begin(); it != _wordLetters.end(); ++it)
-    if (!it->IsFrozen() && (last == _wordLetters.end() || it->Index() > last->Index())) last = it;
-  if (last == _wordLetters.end()) return;
-  if (ButtonLetter* key = last->ButtonLetter()) key->GetNode().SetActive(true);
-  _wordLetters.erase(last);
-  RedrawAnswer();
-}
+void QuorbleManager::TryResetLastLetter() { Follow(_puzzle.TryResetLastLetter()); }
 
-void QuorbleManager::ResetAllLetters() {
-  std::vector<WordLetter> kept;
-  for (const WordLetter& l : _wordLetters) {
-    if (l.IsFrozen()) {
-      kept.push_back(l);
-    } else if (ButtonLetter* key = l.ButtonLetter()) {
-      key->GetNode().SetActive(true);
-    }
-  }
-  _wordLetters = std::move(kept);
-}
+void QuorbleManager::ResetAllLetters() { _puzzle.ResetAllLetters(); }
 
-std::string QuorbleManager::GetCurrentGatheredWord() const {
-  std::vector<WordLetter> sorted = _wordLetters;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const WordLetter& a, const WordLetter& b) { return a.Index() < b.Index(); });
-  std::string g;
-  for (const WordLetter& l : sorted)
-    if (l.ButtonLetter()) g += l.ButtonLetter()->Value();
-  const auto first = g.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  const auto last = g.find_last_not_of(' ');
-  return g.substr(first, last - first + 1);
-}
+std::string QuorbleManager::GetCurrentGatheredWord() const { return _puzzle.GetCurrentGatheredWord(); }
 
 void QuorbleManager::CheckFinalWord() {
   Log("Check initialized");
-  lockClickButtons = true;
-  const std::string word = current.Word();
-  const std::string g = GetCurrentGatheredWord();
-  const std::string tail = word + ") != (tmp_word: " + g + ")";
-  if (g == word) {
-    _wordIsCompleted = true;
+  const bool right = _puzzle.CheckFinalWord();
+  const std::string tail = _puzzle.Word() + ") != (tmp_word: " + GetCurrentGatheredWord() + ")";
+  if (right) {
     StartCoroutine(FinalResultAvailablePlayer());
     Log(Repeat(REPLACEMENT, 2) + "! (current.Word: " + tail);
   } else {
@@ -416,102 +370,18 @@ void QuorbleManager::CheckFinalWord() {
   }
 }
 
-bool QuorbleManager::WordIsCorrect(bool& IsCompleted) const {
-  IsCompleted = false;
-  const std::string word = current.Word();
-  for (const WordLetter& l : _wordLetters) {
-    const int slot = l.Index();
-    if (slot < 0 || slot >= static_cast<int>(word.size()) || !l.ButtonLetter()) return false;
-    if (l.ButtonLetter()->Value() != word[static_cast<std::size_t>(slot)]) return false;
-  }
-  IsCompleted = _wordLetters.size() == word.size();
-  return true;
-}
+bool QuorbleManager::WordIsCorrect(bool& IsCompleted) const { return _puzzle.WordIsCorrect(IsCompleted); }
 
-ButtonLetter* QuorbleManager::GetLetterByChar(const std::string& c) const {
-  const std::string wanted = Lower(c);
-  for (ButtonLetter* key : lettersButtons)
-    if (Shown(key) && key->BttnText() && Lower(key->BttnText()->text) == wanted) return key;
-  return nullptr;
-}
+ButtonLetter* QuorbleManager::GetLetterByChar(const std::string& c) const { return KeyAt(_puzzle.GetLetterByChar(c)); }
 
 // ---------------------------------------------------------------- hints
 
 void QuorbleManager::FrozenRandomLetter() {
-  if (lockClickButtons) return;
-  bool completed = false;
-  if (WordIsCorrect(completed)) {
-    Log(std::string("word is correct->") + (completed ? "True" : "False"));
-    if (completed) return;
-  } else {
-    Log("word is not correct");
-    ResetAllLetters();
-  }
-  const std::string word = current.Word();
-  struct Missing {
-    char letter;
-    int slot;
-  };
-  std::vector<Missing> missing;
-  for (int i = 0; i < static_cast<int>(word.size()); ++i) {
-    const char want = word[static_cast<std::size_t>(i)];
-    bool right = std::any_of(_wordLetters.begin(), _wordLetters.end(), [&](const WordLetter& l) {
-      return l.Index() == i && l.ButtonLetter() && l.ButtonLetter()->Value() == want;
-    });
-    if (!right) missing.push_back({want, i});
-  }
-  if (!missing.empty()) {
-    const Missing& pick = missing[static_cast<std::size_t>(GetRandom().Range(0, static_cast<int>(missing.size())))];
-    if (ButtonLetter* key = GetLetterByChar(std::string(1, pick.letter))) {
-      SetWordButton(key, pick.slot, true);
-      Log(std::string(1, pick.letter));
-    }
-  }
-  RedrawAnswer();
-  if (_wordLetters.size() >= word.size()) CheckFinalWord();
+  Follow(_puzzle.FrozenRandomLetter([this](int n) { return GetRandom().Range(0, n); }));
 }
 
-void QuorbleManager::ExplodeWrongLetters() {
-  if (lockClickButtons) return;
-  bool completed = false;
-  if (!WordIsCorrect(completed)) {
-    ResetAllLetters();
-  } else if (completed) {
-    return;
-  }
-  const std::string word = current.Word();
-  std::vector<bool> reserved(lettersButtons.size(), false);
-  for (char want : word) {
-    for (std::size_t k = 0; k < lettersButtons.size(); ++k) {
-      ButtonLetter* key = lettersButtons[k];
-      if (!reserved[k] && Shown(key) && key->Value() == want) {
-        reserved[k] = true;
-        break;
-      }
-    }
-  }
-  std::vector<ButtonLetter*> doomed;
-  for (std::size_t k = 0; k < lettersButtons.size(); ++k)
-    if (!reserved[k] && Shown(lettersButtons[k])) doomed.push_back(lettersButtons[k]);
-  for (ButtonLetter* key : doomed) {
-    key->GetNode().SetActive(false);
-    key->PlayExplosionEffect();
-  }
-  RedrawAnswer();
-}
+void QuorbleManager::ExplodeWrongLetters() { Follow(_puzzle.ExplodeWrongLetters()); }
 
-ButtonLetter* QuorbleManager::GetNextCorrectLetter() const {
-  bool completed = false;
-  if (!WordIsCorrect(completed) || completed) return nullptr;
-  const std::string word = current.Word();
-  for (int i = 0; i < static_cast<int>(word.size()); ++i) {
-    const char want = word[static_cast<std::size_t>(i)];
-    bool right = std::any_of(_wordLetters.begin(), _wordLetters.end(), [&](const WordLetter& l) {
-      return l.Index() == i && l.ButtonLetter() && l.ButtonLetter()->Value() == want;
-    });
-    if (!right) return GetLetterByChar(std::string(1, want));
-  }
-  return nullptr;
-}
+ButtonLetter* QuorbleManager::GetNextCorrectLetter() const { return KeyAt(_puzzle.GetNextCorrectLetter()); }
 
 }  // namespace qb

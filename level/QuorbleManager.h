@@ -10,6 +10,7 @@
 #include "common/Event.h"
 #include "level/QuorbleDataObject.h"
 #include "level/WordLetter.h"
+#include "level/WordPuzzle.h"
 #include "platform/core/Component.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
@@ -43,7 +44,7 @@ class SkipButtonView;
 
 class QuorbleManager : public Component {
  public:
-  static constexpr const char* CHARS_UPREGISTR = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  static constexpr const char* CHARS_UPREGISTR = WordPuzzle::CHARS_UPREGISTR;
   static constexpr const char* END_WINDOW = "endgame";
   static constexpr const char* AD_REASON_LEVEL_TRANSITION = "level_transition";
   static constexpr float WIN_DELAY_SECONDS = 0.3f;
@@ -110,9 +111,9 @@ class QuorbleManager : public Component {
   int LevelsCount() const { return static_cast<int>(levels.size()); }
   const QuorbleDataObject& Current() const { return current; }
   Node* CurrentObject() const { return currentObject; }
-  const std::vector<WordLetter>& WordLetters() const { return _wordLetters; }
-  bool WordIsCompleted() const { return _wordIsCompleted; }
-  bool LockClickButtons() const { return lockClickButtons; }
+  std::vector<WordLetter> WordLetters() const;
+  bool WordIsCompleted() const { return _puzzle.WordIsCompleted(); }
+  bool LockClickButtons() const { return _puzzle.LockClickButtons(); }
 
   // --- word puzzle ---
   void ResetAllLetters();
@@ -141,27 +142,45 @@ class QuorbleManager : public Component {
   Routine FinalResultErrorPlayer();
 
   void CreateButtons(const QuorbleDataObject& obj, bool retry);
-  static char RandomChar(SystemRandom& random);
   void ActionButtonClick(int index);
   void SetWordButton(ButtonLetter* key, int slot, bool frozen);
   std::string GetCurrentGatheredWord() const;
   void CheckFinalWord();
   void RedrawAnswer();
+  // Redraws the answer row and judges it when the puzzle says so.
+  void Follow(WordPuzzle::After after);
+  ButtonLetter* KeyAt(int key) const;
   void Vibrate(int milliseconds);
   void SetShown(Node* node, bool shown);
 
   // --- run-time state ---
   QuorbleDataObject current;
   Node* currentObject = nullptr;
-  bool lockClickButtons = false;
-  bool _wordIsCompleted = false;
   bool _levelTransitionInitialized = false;
   bool _continueWhenReady = false;
   // Set once the level has ended (won or skipped) until the next level is built, so
   // that a skip during the win sequence, or a second skip, cannot end it again and pay
   // its gifts twice.
   bool _levelEnded = false;
-  std::vector<WordLetter> _wordLetters;
+
+  // The authored keys as the word puzzle reaches them, by their index in lettersButtons.
+  class Keys final : public LetterKeys {
+   public:
+    explicit Keys(QuorbleManager& owner) : _owner(owner) {}
+    int Count() const override;
+    char Value(int key) const override;
+    std::optional<std::string> Label(int key) const override;
+    bool Shown(int key) const override;
+    void SetShown(int key, bool shown) override;
+    void Deal(int key, char letter) override;
+    void Explode(int key) override;
+
+   private:
+    QuorbleManager& _owner;
+  };
+  Keys _keys{*this};
+  // The answer, the lock while it is judged and whether the word was spelled right.
+  WordPuzzle _puzzle{_keys, [this](const std::string& line) { Log(line); }};
   // Stands in for the preferences store when the platform offers none, so the level
   // index still reads back what was written.
   MemoryPrefs _fallbackPrefs;

@@ -1,228 +1,396 @@
-// The word puzzle: dealing the keys, filling the answer past frozen letters, taking
-// letters back, judging a full answer, and the answer queries.
+// The word puzzle on its own, with no engine and no scene: a keyboard of plain letters
+// stands in for the keys, and the draws are scripted, so each case names exactly the
+// keys and the chances it needs.
+#include "level/WordPuzzle.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
-
-#include "level/KeyboardTyping.h"
-#include "platform/core/Input.h"
-#include "tests/level/LevelFixture.h"
+#include <deque>
+#include <string>
+#include <vector>
 
 using namespace qb;
-using namespace qb::test;
+using After = WordPuzzle::After;
 
 namespace {
 
-// The deal as the game defines it, from the same seed sequence: one clock-seeded pick of
-// the backdrop at the level start, then one generator for the deal that draws every
-// filler first, in key order, and then the shuffle.
-std::string ExpectedDeal(std::uint64_t seed, const std::string& word, int keys) {
-  SeedSource seeds(seed);
-  seeds.NextSeed();  // the backdrop
-  SystemRandom r(seeds.NextSeed());
-  std::string buffer = word;
-  while (static_cast<int>(buffer.size()) < keys) buffer += QuorbleManager::CHARS_UPREGISTR[r.Next(26)];
-  for (std::size_t i = 0; i < buffer.size(); ++i) std::swap(buffer[i], buffer[static_cast<std::size_t>(r.Next(static_cast<int>(i) + 1))]);
-  return buffer;
-}
+// Keys as letters; a '-' in the labels makes a key without a label.
+class FakeKeys final : public LetterKeys {
+ public:
+  std::string letters;
+  std::vector<bool> shown;
+  std::string labels;
+  std::vector<std::string> calls;  // SetShown/Deal/Explode in order
 
-std::map<char, int> Count(const std::string& s) {
-  std::map<char, int> c;
-  for (char ch : s) ++c[ch];
-  return c;
-}
+  explicit FakeKeys(const std::string& l) { Set(l); }
+  void Set(const std::string& l) {
+    letters = l;
+    labels = l;
+    shown.assign(l.size(), true);
+  }
+  // The keys as the player sees them: hidden keys as '.'.
+  std::string Visible() const {
+    std::string s;
+    for (std::size_t k = 0; k < letters.size(); ++k) s += shown[k] ? letters[k] : '.';
+    return s;
+  }
+
+  int Count() const override { return static_cast<int>(letters.size()); }
+  char Value(int key) const override { return letters.at(static_cast<std::size_t>(key)); }
+  std::optional<std::string> Label(int key) const override {
+    const char c = labels.at(static_cast<std::size_t>(key));
+    if (c == '-') return std::nullopt;
+    return std::string(1, c);
+  }
+  bool Shown(int key) const override { return shown.at(static_cast<std::size_t>(key)); }
+  void SetShown(int key, bool on) override {
+    shown.at(static_cast<std::size_t>(key)) = on;
+    calls.push_back((on ? "show " : "hide ") + std::to_string(key));
+  }
+  void Deal(int key, char letter) override {
+    letters.at(static_cast<std::size_t>(key)) = letter;
+    labels.at(static_cast<std::size_t>(key)) = letter;
+    calls.push_back("deal " + std::to_string(key));
+  }
+  void Explode(int key) override { calls.push_back("explode " + std::to_string(key)); }
+};
+
+// Scripted draws: returns the queued values and records each bound it was asked for.
+struct Script {
+  std::deque<int> values;
+  std::vector<int> bounds;
+  WordPuzzle::Draw Draw() {
+    return [this](int n) {
+      bounds.push_back(n);
+      EXPECT_FALSE(values.empty()) << "a draw nobody scripted (bound " << n << ")";
+      if (values.empty()) return 0;
+      const int v = values.front();
+      values.pop_front();
+      EXPECT_LT(v, n) << "scripted value out of its bound";
+      return v;
+    };
+  }
+};
+
+// A puzzle for `word` over the keys `keys`, as if already dealt; every key shown.
+struct Puzzle {
+  FakeKeys keys;
+  std::vector<std::string> log;
+  WordPuzzle p{keys, [this](const std::string& line) { log.push_back(line); }};
+
+  Puzzle(const std::string& word, const std::string& keyLetters) : keys(keyLetters) { SetWord(word); }
+  // Starts a level with `word`, then puts the keys back as given, so a case names them.
+  void SetWord(const std::string& word) {
+    const std::string kept = keys.letters;
+    Script any;
+    any.values.assign(static_cast<std::size_t>(2 * keys.Count()), 0);
+    p.CreateButtons(word, [&] { return any.Draw(); });
+    keys.Set(kept);
+    keys.calls.clear();
+  }
+  // Types the first shown key carrying each letter, as a tap would.
+  void Type(const std::string& letters) {
+    for (char c : letters) {
+      const int key = p.GetLetterByChar(std::string(1, c));
+      ASSERT_GE(key, 0) << "no shown key for " << c;
+      ASSERT_TRUE(p.TakesTap(key));
+      p.SetWordButton(key, p.GetNextInputIndex(), false);
+    }
+  }
+  // The answer row: letters by slot, '_' for an empty slot, lower case for a frozen one.
+  std::string Answer() const {
+    std::string a(p.Word().size(), '_');
+    for (const auto& l : p.WordLetters()) {
+      const char c = keys.Value(l.key);
+      a[static_cast<std::size_t>(l.slot)] = l.frozen ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return a;
+  }
+};
 
 }  // namespace
 
-TEST(Deal, WordLettersAndFillersShuffledOverEveryShownKey) {
-  for (std::uint64_t seed : {1u, 2u, 77u}) {
-    LevelScene s({{"apple"}, 12, 10, seed});
-    s.Frames(1);
-    const std::string keys = s.KeyLetters();
-    EXPECT_EQ(keys, ExpectedDeal(seed, "APPLE", 12)) << "seed " << seed;
-    auto have = Count(keys);
-    for (auto [letter, n] : Count("APPLE")) EXPECT_GE(have[letter], n) << letter;
-    for (int i = 0; i < 12; ++i) {
-      EXPECT_TRUE(s.Key(i).GetNode().ActiveSelf());
-      EXPECT_GE(keys[static_cast<std::size_t>(i)], 'A');
-      EXPECT_LE(keys[static_cast<std::size_t>(i)], 'Z');
-      EXPECT_EQ(s.Key(i).BttnText()->text, std::string(1, keys[static_cast<std::size_t>(i)]));
-      EXPECT_EQ(s.Key(i).Index(), i);
-    }
+TEST(WordPuzzleDeal, WordLettersThenFillersThenShuffleAllFromOneGenerator) {
+  FakeKeys keys("     ");
+  WordPuzzle p(keys, [](const std::string&) {});
+  Script s;
+  // Two fillers (B, Z), then the shuffle's draws below 1, 2, 3, 4, 5.
+  s.values = {1, 25, 0, 0, 1, 0, 2};
+  int generators = 0;
+  p.CreateButtons("CAT", [&] {
+    ++generators;
+    return s.Draw();
+  });
+  EXPECT_EQ(generators, 1);
+  EXPECT_EQ(s.bounds, (std::vector<int>{26, 26, 1, 2, 3, 4, 5}));
+  // CATBZ, then swaps (1,0) ACTBZ, (2,1) ATCBZ, (3,0) BTCAZ, (4,2) BTZAC.
+  EXPECT_EQ(keys.letters, "BTZAC");
+  EXPECT_EQ(keys.Visible(), "BTZAC");
+  // Every key is hidden before any is dealt, then each is shown and dealt in order.
+  const std::vector<std::string> start(keys.calls.begin(), keys.calls.begin() + 5);
+  EXPECT_EQ(start, (std::vector<std::string>{"hide 0", "hide 1", "hide 2", "hide 3", "hide 4"}));
+  EXPECT_EQ(keys.calls[5], "show 0");
+  EXPECT_EQ(keys.calls[6], "deal 0");
+  EXPECT_TRUE(p.WordLetters().empty());
+}
+
+TEST(WordPuzzleDeal, AnEmptyWordTakesNoGeneratorAndLeavesTheKeys) {
+  Puzzle z("CAT", "CATXY");
+  z.Type("CA");
+  z.keys.shown[4] = false;
+  bool asked = false;
+  z.p.CreateButtons("", [&] {
+    asked = true;
+    return WordPuzzle::Draw{};
+  });
+  EXPECT_FALSE(asked);
+  EXPECT_TRUE(z.p.WordLetters().empty());
+  EXPECT_EQ(z.keys.Visible(), "..TX.") << "the keyboard is left as it was";
+  EXPECT_FALSE(z.p.TakesTap(2)) << "no slot to fill";
+}
+
+TEST(WordPuzzleTyping, FillsFromTheLeftSteppingOverAFrozenLetter) {
+  Puzzle z("CATS", "CATSXY");
+  z.p.SetWordButton(1, 1, true);  // A frozen in slot 1
+  z.Type("CX");
+  EXPECT_EQ(z.Answer(), "CaX_");
+  EXPECT_EQ(z.keys.Visible(), "..TS.Y");
+  EXPECT_EQ(z.p.GetNextInputIndex(), 3);
+}
+
+TEST(WordPuzzleTyping, RepeatedLetterKeysFillEitherSlot) {
+  Puzzle z("APPLE", "PAPLEQ");
+  for (int key : {1, 2, 0, 3, 4}) z.p.SetWordButton(key, z.p.GetNextInputIndex(), false);
+  EXPECT_EQ(z.Answer(), "APPLE");
+  ASSERT_TRUE(z.p.Full());
+  EXPECT_TRUE(z.p.CheckFinalWord()) << "letters are judged, not keys";
+}
+
+TEST(WordPuzzleTyping, ATapIsTakenOnlyOnAShownSlotWhileUnlocked) {
+  Puzzle z("CAT", "CATXYZ");
+  EXPECT_TRUE(z.p.TakesTap(0));
+  EXPECT_FALSE(z.p.TakesTap(-1));
+  EXPECT_FALSE(z.p.TakesTap(6));
+  z.Type("CAT");
+  EXPECT_FALSE(z.p.TakesTap(3)) << "every slot is taken";
+  EXPECT_EQ(z.p.GetNextInputIndex(), -1);
+  z.p.ResetAllLetters();
+  z.p.SetLockClickButtons(true);
+  EXPECT_FALSE(z.p.TakesTap(3)) << "locked while an answer is judged";
+}
+
+TEST(WordPuzzleTakingBack, TheHighestTypedSlotGoesFirstAndFrozenLettersStay) {
+  Puzzle z("CATS", "CATSXY");
+  z.Type("C");
+  z.p.SetWordButton(1, 1, true);  // A frozen in slot 1
+  z.Type("X");
+  ASSERT_EQ(z.Answer(), "CaX_");
+  const char* expected[] = {"Ca__", "_a__", "_a__"};
+  const After after[] = {After::Redraw, After::Redraw, After::Nothing};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(z.p.TryResetLastLetter(), after[i]) << "take-back " << i;
+    EXPECT_EQ(z.Answer(), expected[i]) << "take-back " << i;
   }
+  EXPECT_EQ(z.keys.Visible(), "C.TSXY") << "typed keys come back, the frozen one does not";
 }
 
-TEST(Deal, EveryKeyOrderIsReachable) {
-  // The shuffle draws k in [0, i], so over many seeds the word's first letter lands on
-  // every key of a three-key keyboard about equally often.
-  std::map<int, int> where;
-  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
-    LevelScene s({{"XYZ"}, 3, 3, seed});
-    s.Frames(1);
-    where[static_cast<int>(s.KeyLetters().find('X'))]++;
-  }
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(where[i], 100, 35) << "key " << i;
+TEST(WordPuzzleTakingBack, ResetAllLettersKeepsOnlyFrozenOnes) {
+  Puzzle z("CATS", "CATSXY");
+  z.Type("CX");
+  z.p.SetWordButton(3, 3, true);
+  z.p.ResetAllLetters();
+  EXPECT_EQ(z.Answer(), "___s");
+  EXPECT_EQ(z.keys.Visible(), "CAT.XY");
 }
 
-TEST(Deal, SameSeedSameKeyboard) {
-  LevelScene a({{"GUITAR"}, 12, 10, 5}), b({{"GUITAR"}, 12, 10, 5});
-  a.Frames(1);
-  b.Frames(1);
-  EXPECT_EQ(a.KeyLetters(), b.KeyLetters());
+struct JudgeCase {
+  const char* word;
+  const char* keys;
+  const char* typed;
+  bool right;
+};
+
+class WordPuzzleJudging : public ::testing::TestWithParam<JudgeCase> {};
+
+TEST_P(WordPuzzleJudging, LocksAndCompletesOnlyTheWord) {
+  const JudgeCase& c = GetParam();
+  Puzzle z(c.word, c.keys);
+  z.Type(c.typed);
+  ASSERT_TRUE(z.p.Full());
+  EXPECT_EQ(z.p.CheckFinalWord(), c.right) << c.typed;
+  EXPECT_TRUE(z.p.LockClickButtons()) << "judging locks either way";
+  EXPECT_EQ(z.p.WordIsCompleted(), c.right);
+  EXPECT_EQ(z.p.GetCurrentGatheredWord(), c.typed);
 }
 
-TEST(Typing, TapsFillFromTheLeftAndAnAnswerTapTakesTheLastBack) {
-  LevelScene s({{"CAT"}});
-  s.Frames(1);
-  s.TapStart();
-  s.SetKeys("XCATYZ");
-  s.TapKey(1);
-  s.TapKey(0);
-  EXPECT_EQ(s.Answer(), "CX_");
-  EXPECT_FALSE(s.Key(0).GetNode().ActiveSelf());
-  EXPECT_EQ(s.wordChanges, 2);
-  s.TapAnswer();
-  EXPECT_EQ(s.Answer(), "C__");
-  EXPECT_TRUE(s.Key(0).GetNode().ActiveSelf()) << "the key of the removed letter comes back";
-  EXPECT_EQ(s.wordChanges, 2) << "taking back is not a word change";
-}
+INSTANTIATE_TEST_SUITE_P(Cases, WordPuzzleJudging,
+                         ::testing::Values(JudgeCase{"CAT", "CATXYZ", "CAT", true}, JudgeCase{"CAT", "CATXYZ", "TAC", false},
+                                           JudgeCase{"CAT", "CATXYZ", "CAX", false},
+                                           // A filler that shows the right letter is as good as the word's own key.
+                                           JudgeCase{"CAT", "XTACTZ", "CAT", true}));
 
-TEST(Typing, RepeatedLetterKeysFillEitherSlot) {
-  LevelScene s({{"APPLE"}});
-  s.Frames(1);
-  s.TapStart();
-  s.SetKeys("PAPLEQ");
-  s.TapKey(1);
-  s.TapKey(2);  // the second P key fills slot 1
-  s.TapKey(0);  // the first P key fills slot 2
-  EXPECT_EQ(s.Answer(), "APP__");
-  bool done = false;
-  EXPECT_TRUE(s.m->WordIsCorrect(done));
-  EXPECT_FALSE(done);
-}
-
-
-TEST(Typing, TypedLettersAndAnswerTapsStepOverAFrozenLetter) {
-  LevelScene s({{"CATS"}, 12, 10, SeedWhoseLampPicks(3, 0)});
-  s.Frames(1);
-  s.TapStart();
-  s.SetKeys("CATSXY");
-  s.TapKey(0);
-  s.m->FrozenRandomLetter();  // missing A, T, S: freezes A into slot 1
-  ASSERT_EQ(s.Answer(), "CA__");
-  ASSERT_TRUE(s.m->WordLetters().back().IsFrozen());
-  s.TapKey(4);
-  EXPECT_EQ(s.Answer(), "CAX_") << "the next letter steps over the frozen one";
-  s.TapAnswer();
-  EXPECT_EQ(s.Answer(), "CA__");
-  s.TapAnswer();
-  EXPECT_EQ(s.Answer(), "_A__");
-  s.TapAnswer();
-  EXPECT_EQ(s.Answer(), "_A__") << "only the frozen letter is left: nothing to take back";
-  EXPECT_FALSE(s.Key(1).GetNode().ActiveSelf()) << "the frozen letter's key stays hidden";
-}
-
-TEST(Judging, FullWrongAnswerLocksAndStartsTheLoseRoutine) {
-  LevelScene s({{"CAT"}});
-  s.Frames(1);
-  s.TapStart();
-  s.SetKeys("TACXYZ");
-  s.Type("TAC");
-  EXPECT_TRUE(s.m->LockClickButtons());
-  EXPECT_FALSE(s.m->WordIsCompleted());
-  EXPECT_TRUE(s.e.Log().Contains("Check initialized"));
-  EXPECT_TRUE(s.e.Log().Contains(" (current.Word: CAT) != (tmp_word: TAC)"));
-  s.TapKey(3);
-  EXPECT_TRUE(s.Key(3).GetNode().ActiveSelf()) << "keys are ignored while judging";
-  EXPECT_EQ(s.Answer(), "TAC");
-  s.TapAnswer();
-  EXPECT_EQ(s.Answer(), "TAC") << "the answer row is ignored while judging";
-}
-
-TEST(Judging, FullRightAnswerCompletesTheWordAndLocks) {
-  LevelScene s({{"cat"}});
-  s.Frames(1);
-  s.TapStart();
-  s.SetKeys("TACXYZ");
-  s.Type("CAT");
-  EXPECT_TRUE(s.m->LockClickButtons());
-  EXPECT_TRUE(s.m->WordIsCompleted());
-  EXPECT_TRUE(s.e.Log().Contains("\xEF\xBF\xBD\xEF\xBF\xBD! (current.Word: CAT) != (tmp_word: CAT)"));
-  s.TapKey(3);
-  EXPECT_TRUE(s.Key(3).GetNode().ActiveSelf());
+TEST(WordPuzzleJudging, ANewLevelClearsTheCompletedWord) {
+  Puzzle z("CAT", "CATXYZ");
+  z.Type("CAT");
+  ASSERT_TRUE(z.p.CheckFinalWord());
+  z.SetWord("DOG");
+  EXPECT_FALSE(z.p.WordIsCompleted());
+  EXPECT_TRUE(z.p.WordLetters().empty());
 }
 
 struct CorrectCase {
-  const char* typed;  // letters typed on the keys C, A, T, X, Q, Z, for the word CATS
+  const char* typed;  // typed from the left on the keys C, A, T, X, Q, Z, for CATS
+  int frozenSlot;     // -1: none; else the word's letter frozen there (S in slot 3)
   bool correct, completed;
 };
 
-class WordIsCorrectTable : public ::testing::TestWithParam<CorrectCase> {};
+class WordPuzzleCorrectSoFar : public ::testing::TestWithParam<CorrectCase> {};
 
-TEST_P(WordIsCorrectTable, AnswersWhetherEveryPlacedLetterFits) {
-  LevelScene s({{"CATS"}});
-  s.Frames(1);
-  s.TapStart();
-  s.SetKeys("CATXQZ");
-  for (char c : std::string(GetParam().typed)) s.TapLetter(c);
+TEST_P(WordPuzzleCorrectSoFar, EveryPlacedLetterMatchesItsSlot) {
+  const CorrectCase& c = GetParam();
+  Puzzle z("CATS", "CATXQZS");
+  if (c.frozenSlot >= 0) z.p.SetWordButton(6, c.frozenSlot, true);
+  z.Type(c.typed);
   bool done = true;
-  EXPECT_EQ(s.m->WordIsCorrect(done), GetParam().correct) << GetParam().typed;
-  EXPECT_EQ(done, GetParam().completed) << GetParam().typed;
+  EXPECT_EQ(z.p.WordIsCorrect(done), c.correct) << c.typed;
+  EXPECT_EQ(done, c.completed) << c.typed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WordIsCorrectTable,
-                         ::testing::Values(CorrectCase{"", true, false}, CorrectCase{"C", true, false},
-                                           CorrectCase{"CAT", true, false}, CorrectCase{"X", false, false},
-                                           CorrectCase{"CAX", false, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, WordPuzzleCorrectSoFar,
+                         ::testing::Values(CorrectCase{"", -1, true, false}, CorrectCase{"C", -1, true, false},
+                                           CorrectCase{"X", -1, false, false}, CorrectCase{"CAX", -1, false, false},
+                                           CorrectCase{"C", 3, true, false},  // a gap before the last letter
+                                           CorrectCase{"CAT", 3, true, true}, CorrectCase{"CAX", 3, false, false}));
 
-TEST(WordIsCorrect, GapBeforeTheLastLetterStillCountsAsCorrect) {
-  LevelScene s({{"CAT"}, 12, 10, SeedWhoseLampPicks(3, 2)});
-  s.Frames(1);
-  s.TapStart();
-  s.SetKeys("CATXYZ");
-  s.m->FrozenRandomLetter();  // T into slot 2
-  s.TapLetter('C');
-  ASSERT_EQ(s.Answer(), "C_T");
-  bool done = true;
-  EXPECT_TRUE(s.m->WordIsCorrect(done));
-  EXPECT_FALSE(done);
+TEST(WordPuzzleSearch, FindsTheFirstShownLabelledKeyInAnyCase) {
+  Puzzle z("CAT", "XAYAZA");
+  z.keys.labels[1] = '-';  // a key without a label is never found
+  EXPECT_EQ(z.p.GetLetterByChar("a"), 3);
+  z.keys.shown[3] = false;
+  EXPECT_EQ(z.p.GetLetterByChar("A"), 5);
+  z.keys.shown[5] = false;
+  EXPECT_EQ(z.p.GetLetterByChar("a"), -1);
 }
 
-TEST(WordIsCorrect, FullRightAnswerIsCorrectAndCompleted) {
-  LevelScene s({{"CAT"}});
-  s.Frames(1);
-  s.TapStart();
-  s.SetKeys("CATXYZ");
-  s.Type("CAT");
-  bool done = false;
-  EXPECT_TRUE(s.m->WordIsCorrect(done));
-  EXPECT_TRUE(done);
+TEST(WordPuzzleLamp, FreezesTheDrawnMissingLetterIntoItsOwnSlot) {
+  // The draw picks among the missing slots in slot order: with C typed, A, T, S miss.
+  const char* expected[] = {"Ca__", "C_t_", "C__s"};
+  for (int k = 0; k < 3; ++k) {
+    Puzzle z("CATS", "CATSXY");
+    z.Type("C");
+    Script pick;
+    pick.values = {k};
+    EXPECT_EQ(z.p.FrozenRandomLetter(pick.Draw()), After::Redraw);
+    EXPECT_EQ(pick.bounds, std::vector<int>{3});
+    EXPECT_EQ(z.Answer(), expected[k]);
+    EXPECT_EQ(z.log, (std::vector<std::string>{"word is correct->False", std::string(1, "ATS"[k])}));
+  }
 }
 
-TEST(GetLetterByChar, FindsTheFirstShownKeyWhateverTheCase) {
-  LevelScene s({{"CAT"}});
-  s.Frames(1);
-  s.SetKeys("XAYAZ");
-  EXPECT_EQ(s.m->GetLetterByChar("a"), &s.Key(1));
-  s.Key(1).GetNode().SetActive(false);
-  EXPECT_EQ(s.m->GetLetterByChar("A"), &s.Key(3));
-  s.Key(3).GetNode().SetActive(false);
-  EXPECT_EQ(s.m->GetLetterByChar("a"), nullptr) << "hidden keys are never returned";
+TEST(WordPuzzleLamp, AWrongLetterSendsTheTypedLettersBackFirst) {
+  Puzzle z("CATS", "CATSXY");
+  z.Type("CX");
+  Script pick;
+  pick.values = {0};
+  z.p.FrozenRandomLetter(pick.Draw());
+  EXPECT_EQ(pick.bounds, std::vector<int>{4}) << "the typed C went back too: all four miss";
+  EXPECT_EQ(z.Answer(), "c___");
+  EXPECT_EQ(z.keys.Visible(), ".ATSXY");
+  EXPECT_EQ(z.log.front(), "word is not correct");
 }
 
-TEST(KeyboardTyping, TypedLettersPressTheirKeysAndBackspaceTakesOneBack) {
-  LevelScene s({{"CAT"}});  // the scene builder adds the keyboard reader
-  ASSERT_NE(s.m->GetNode().GetComponent<KeyboardTyping>(), nullptr);
-  s.Frames(1);
-  s.TapStart();
-  s.SetKeys("CATXYZ");
-  s.e.GetInput().PressKey(Key::Letter, 'c');
-  s.e.GetInput().PressKey(Key::Letter, 'q');  // no such key: nothing happens
-  s.e.GetInput().PressKey(Key::Letter, 'a');
-  s.Frames(1);
-  EXPECT_EQ(s.Answer(), "CA_");
-  s.e.GetInput().PressKey(Key::Backspace);
-  s.Frames(1);
-  EXPECT_EQ(s.Answer(), "C__");
+TEST(WordPuzzleLamp, TheLastMissingLetterAsksForTheJudging) {
+  Puzzle z("CAT", "CATXYZ");
+  z.Type("CA");
+  Script pick;
+  pick.values = {0};
+  EXPECT_EQ(z.p.FrozenRandomLetter(pick.Draw()), After::RedrawAndJudge);
+  EXPECT_EQ(z.Answer(), "CAt");
+}
+
+TEST(WordPuzzleLamp, DrawsNothingWhileLockedOrComplete) {
+  Puzzle locked("CAT", "CATXYZ");
+  locked.p.SetLockClickButtons(true);
+  Script pick;
+  EXPECT_EQ(locked.p.FrozenRandomLetter(pick.Draw()), After::Nothing);
+  EXPECT_TRUE(locked.log.empty());
+
+  Puzzle done("CAT", "CATXYZ");
+  done.Type("CAT");
+  EXPECT_EQ(done.p.FrozenRandomLetter(pick.Draw()), After::Nothing);
+  EXPECT_EQ(done.log, std::vector<std::string>{"word is correct->True"});
+  EXPECT_TRUE(pick.bounds.empty());
+}
+
+TEST(WordPuzzleLamp, WithoutAShownKeyForTheLetterPlacesNothing) {
+  Puzzle z("CAT", "XYZQRS");
+  Script pick;
+  pick.values = {1};
+  EXPECT_EQ(z.p.FrozenRandomLetter(pick.Draw()), After::Redraw);
+  EXPECT_TRUE(z.p.WordLetters().empty());
+  EXPECT_EQ(z.log, std::vector<std::string>{"word is correct->False"});
+}
+
+struct BombCase {
+  const char* keys;
+  const char* typed;  // typed before the bomb
+  const char* left;   // the keyboard after it, hidden keys as '.'
+  const char* answer;
+};
+
+class WordPuzzleBomb : public ::testing::TestWithParam<BombCase> {};
+
+TEST_P(WordPuzzleBomb, KeepsOneKeyPerLetterOfTheWord) {
+  const BombCase& c = GetParam();
+  Puzzle z("CAT", c.keys);
+  z.Type(c.typed);
+  EXPECT_EQ(z.p.ExplodeWrongLetters(), After::Redraw);
+  EXPECT_EQ(z.keys.Visible(), c.left) << c.keys << " after " << c.typed;
+  EXPECT_EQ(z.Answer(), c.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordPuzzleBomb,
+                         ::testing::Values(BombCase{"CATXYA", "", "CAT...", "___"},
+                                           // The typed C still reserves a key: its filler twin survives.
+                                           BombCase{"CXCATY", "C", "..CAT.", "C__"},
+                                           // A wrong answer goes back to the keys before the removal.
+                                           BombCase{"CATXYZ", "CX", "CAT...", "___"},
+                                           // Repeated keys beyond the word's count go.
+                                           BombCase{"TTCCAA", "", "T.C.A.", "___"}));
+
+TEST(WordPuzzleBomb, HidesThenExplodesEachKeyInKeyboardOrder) {
+  Puzzle z("CAT", "XCAYTZ");
+  z.p.ExplodeWrongLetters();
+  EXPECT_EQ(z.keys.calls, (std::vector<std::string>{"hide 0", "explode 0", "hide 3", "explode 3", "hide 5", "explode 5"}));
+}
+
+TEST(WordPuzzleBomb, LeavesFrozenLettersAndDoesNothingWhileLockedOrComplete) {
+  Puzzle frozen("CAT", "CATXYA");
+  frozen.p.SetWordButton(1, 1, true);
+  frozen.p.ExplodeWrongLetters();
+  EXPECT_EQ(frozen.Answer(), "_a_");
+  EXPECT_EQ(frozen.keys.Visible(), "C.T..A") << "the frozen A still counts for the word's A";
+
+  Puzzle locked("CAT", "CATXYZ");
+  locked.p.SetLockClickButtons(true);
+  EXPECT_EQ(locked.p.ExplodeWrongLetters(), After::Nothing);
+  Puzzle done("CAT", "CATXYZ");
+  done.Type("CAT");
+  EXPECT_EQ(done.p.ExplodeWrongLetters(), After::Nothing);
+  EXPECT_EQ(locked.keys.Visible(), "CATXYZ");
+  EXPECT_EQ(done.keys.Visible(), "...XYZ");
+}
+
+TEST(WordPuzzlePointer, NamesTheFirstShownKeyOfTheLowestMissingSlot) {
+  Puzzle z("CAT", "XACATY");
+  EXPECT_EQ(z.p.GetNextCorrectLetter(), 2);
+  z.p.SetWordButton(2, 0, false);
+  EXPECT_EQ(z.p.GetNextCorrectLetter(), 1);
+  z.p.SetWordButton(4, 2, true);  // T frozen ahead: A is still next
+  EXPECT_EQ(z.p.GetNextCorrectLetter(), 1);
+  z.p.SetWordButton(5, 1, false);  // Y: wrong
+  EXPECT_EQ(z.p.GetNextCorrectLetter(), -1);
+  z.p.TryResetLastLetter();
+  z.p.SetWordButton(1, 1, false);
+  EXPECT_EQ(z.p.GetNextCorrectLetter(), -1) << "none once complete";
 }
