@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake make g++ pkg-config
+  cmake make g++ pkg-config python3
   libsdl2-dev libgles-dev libegl-dev
   nlohmann-json3-dev libstb-dev libtinyobjloader-dev libmeshoptimizer-dev
   libsqlite3-dev libgtest-dev libbenchmark-dev
