@@ -31,12 +31,17 @@ RoutineHandle InputFieldRenderController::PlayWinEffect() { return StartCoroutin
 
 RoutineHandle InputFieldRenderController::PlayLoseEffect() { return StartCoroutine(LoseEffect()); }
 
+Routine InputFieldRenderController::WinEffect() { return Sweep(LetterState::correct, WIN_HOLD_SECONDS); }
+
+Routine InputFieldRenderController::LoseEffect() { return Sweep(LetterState::wrong, 0.0f); }
+
 // Every slot takes part, including those hidden for a shorter word, so the effect's
 // length depends only on the row. Slots are walked by index: the routine outlives
-// this call, and the list must not be iterated across a wait.
-Routine InputFieldRenderController::WinEffect() {
+// this call, and the list must not be iterated across a wait. A hold of zero is no
+// wait at all, not a wait of one frame.
+Routine InputFieldRenderController::Sweep(LetterState lit, float holdSeconds) {
   for (std::size_t i = 0; i < _inputLetters.size(); ++i) {
-    if (ButtonInputRender* slot = _inputLetters[i]) slot->SetCorrectState(LetterState::correct);
+    if (ButtonInputRender* slot = _inputLetters[i]) slot->SetCorrectState(lit);
     co_await WaitSeconds{STEP_IN_SECONDS};
   }
   co_await WaitSeconds{STEP_IN_SECONDS};
@@ -45,21 +50,7 @@ Routine InputFieldRenderController::WinEffect() {
     co_await WaitSeconds{STEP_OUT_SECONDS};
   }
   co_await WaitSeconds{STEP_OUT_SECONDS};
-  co_await WaitSeconds{WIN_HOLD_SECONDS};
-}
-
-Routine InputFieldRenderController::LoseEffect() {
-  for (std::size_t i = 0; i < _inputLetters.size(); ++i) {
-    if (ButtonInputRender* slot = _inputLetters[i]) slot->SetCorrectState(LetterState::wrong);
-    co_await WaitSeconds{STEP_IN_SECONDS};
-  }
-  co_await WaitSeconds{STEP_IN_SECONDS};
-  for (std::size_t i = 0; i < _inputLetters.size(); ++i) {
-    if (ButtonInputRender* slot = _inputLetters[i]) slot->SetCorrectState(LetterState::normal);
-    co_await WaitSeconds{STEP_OUT_SECONDS};
-  }
-  co_await WaitSeconds{STEP_OUT_SECONDS};
+  if (holdSeconds > 0.0f) co_await WaitSeconds{holdSeconds};
 }
 
 }  // namespace qb
-

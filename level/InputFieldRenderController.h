@@ -11,6 +11,7 @@ namespace qb {
 
 class QuorbleManager;
 class ButtonInputRender;
+enum class LetterState;
 
 class InputFieldRenderController : public Component {
  public:
@@ -30,6 +31,9 @@ class InputFieldRenderController : public Component {
  private:
   Routine WinEffect();
   Routine LoseEffect();
+  // Lights every slot with `lit` one after another, turns them back to normal the same
+  // way, then holds for `holdSeconds`.
+  Routine Sweep(LetterState lit, float holdSeconds);
 };
 
 }  // namespace qb

@@ -214,17 +214,8 @@ void QuorbleManager::CreateSkip() {
   // A solved word belongs to the win sequence; an ended level is over.
   if (WordIsCompleted() || _levelEnded) return;
   _levelEnded = true;
-  if (_hammerEffectController) _hammerEffectController->ResetLookPoint();
-  BlockInput();
-  SetRandomBackground();
-  _puzzle.SetLockClickButtons(false);
-  if (particleManager) particleManager->Stop();
-  SetShown(_lettersUI, false);
-  SetShown(_bonuses, false);
-  if (_hammerEffectController) _hammerEffectController->IsStopped = false;
-  if (_endGameController) _endGameController->EndGame(false);
-  OnGameEnd.Raise(false);
-  if (windowsManager) windowsManager->OpenWindow(END_WINDOW);
+  StopPlay();
+  EndLevel(false);
 }
 
 void QuorbleManager::BlockInput() {
@@ -248,15 +239,14 @@ void QuorbleManager::StartLevelTransition() {
   if (windowsManager) windowsManager->OpenWindow(END_WINDOW);
 }
 
-Routine QuorbleManager::FinalResultAvailablePlayer() {
+void QuorbleManager::StopPlay() {
   if (_hammerEffectController) _hammerEffectController->ResetLookPoint();
   BlockInput();
-  if (_hammerEffectController) _hammerEffectController->IsStopped = false;
-  co_await WaitSeconds{WIN_DELAY_SECONDS};
-  if (SoundManager::Instance) SoundManager::Instance->Play(SoundType::Victoty, 0.0f);
-  if (_deform) _deform->PlayRevealEffect();
-  if (_inputFieldRenderController) _inputFieldRenderController->PlayWinEffect();
-  co_await WaitSeconds{WIN_SHOW_SECONDS};
+}
+
+// The end of a level, solved or skipped: the same steps in the same order, so the two
+// endings cannot drift apart; only the result differs.
+void QuorbleManager::EndLevel(bool solved) {
   SetRandomBackground();
   _puzzle.SetLockClickButtons(false);
   if (particleManager) particleManager->Stop();
@@ -264,9 +254,20 @@ Routine QuorbleManager::FinalResultAvailablePlayer() {
   SetShown(_bonuses, false);
   if (_hammerEffectController) _hammerEffectController->IsStopped = false;
   _levelEnded = true;
-  if (_endGameController) _endGameController->EndGame(true);
-  OnGameEnd.Raise(true);
+  if (_endGameController) _endGameController->EndGame(solved);
+  OnGameEnd.Raise(solved);
   StartLevelTransition();
+}
+
+Routine QuorbleManager::FinalResultAvailablePlayer() {
+  StopPlay();
+  if (_hammerEffectController) _hammerEffectController->IsStopped = false;
+  co_await WaitSeconds{WIN_DELAY_SECONDS};
+  if (SoundManager::Instance) SoundManager::Instance->Play(SoundType::Victoty, 0.0f);
+  if (_deform) _deform->PlayRevealEffect();
+  if (_inputFieldRenderController) _inputFieldRenderController->PlayWinEffect();
+  co_await WaitSeconds{WIN_SHOW_SECONDS};
+  EndLevel(true);
   co_await NextFrame{};
 }
 

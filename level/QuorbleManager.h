@@ -136,6 +136,9 @@ class QuorbleManager : public Component {
   void CreateNext();
   void SetRandomBackground();
   void StartLevelTransition();
+  // The first step of either ending: the hammer back to rest, input blocked.
+  void StopPlay();
+  void EndLevel(bool solved);
   void OnStartTap();
   void LevelStart();
   Routine FinalResultAvailablePlayer();
