@@ -3,6 +3,7 @@
 #include "ads/InterstitialAdsController.h"
 #include "ads/RewardedAdsControler.h"
 #include "level/ButtonTapTopPlay.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 

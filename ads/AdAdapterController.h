@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplate.h"
 
 namespace qb {
 

@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/IRenderer.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/EventSystem.h"
 #include "scene/GameContent.h"

@@ -10,6 +10,7 @@
 #include "deformation/BrushGrid.h"
 #include "deformation/DeformMath.h"
 #include "deformation/DeformWalk.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/mesh/MeshCollider.h"
 #include "platform/mesh/MeshFilter.h"

@@ -20,7 +20,7 @@
 #include "deformation/FalloffCurve.h"
 #include "deformation/MinMaxFloat.h"
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplate.h"
 #include "platform/math/Vec3.h"
 #include "platform/math/Vec4.h"
 #include "platform/mesh/Mesh.h"

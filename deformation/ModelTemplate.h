@@ -8,7 +8,7 @@
 
 #include "deformation/DeformBakeSO.h"
 #include "deformation/DeformTuning.h"
-#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplate.h"
 #include "platform/mesh/Material.h"
 
 namespace qb {

@@ -5,6 +5,7 @@
 #include "hammer/HammerEffectController.h"
 #include "hammer/HammerItem.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"

@@ -9,7 +9,7 @@
 
 #include "common/Event.h"
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplate.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec4.h"
 #include "platform/mesh/RaycastHit.h"

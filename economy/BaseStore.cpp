@@ -7,6 +7,7 @@
 #include "economy/StoreItemsCollection.h"
 #include "economy/StoreObjectItem.h"
 #include "level/GlobalData.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/Button.h"

@@ -9,7 +9,7 @@
 
 #include "common/Event.h"
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplate.h"
 
 namespace qb {
 

@@ -5,6 +5,7 @@
 
 #include "level/QuorbleManager.h"
 #include "level/TimedDestroy.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplate.h"
 #include "platform/math/Vec4.h"
 
 namespace qb {

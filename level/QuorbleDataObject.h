@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplate.h"
 
 namespace qb {
 

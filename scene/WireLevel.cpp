@@ -4,6 +4,7 @@
 #include "level/EndGameController.h"
 #include "level/QuorbleManager.h"
 #include "level/KeyboardTyping.h"
+#include "platform/core/Node.h"
 #include "scene/SceneBuild.h"
 
 namespace qb {

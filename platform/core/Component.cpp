@@ -21,7 +21,6 @@ bool Component::IsActiveAndEnabled() const { return _enabled && !_destroyed && _
 
 RoutineHandle Component::StartCoroutine(Routine routine) { return GetEngine().StartRoutine(this, std::move(routine)); }
 void Component::StopCoroutine(RoutineHandle handle) { GetEngine().StopRoutine(handle); }
-void Component::StopAllCoroutines() { GetEngine().StopRoutinesOf(this); }
 
 void Component::RegisterMethod(const std::string& name, std::function<void()> method) {
   GetEngine().RegisterMethod(this, name, std::move(method));

@@ -49,7 +49,6 @@ class Component {
   // Frame routines. Starting one runs it at once up to its first wait.
   RoutineHandle StartCoroutine(Routine routine);
   void StopCoroutine(RoutineHandle handle);
-  void StopAllCoroutines();
 
   // Delayed calls of a registered method by name.
   void RegisterMethod(const std::string& name, std::function<void()> method);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/IRenderer.h"
+
 namespace qb {
 
 namespace {
@@ -425,13 +427,6 @@ void Engine::CancelInvoke(Component* owner, const std::string& name) {
 
 bool Engine::IsInvoking(const Component* owner, const std::string& name) const {
   return std::any_of(_calls.begin(), _calls.end(), [&](const PendingCall& p) { return p.owner == owner && p.name == name; });
-}
-
-float Engine::InvokeDelay(const Component* owner, const std::string& name) const {
-  double best = -1.0;
-  for (const PendingCall& p : _calls)
-    if (p.owner == owner && p.name == name && (best < 0 || p.due < best)) best = p.due;
-  return best < 0 ? -1.0f : static_cast<float>(best - _time.timeExact);
 }
 
 void Engine::RunInvokes() {

@@ -25,18 +25,14 @@
 #include "platform/core/EngineModule.h"
 #include "platform/core/Input.h"
 #include "platform/core/Node.h"
+#include "platform/core/ObjectTemplate.h"
 #include "platform/core/Random.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
 
 namespace qb {
 
-// A recipe that builds a fresh node tree under the given root.
-struct ObjectTemplate {
-  std::string name;
-  std::function<void(Node& root)> build;
-  bool Valid() const { return static_cast<bool>(build); }
-};
+class IRenderer;
 
 class Engine {
  public:
@@ -124,8 +120,6 @@ class Engine {
   void Invoke(Component* owner, const std::string& name, float seconds);
   void CancelInvoke(Component* owner, const std::string& name);
   bool IsInvoking(const Component* owner, const std::string& name) const;
-  // Seconds from now until the earliest pending call of this method, or -1.
-  float InvokeDelay(const Component* owner, const std::string& name) const;
 
  private:
   friend class Node;

@@ -20,13 +20,4 @@ class EngineModule {
   virtual void OnQuit(Engine&) {}
 };
 
-// What a frame is drawn with. Headless runs have none, or an offscreen one.
-class IRenderer {
- public:
-  virtual ~IRenderer() = default;
-  virtual void RenderFrame(Engine& engine) = 0;
-  // Writes the last rendered frame as PNG; returns false with a reason in `error`.
-  virtual bool SaveScreenshot(const char* path, const char** error) = 0;
-};
-
 }  // namespace qb

@@ -115,22 +115,6 @@ Node& Node::CreateChild(std::string name) {
   return ref;
 }
 
-int Node::SiblingIndex() const {
-  const auto& siblings = _parent ? _parent->_children : _engine->_roots;
-  for (std::size_t i = 0; i < siblings.size(); ++i)
-    if (siblings[i].get() == this) return static_cast<int>(i);
-  return -1;
-}
-
-void Node::SetAsLastSibling() {
-  auto& siblings = _parent ? _parent->_children : _engine->_roots;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
-  if (it == siblings.end()) return;
-  std::unique_ptr<Node> self = std::move(*it);
-  siblings.erase(it);
-  siblings.push_back(std::move(self));
-}
-
 Vec3 Node::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
 void Node::SetPosition(const Vec3& world) { _localPosition = _parent ? _parent->InverseTransformPoint(world) : world; }

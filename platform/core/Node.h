@@ -50,8 +50,6 @@ class Node {
   void SetParent(Node* parent, bool worldPositionStays = true);
   // Creates a child node (live when this node is live).
   Node& CreateChild(std::string name);
-  int SiblingIndex() const;
-  void SetAsLastSibling();
 
   // --- transform ---
   Vec3 LocalPosition() const { return _localPosition; }

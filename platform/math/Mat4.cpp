@@ -47,17 +47,6 @@ Mat4 Mat4::Perspective(float fovYDeg, float aspect, float n, float f) {
   return r;
 }
 
-Mat4 Mat4::Orthographic(float l, float rt, float b, float t, float n, float f) {
-  Mat4 r;
-  r.At(0, 0) = 2.0f / (rt - l);
-  r.At(1, 1) = 2.0f / (t - b);
-  r.At(2, 2) = 2.0f / (f - n);
-  r.At(0, 3) = -(rt + l) / (rt - l);
-  r.At(1, 3) = -(t + b) / (t - b);
-  r.At(2, 3) = -(f + n) / (f - n);
-  return r;
-}
-
 Mat4 Mat4::operator*(const Mat4& o) const {
   Mat4 r;
   for (int c = 0; c < 4; ++c)

@@ -17,7 +17,6 @@ struct Mat4 {
   static Mat4 TRS(const Vec3& t, const Quat& r, const Vec3& s);
   // Left-handed perspective projection to GL clip space (camera looks down +z).
   static Mat4 Perspective(float fovYDeg, float aspect, float zNear, float zFar);
-  static Mat4 Orthographic(float left, float right, float bottom, float top, float zNear, float zFar);
 
   float& At(int row, int col) { return m[col * 4 + row]; }
   float At(int row, int col) const { return m[col * 4 + row]; }

@@ -5,6 +5,7 @@
 
 #include "deformation/BakeAssetFile.h"
 #include "deformation/DeformationControl.h"
+#include "platform/core/Engine.h"
 #include "platform/mesh/MeshRenderer.h"
 #include "scene/GameContent.h"
 #include "tests/services/ScratchDir.h"

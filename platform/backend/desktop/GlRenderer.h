@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/EngineModule.h"
+#include "platform/core/IRenderer.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FontAtlas.h"
 

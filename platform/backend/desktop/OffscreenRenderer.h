@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/EngineModule.h"
+#include "platform/core/IRenderer.h"
 
 namespace qb {
 
