@@ -23,7 +23,7 @@ stage() {
 }
 
 native() {
-  cmake -S . -B out/test -DCMAKE_BUILD_TYPE=Debug &&
+  cmake -S . -B out/test -DCMAKE_BUILD_TYPE=Debug -DQUORBLE_WERROR=ON &&
     cmake --build out/test -j"$jobs" &&
     ctest --test-dir out/test --output-on-failure -j"$jobs"
 }
