@@ -3,19 +3,18 @@
 // run without a network.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/reliability/GameProcess.h"
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;
 using qb::test::ReadBytes;
 using qb::test::ScratchDir;
-using qb::test::WriteBytes;
 
 namespace {
 
@@ -33,33 +32,36 @@ class Scenario : public ::testing::Test {
   GameRun first;
 
   // Runs the game on the data folder `device`, which later runs may use again.
-  GameRun Quorble(const std::string& script, const std::string& flags = "", const std::string& device = "") {
+  GameRun Quorble(const std::string& script, const std::vector<std::string>& flags = {}, const std::string& device = "") {
     static int runs = 0;
     const std::string name = "run" + std::to_string(++runs);
     const std::string data = dir / (device.empty() ? name : device);
     std::error_code ec;
     std::filesystem::remove(data + "/analytics.jsonl", ec);  // each run's own events
-    WriteBytes(dir / (name + ".txt"), script);
-    std::string command = std::string("'") + QB_QUORBLE + "' --headless --seed 7 --script '" + dir / (name + ".txt") +
-                          "' --data-dir '" + data + "' " + flags + " > '" + dir / (name + ".out") + "' 2> '" +
-                          dir / (name + ".err") + "'";
+    qb::test::GameLaunch launch;
+    launch.script = script;
+    launch.dataDir = data;
+    launch.contentDir = "";
+    launch.network = std::nullopt;
+    launch.extraArgs = flags;
+    launch.workDir = dir / (name + "-run");
+    const qb::test::GameResult run = qb::test::RunGame(launch);
     GameRun r;
-    int raw = std::system(command.c_str());
-    r.status = WEXITSTATUS(raw);
-    std::istringstream out(ReadBytes(dir / (name + ".out")));
+    r.status = run.status;
+    std::istringstream out(run.out);
     for (std::string line; std::getline(out, line);)
       if (!line.empty()) r.dumps.push_back(json::parse(line));
     std::istringstream events(ReadBytes(data + "/analytics.jsonl"));
     for (std::string line; std::getline(events, line);) r.analytics.push_back(json::parse(line));
     r.log = ReadBytes(data + "/debug.log");
-    r.errors = ReadBytes(dir / (name + ".err"));
+    r.errors = run.err;
     return r;
   }
 
   // A first launch on `device`: it gets the guide of a first game out of the way (it is
   // marked done at the first start tap), so later runs play the plain level. Returns a
   // wrong answer typed from the keys: the first level's word turned by one letter.
-  std::string FirstLaunch(const std::string& device, const std::string& flags = "") {
+  std::string FirstLaunch(const std::string& device, const std::vector<std::string>& flags = {}) {
     first = Quorble("frames 10\ndump\ntap start\nframes 2\nkill\n", flags, device);
     GameRun& probe = first;
     EXPECT_EQ(probe.status, 0) << probe.errors;
@@ -129,7 +131,7 @@ TEST_F(Scenario, WithAds_SkipPaysOnlyForAWatchedAdAndTheInterstitialWaitsForTheD
                   "frames 1\n"
                   "dump\n"            // 6: closed: the next level is built
                   "quit\n",
-                  "", "phone");
+                  {}, "phone");
   ASSERT_EQ(r.status, 0) << r.errors;
   ASSERT_EQ(r.dumps.size(), 7u);
   const std::vector<json>& d = r.dumps;
@@ -191,7 +193,7 @@ TEST_F(Scenario, WithAds_SkipPaysOnlyForAWatchedAdAndTheInterstitialWaitsForTheD
 }
 
 TEST_F(Scenario, WithoutANetwork_NoAdsNoAnalyticsAndTheGamePlaysOn) {
-  const std::string wrong = FirstLaunch("offline", "--network off");
+  const std::string wrong = FirstLaunch("offline", {"--network", "off"});
   EXPECT_TRUE(first.analytics.empty());
   ASSERT_FALSE(wrong.empty());
   GameRun r = Quorble("frames 10\n"
@@ -211,7 +213,7 @@ TEST_F(Scenario, WithoutANetwork_NoAdsNoAnalyticsAndTheGamePlaysOn) {
                   "dump\n"            // 2: no interstitial even after the delay
                   "tap ad-close\n"
                   "quit\n",
-                  "--network off", "offline");
+                  {"--network", "off"}, "offline");
   ASSERT_EQ(r.status, 0) << r.errors;
   ASSERT_EQ(r.dumps.size(), 3u);
   EXPECT_EQ(r.dumps[0]["ad_error_messages"], 2);
@@ -237,7 +239,7 @@ TEST_F(Scenario, NetworkLostMidRun_LaterEventsAreDropped) {
                   "tap continue\n"
                   "frames 2\n"
                   "quit\n",
-                  "", "flaky");
+                  {}, "flaky");
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(EventNames(r), (std::vector<std::string>{"level_start", "level_start"}))
       << "the win while offline is not reported, the next start is";

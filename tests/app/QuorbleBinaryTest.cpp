@@ -1,15 +1,14 @@
 // The quorble binary through its command line: the headless driver's exit statuses and
 // output, and how a start-up copes with a broken or unreachable preferences store.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/services/SqlitePrefs.h"
+#include "tests/reliability/GameProcess.h"
 #include "tests/services/ScratchDir.h"
 
 using qb::test::ReadBytes;
@@ -26,20 +25,24 @@ struct RunResult {
 
 enum class ScriptFrom { File, Stdin };
 
-// Runs quorble headless on `script` with the data folder `dataDir`.
+// Runs quorble headless on `script` with the data folder `dataDir`, on the game's own
+// defaults for everything else.
 RunResult RunQuorble(const ScratchDir& scratch, const std::string& script, const std::string& dataDir,
-                     const std::string& extraArgs = "", ScriptFrom from = ScriptFrom::File) {
-  const std::string scriptPath = scratch / "script.txt";
-  WriteBytes(scriptPath, script);
-  std::string scriptArgs =
-      from == ScriptFrom::File ? "--script '" + scriptPath + "'" : "--script - <'" + scriptPath + "'";
-  std::string cmd = std::string("'") + QB_QUORBLE_BINARY + "' --headless " + scriptArgs + " --data-dir '" + dataDir +
-                    "' " + extraArgs + " >'" + (scratch / "out.txt") + "' 2>'" + (scratch / "err.txt") + "'";
-  int raw = std::system(cmd.c_str());
+                     const std::vector<std::string>& extraArgs = {}, ScriptFrom from = ScriptFrom::File) {
+  qb::test::GameLaunch launch;
+  launch.script = script;
+  launch.dataDir = dataDir;
+  launch.contentDir = "";
+  launch.seed = std::nullopt;
+  launch.network = std::nullopt;
+  launch.extraArgs = extraArgs;
+  launch.scriptOnStdin = from == ScriptFrom::Stdin;
+  launch.workDir = scratch.Path();
+  qb::test::GameResult run = qb::test::RunGame(launch);
   RunResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = ReadBytes(scratch / "out.txt");
-  r.err = ReadBytes(scratch / "err.txt");
+  r.status = run.status;
+  r.out = run.out;
+  r.err = run.err;
   return r;
 }
 
@@ -55,7 +58,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(QuorbleBinary, FramesThenDump_PrintsTheFrameAndExitsZero) {
   ScratchDir scratch;
-  RunResult r = RunQuorble(scratch, "frames 3\ndump\nquit\n", scratch / "data", "", ScriptFrom::Stdin);
+  RunResult r = RunQuorble(scratch, "frames 3\ndump\nquit\n", scratch / "data", {}, ScriptFrom::Stdin);
   EXPECT_EQ(r.status, 0) << r.err;
   std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 1u) << r.out;
@@ -86,7 +89,7 @@ TEST(QuorbleBinary, ScriptErrors_ExitThreeNamingTheLineAndText) {
   }
   // The same from standard input, where the script has no file name of its own.
   ScratchDir scratch;
-  RunResult r = RunQuorble(scratch, "frames 3\nbogus\nquit\n", scratch / "data", "", ScriptFrom::Stdin);
+  RunResult r = RunQuorble(scratch, "frames 3\nbogus\nquit\n", scratch / "data", {}, ScriptFrom::Stdin);
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find(":2:"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("bogus"), std::string::npos) << r.err;
@@ -94,7 +97,7 @@ TEST(QuorbleBinary, ScriptErrors_ExitThreeNamingTheLineAndText) {
 
 TEST(QuorbleBinary, BadCommandLine_ExitsTwo) {
   ScratchDir scratch;
-  RunResult r = RunQuorble(scratch, "frames 1\n", scratch / "data", "--seed minus-one");
+  RunResult r = RunQuorble(scratch, "frames 1\n", scratch / "data", {"--seed", "minus-one"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("--seed"), std::string::npos) << r.err;
 }

@@ -3,21 +3,19 @@
 // back. Runs are seeded and start from a fresh data folder; runs that share a folder are
 // successive launches of one install.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/reliability/GameProcess.h"
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;
 using qb::test::ReadBytes;
 using qb::test::ScratchDir;
-using qb::test::WriteBytes;
 
 namespace {
 
@@ -28,16 +26,18 @@ struct Launch {
 };
 
 // One launch of the game on the install in `dir`; its debug log is read from there.
-Launch Play(const ScratchDir& dir, const std::string& script, const std::string& flags = "--network off") {
-  WriteBytes(dir / "script.txt", script);
-  const std::string cmd = std::string("'") + QB_QUORBLE_BINARY + "' --headless --seed 5 " + flags + " --script '" +
-                          (dir / "script.txt") + "' --data-dir '" + (dir / "data") + "' --content '" QB_SOURCE_DIR
-                          "/content' >'" + (dir / "out.txt") + "' 2>'" + (dir / "err.txt") + "'";
-  const int raw = std::system(cmd.c_str());
+Launch Play(const ScratchDir& dir, const std::string& script, bool network = false) {
+  qb::test::GameLaunch launch;
+  launch.script = script;
+  launch.dataDir = dir / "data";
+  launch.seed = 5;
+  launch.network = network;
+  launch.workDir = dir.Path();
+  const qb::test::GameResult run = qb::test::RunGame(launch);
   Launch r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.err = ReadBytes(dir / "err.txt");
-  std::istringstream out(ReadBytes(dir / "out.txt"));
+  r.status = run.status;
+  r.err = run.err;
+  std::istringstream out(run.out);
   for (std::string line; std::getline(out, line);)
     if (!line.empty() && line[0] == '{') r.dumps.push_back(json::parse(line));
   return r;
@@ -185,7 +185,7 @@ TEST(EconomyScenario, ThePurchaseDebitsThePriceUnlocksOneHammerAndSurvivesAKill)
 
 TEST(EconomyScenario, TappingAnOwnedHammerSelectsIt) {
   ScratchDir dir;
-  Launch reward = Play(dir, "ads fill\nframes 2\nwait 10\ntap store\nwait 1\ntap store-reward\nwait 10\ndump\nquit\n", "--network on");
+  Launch reward = Play(dir, "ads fill\nframes 2\nwait 10\ntap store\nwait 1\ntap store-reward\nwait 10\ndump\nquit\n", true);
   ASSERT_EQ(reward.status, 0) << reward.err;
   int bought = -1;
   for (int i = 1; i < 6; ++i)
@@ -238,7 +238,7 @@ TEST(EconomyScenario, TheSkipButtonAppearsAfterTheFirstWrongWordAndItsAdSkipsThe
   Launch r = Play(dir,
                   "ads fill\nframes 2\ntap start\nframes 2\ndump\ntap skip\ntype " + wrong +
                       "\ndump\nwait 2.2\ndump\nwait 10\ntap skip\nwait 10\ndump\n",
-                  "--network on");
+                  true);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.dumps.size(), 4u);
   EXPECT_EQ(r.dumps[0]["skip_button"], false);
@@ -259,7 +259,7 @@ TEST(EconomyScenario, BonusButtonsBuyUseAndEarnThroughAnAd) {
                   "tap lamp\ndump\n"   // used
                   "tap lamp\ndump\n"   // spent for this level
                   "tap bomb\nwait 10\ndump\n",  // no coins: a rewarded ad gives one, used at once
-                  "--network on");
+                  true);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.dumps.size(), 4u);
   EXPECT_EQ(r.dumps[0]["money"], 0);
@@ -276,7 +276,7 @@ TEST(EconomyScenario, BonusButtonsBuyUseAndEarnThroughAnAd) {
 
 TEST(EconomyScenario, TheStoreRewardAdPaysAndUnlocksWithoutMovingThePrice) {
   ScratchDir dir;
-  Launch r = Play(dir, "ads fill\nframes 2\nwait 10\ntap store\nwait 1\ntap store-reward\nwait 10\ndump\n", "--network on");
+  Launch r = Play(dir, "ads fill\nframes 2\nwait 10\ntap store\nwait 1\ntap store-reward\nwait 10\ndump\n", true);
   ASSERT_EQ(r.status, 0) << r.err;
   const json& d = r.dumps.at(0);
   EXPECT_EQ(d["money"], 90);

@@ -2,9 +2,7 @@
 // built game runs a script on virtual time and every `dump` line is read back. Each run
 // is seeded and has a data folder of its own; the level list is chosen per test.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -12,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/reliability/GameProcess.h"
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;
@@ -49,16 +48,18 @@ struct Game {
 
   // Runs a script against the same data folder each time, as launches of one install do.
   std::vector<json> Run(const std::string& script, int* status = nullptr) {
-    WriteBytes(scratch / "script.txt", script);
-    const std::string cmd = std::string("'") + QB_QUORBLE_BINARY + "' --headless --seed 7 --network off --script '" +
-                            (scratch / "script.txt") + "' --data-dir '" + (scratch / "data") + "' --content '" +
-                            content + "' >'" + (scratch / "out.txt") + "' 2>'" + (scratch / "err.txt") + "'";
-    const int raw = std::system(cmd.c_str());
-    const int code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    qb::test::GameLaunch launch;
+    launch.script = script;
+    launch.dataDir = scratch / "data";
+    launch.contentDir = content;
+    launch.seed = 7;
+    launch.workDir = scratch.Path();
+    const qb::test::GameResult run = qb::test::RunGame(launch);
+    const int code = run.status;
     if (status) *status = code;
-    EXPECT_EQ(code, 0) << ReadBytes(scratch / "err.txt");
+    EXPECT_EQ(code, 0) << run.err;
     std::vector<json> dumps;
-    std::istringstream out(ReadBytes(scratch / "out.txt"));
+    std::istringstream out(run.out);
     for (std::string line; std::getline(out, line);)
       if (!line.empty() && line[0] == '{') dumps.push_back(json::parse(line));
     return dumps;

@@ -40,9 +40,14 @@ inline const std::string BUILT_BAKES = std::string(QB_BINARY_DIR) + "/content/ba
 struct GameLaunch {
   std::string script;
   std::string dataDir;
+  // Empty, nullopt: the flag is left out and the game's own default holds.
   std::string contentDir = SHIPPED_CONTENT;
   std::optional<std::uint64_t> seed = 7;
-  bool network = false;
+  std::optional<bool> network = false;
+  // After the flags above, as given; a later flag of the same name wins.
+  std::vector<std::string> extraArgs;
+  // The script on standard input ("--script -") rather than named by its file.
+  bool scriptOnStdin = false;
   // Where the script and the captured output go; created if missing.
   std::string workDir;
   // A launch still running after this long is a hang.
@@ -73,6 +78,25 @@ struct GameResult {
   }
 };
 
+// The game's command line for a launch whose script is read from `scriptArg`.
+inline std::vector<std::string> GameArgs(const GameLaunch& launch, const std::string& scriptArg) {
+  std::vector<std::string> args{QB_QUORBLE_BINARY, "--headless", "--script", scriptArg, "--data-dir", launch.dataDir};
+  if (!launch.contentDir.empty()) {
+    args.push_back("--content");
+    args.push_back(launch.contentDir);
+  }
+  if (launch.network) {
+    args.push_back("--network");
+    args.push_back(*launch.network ? "on" : "off");
+  }
+  if (launch.seed) {
+    args.push_back("--seed");
+    args.push_back(std::to_string(*launch.seed));
+  }
+  args.insert(args.end(), launch.extraArgs.begin(), launch.extraArgs.end());
+  return args;
+}
+
 inline GameResult RunGame(const GameLaunch& launch) {
   std::filesystem::create_directories(launch.workDir);
   const std::string scriptPath = launch.workDir + "/script.txt";
@@ -80,19 +104,15 @@ inline GameResult RunGame(const GameLaunch& launch) {
   const std::string errPath = launch.workDir + "/err.txt";
   WriteBytes(scriptPath, launch.script);
 
-  std::vector<std::string> args{QB_QUORBLE_BINARY, "--headless", "--script", scriptPath, "--data-dir", launch.dataDir,
-                                "--content", launch.contentDir, "--network", launch.network ? "on" : "off"};
-  if (launch.seed) {
-    args.push_back("--seed");
-    args.push_back(std::to_string(*launch.seed));
-  }
+  std::vector<std::string> args = GameArgs(launch, launch.scriptOnStdin ? "-" : scriptPath);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, launch.scriptOnStdin ? scriptPath.c_str() : "/dev/null",
+                                   O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
@@ -155,12 +175,7 @@ class LiveGame {
     std::signal(SIGPIPE, SIG_IGN);  // a game that died is reported, not a reason to die here
     std::filesystem::create_directories(launch.workDir);
     _errPath = launch.workDir + "/err.txt";
-    std::vector<std::string> args{QB_QUORBLE_BINARY, "--headless", "--script", "-", "--data-dir", launch.dataDir,
-                                  "--content", launch.contentDir, "--network", launch.network ? "on" : "off"};
-    if (launch.seed) {
-      args.push_back("--seed");
-      args.push_back(std::to_string(*launch.seed));
-    }
+    std::vector<std::string> args = GameArgs(launch, "-");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

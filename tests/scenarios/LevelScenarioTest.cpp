@@ -2,9 +2,7 @@
 // virtual time and every `dump` line is read back. Each run is seeded and has a data
 // folder of its own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -13,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/reliability/GameProcess.h"
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;
@@ -32,12 +31,13 @@ struct GameRun {
 };
 
 int RunGame(const std::string& content, const ScratchDir& scratch, const std::string& script) {
-  WriteBytes(scratch / "script.txt", script);
-  const std::string cmd = std::string("'") + QB_QUORBLE_BINARY + "' --headless --seed 11 --network off --script '" +
-                          (scratch / "script.txt") + "' --data-dir '" + (scratch / "data") + "' --content '" + content +
-                          "' >'" + (scratch / "out.txt") + "' 2>'" + (scratch / "err.txt") + "'";
-  const int raw = std::system(cmd.c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  qb::test::GameLaunch launch;
+  launch.script = script;
+  launch.dataDir = scratch / "data";
+  launch.contentDir = content;
+  launch.seed = 11;
+  launch.workDir = scratch.Path();
+  return qb::test::RunGame(launch).status;
 }
 
 // Runs the game on `script`; with `levels` set, on a copy of the content folder whose
