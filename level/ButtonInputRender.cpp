@@ -3,13 +3,14 @@
 #include <string>
 
 #include "platform/core/Node.h"
+#include "platform/core/Require.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 
 namespace qb {
 
 void ButtonInputRender::SetBackground(const Sprite& sprite) {
-  if (!bttn) return;
+  QB_REQUIRE(bttn, "ButtonInputRender.bttn set by the scene builder");
   if (auto* image = bttn->GetComponent<Image>()) {
     image->sprite = sprite.name;
     image->color = sprite.color;
@@ -17,13 +18,14 @@ void ButtonInputRender::SetBackground(const Sprite& sprite) {
 }
 
 void ButtonInputRender::ShowValue() {
-  if (!text) return;
+  QB_REQUIRE(text, "ButtonInputRender.text set by the scene builder");
   text->SetEnabled(true);
   text->text = std::string(1, letter);
 }
 
 void ButtonInputRender::HideValue() {
-  if (text) text->SetEnabled(false);
+  QB_REQUIRE(text, "ButtonInputRender.text set by the scene builder");
+  text->SetEnabled(false);
   SetBackground(bttnNormal);
 }
 
@@ -34,24 +36,25 @@ void ButtonInputRender::SetCharValue(char value) {
 }
 
 void ButtonInputRender::SetCorrectState(LetterState state) {
+  QB_REQUIRE(text, "ButtonInputRender.text set by the scene builder");
   switch (state) {
     case LetterState::empty:
       return;
     case LetterState::normal:
       SetBackground(bttnNormal);
-      if (text) text->color = _defaultColor;
+      text->color = _defaultColor;
       return;
     case LetterState::correct:
       SetBackground(bttnCorrect);
-      if (text) text->color = _highlightedColor;
+      text->color = _highlightedColor;
       return;
     case LetterState::wrong:
       SetBackground(bttnWrong);
-      if (text) text->color = _highlightedColor;
+      text->color = _highlightedColor;
       return;
     case LetterState::frozen:
       SetBackground(bttnFrozen);
-      if (text) text->color = _frozenColor;
+      text->color = _frozenColor;
       return;
   }
 }

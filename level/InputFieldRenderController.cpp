@@ -4,15 +4,16 @@
 #include "level/ButtonLetter.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Node.h"
+#include "platform/core/Require.h"
 
 namespace qb {
 
 void InputFieldRenderController::UpdateView() {
-  if (!_manager) return;
+  QB_REQUIRE(_manager, "InputFieldRenderController._manager set by the scene builder");
   const int n = static_cast<int>(_manager->Current().Word().size());
   for (int i = 0; i < static_cast<int>(_inputLetters.size()); ++i) {
     ButtonInputRender* slot = _inputLetters[static_cast<std::size_t>(i)];
-    if (!slot) continue;
+    QB_REQUIRE(slot, "InputFieldRenderController._inputLetters entries set by the scene builder");
     slot->GetNode().SetActive(i < n);
     slot->HideValue();
   }
@@ -21,7 +22,7 @@ void InputFieldRenderController::UpdateView() {
   for (const WordLetter& l : placed) {
     if (l.Index() < 0 || l.Index() >= static_cast<int>(_inputLetters.size())) continue;
     ButtonInputRender* slot = _inputLetters[static_cast<std::size_t>(l.Index())];
-    if (!slot || !l.ButtonLetter()) continue;
+    if (!l.ButtonLetter()) continue;
     slot->SetCharValue(l.ButtonLetter()->Value());
     slot->SetCorrectState(l.IsFrozen() ? LetterState::frozen : LetterState::normal);
   }

@@ -7,17 +7,18 @@
 #include "level/QuorbleManager.h"
 #include "platform/core/Input.h"
 #include "platform/core/Node.h"
+#include "platform/core/Require.h"
 #include "platform/ui/Button.h"
 
 namespace qb {
 
 void KeyboardTyping::Update() {
-  if (!manager) return;
+  QB_REQUIRE(manager, "KeyboardTyping.manager set by the scene builder");
   Input& input = GetInput();
   for (char typed : input.TypedLetters()) {
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(typed)));
     for (ButtonLetter* key : manager->lettersButtons) {
-      if (!key || key->Value() != letter || !key->GetNode().ActiveInHierarchy() || !key->bttnCurrent) continue;
+      if (key->Value() != letter || !key->GetNode().ActiveInHierarchy() || !key->bttnCurrent) continue;
       key->bttnCurrent->Click();
       break;
     }

@@ -21,6 +21,7 @@
 #include "level/InputFieldRenderController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/Require.h"
 #include "platform/mesh/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -63,7 +64,23 @@ void QuorbleManager::SetCurrentLevelIndex(int value) {
 
 // ---------------------------------------------------------------- start-up
 
+// The level screen's parts come from the same builder part as this controller, so every
+// scene that holds one holds them; the other subsystems' collaborators stay optional
+// here, as scenes built for one subsystem leave the rest out.
+void QuorbleManager::RequireLevelScreen() const {
+  QB_REQUIRE(pointPivotObject, "QuorbleManager.pointPivotObject set by the scene builder");
+  QB_REQUIRE(buttonTapTopPlay, "QuorbleManager.buttonTapTopPlay set by the scene builder");
+  QB_REQUIRE(buttonTapTopPlay->GetComponent<ButtonTapTopPlay>(), "QuorbleManager.buttonTapTopPlay carries a ButtonTapTopPlay");
+  QB_REQUIRE(_inputFieldRenderController, "QuorbleManager._inputFieldRenderController set by the scene builder");
+  QB_REQUIRE(_endGameController, "QuorbleManager._endGameController set by the scene builder");
+  QB_REQUIRE(_lettersUI, "QuorbleManager._lettersUI set by the scene builder");
+  QB_REQUIRE(_menuUI, "QuorbleManager._menuUI set by the scene builder");
+  QB_REQUIRE(_bonuses, "QuorbleManager._bonuses set by the scene builder");
+  for (const ButtonLetter* key : lettersButtons) QB_REQUIRE(key, "QuorbleManager.lettersButtons entries set by the scene builder");
+}
+
 void QuorbleManager::Awake() {
+  RequireLevelScreen();
   // The order matters: analytics first, so that its level-start report is the first
   // handler of OnGameStart; the ad gate before our start-tap handler, so that its
   // interstitial clock sees the tap first.
@@ -77,7 +94,7 @@ void QuorbleManager::Awake() {
   }
   if (_hammerEffectController) _hammerEffectController->Init();
   if (_bonusesController) _bonusesController->RechargeBonuses();
-  if (_endGameController) _endGameController->Init();
+  _endGameController->Init();
   if (_levelView) _levelView->Init();
   if (_bombView) _bombView->Init();
   if (_lampView) _lampView->Init();
@@ -86,8 +103,7 @@ void QuorbleManager::Awake() {
   BlockInput();
   if (_hammerEffectController) _hammerEffectController->ResetLookPoint();
   if (_adAdapter) _adAdapter->Init();
-  if (buttonTapTopPlay)
-    if (auto* tap = buttonTapTopPlay->GetComponent<ButtonTapTopPlay>()) tap->OnTap.Subscribe([this] { OnStartTap(); });
+  buttonTapTopPlay->GetComponent<ButtonTapTopPlay>()->OnTap.Subscribe([this] { OnStartTap(); });
 }
 
 void QuorbleManager::Start() {
@@ -106,7 +122,7 @@ void QuorbleManager::Start() {
   actionButtonClick.Subscribe([this](int index) { ActionButtonClick(index); });
   SetShown(_lettersUI, false);
   SetShown(_bonuses, false);
-  if (buttonTapTopPlay) SetShown(&buttonTapTopPlay->GetNode(), true);
+  SetShown(&buttonTapTopPlay->GetNode(), true);
   LevelStart();
 }
 
@@ -119,7 +135,7 @@ void QuorbleManager::OnStartTap() {
 }
 
 void QuorbleManager::LevelStart() {
-  if (_endGameController) _endGameController->UpdateValues();
+  _endGameController->UpdateValues();
   OnGameStart.Raise();
 }
 
@@ -134,7 +150,7 @@ void QuorbleManager::Update() {
 }
 
 void QuorbleManager::FixedUpdate() {
-  if (!currentObject || !pointPivotObject) return;
+  if (!currentObject) return;
   pointPivotObject->Rotate({0.0f, pointSpeedRotation, 0.0f}, true);
 }
 
@@ -145,14 +161,11 @@ void QuorbleManager::Create(const QuorbleDataObject& obj) {
   if (currentObject) engine.Destroy(currentObject);
   // The win's reveal leaves the intact copy beside the level object under the pivot;
   // it goes with the level it belongs to, or every solved object would pile up.
-  if (pointPivotObject)
-    for (Node* child : pointPivotObject->Children())
-      if (child != currentObject) engine.Destroy(child);
+  for (Node* child : pointPivotObject->Children())
+    if (child != currentObject) engine.Destroy(child);
   currentObject = engine.Instantiate(obj.Model());
-  if (pointPivotObject) {
-    currentObject->SetPosition(pointPivotObject->Position());
-    currentObject->SetParent(pointPivotObject, true);
-  }
+  currentObject->SetPosition(pointPivotObject->Position());
+  currentObject->SetParent(pointPivotObject, true);
   _levelEnded = false;
   if (_deform) _deform->UpdateValues();
   CreateButtons(obj, false);
@@ -171,7 +184,7 @@ void QuorbleManager::CreateNext() {
   current = levels[static_cast<std::size_t>(currentLevelIndex())];
   if (_bonusesController) _bonusesController->RechargeBonuses();
   Create(current);
-  if (buttonTapTopPlay) SetShown(&buttonTapTopPlay->GetNode(), true);
+  SetShown(&buttonTapTopPlay->GetNode(), true);
   SetShown(_menuUI, true);
   LevelStart();
   _levelTransitionInitialized = false;
@@ -254,7 +267,7 @@ void QuorbleManager::EndLevel(bool solved) {
   SetShown(_bonuses, false);
   if (_hammerEffectController) _hammerEffectController->IsStopped = false;
   _levelEnded = true;
-  if (_endGameController) _endGameController->EndGame(solved);
+  _endGameController->EndGame(solved);
   OnGameEnd.Raise(solved);
   StartLevelTransition();
 }
@@ -265,7 +278,7 @@ Routine QuorbleManager::FinalResultAvailablePlayer() {
   co_await WaitSeconds{WIN_DELAY_SECONDS};
   if (SoundManager::Instance) SoundManager::Instance->Play(SoundType::Victoty, 0.0f);
   if (_deform) _deform->PlayRevealEffect();
-  if (_inputFieldRenderController) _inputFieldRenderController->PlayWinEffect();
+  _inputFieldRenderController->PlayWinEffect();
   co_await WaitSeconds{WIN_SHOW_SECONDS};
   EndLevel(true);
   co_await NextFrame{};
@@ -273,7 +286,7 @@ Routine QuorbleManager::FinalResultAvailablePlayer() {
 
 Routine QuorbleManager::FinalResultErrorPlayer() {
   if (SoundManager::Instance) SoundManager::Instance->Play(SoundType::Fail, 0.0f);
-  if (_inputFieldRenderController) _inputFieldRenderController->PlayLoseEffect();
+  _inputFieldRenderController->PlayLoseEffect();
   co_await WaitSeconds{LOSE_SECONDS};
   // Skipped meanwhile: the level is over, there is nothing to try again.
   if (_levelEnded) {
@@ -288,12 +301,10 @@ Routine QuorbleManager::FinalResultErrorPlayer() {
 
 void QuorbleManager::Vibrate(int milliseconds) { AndroidVibration::Vibrate(milliseconds); }
 
-void QuorbleManager::SetShown(Node* node, bool shown) {
-  if (node) node->SetActive(shown);
-}
+void QuorbleManager::SetShown(Node* node, bool shown) { node->SetActive(shown); }
 
 void QuorbleManager::RedrawAnswer() {
-  if (_inputFieldRenderController) _inputFieldRenderController->UpdateView();
+  _inputFieldRenderController->UpdateView();
 }
 
 // ---------------------------------------------------------------- word puzzle

@@ -132,6 +132,7 @@ class QuorbleManager : public Component {
   int currentLevelIndex();
   void SetCurrentLevelIndex(int value);
   PlayerPrefs& Prefs();
+  void RequireLevelScreen() const;
 
   void CreateNext();
   void SetRandomBackground();

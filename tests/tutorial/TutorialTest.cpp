@@ -10,9 +10,13 @@
 #include "hammer/PlayerCameraMovement.h"
 #include "hammer/TouchCollider.h"
 #include "level/ButtonLetter.h"
+#include "level/ButtonTapTopPlay.h"
+#include "level/EndGameController.h"
 #include "level/GlobalData.h"
+#include "level/InputFieldRenderController.h"
 #include "level/QuorbleManager.h"
 #include "platform/services/MemoryPrefs.h"
+#include "platform/ui/Button.h"
 #include "tutorial/TutorialController.h"
 
 using namespace qb;
@@ -60,6 +64,17 @@ struct TutorialStage : StrikeStage {
     manager->_cameraMovementController = camera;
     manager->_lettersUI = letters;
     manager->_bonuses = bonuses;
+    // The rest of the level screen the controller is built with; the guide does not use it.
+    manager->_menuUI = &e.CreateNode("menu");
+    Node& start = e.CreateNode("start");
+    manager->buttonTapTopPlay = &start.AddComponent<Button>();
+    start.AddComponent<ButtonTapTopPlay>();
+    auto& row = e.CreateNode("answerRow").AddComponent<InputFieldRenderController>();
+    row._manager = manager;
+    manager->_inputFieldRenderController = &row;
+    auto& result = e.CreateNode("result").AddComponent<EndGameController>();
+    result._manager = manager;
+    manager->_endGameController = &result;
     tutorial = &e.CreateNode("tutorial").AddComponent<TutorialController>();
     tutorial->_testDeform = strike;
     tutorial->_movingHandEffect = hand;
