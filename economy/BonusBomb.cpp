@@ -1,14 +1,19 @@
 #include "economy/BonusBomb.h"
 
 #include "level/QuorbleManager.h"
+#include "platform/core/Require.h"
 
 namespace qb {
 
 // While an answer is judged the hint could change nothing; the tap must cost nothing.
-bool BonusBomb::CanActivate() const { return !_manager || !_manager->LockClickButtons(); }
+bool BonusBomb::CanActivate() const {
+  QB_REQUIRE(_manager, "BonusBomb._manager set by the scene builder");
+  return !_manager->LockClickButtons();
+}
 
 void BonusBomb::Activate() {
-  if (_manager) _manager->ExplodeWrongLetters();
+  QB_REQUIRE(_manager, "BonusBomb._manager set by the scene builder");
+  _manager->ExplodeWrongLetters();
 }
 
 }  // namespace qb

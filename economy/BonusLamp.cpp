@@ -1,14 +1,19 @@
 #include "economy/BonusLamp.h"
 
 #include "level/QuorbleManager.h"
+#include "platform/core/Require.h"
 
 namespace qb {
 
 // While an answer is judged the hint could change nothing; the tap must cost nothing.
-bool BonusLamp::CanActivate() const { return !_manager || !_manager->LockClickButtons(); }
+bool BonusLamp::CanActivate() const {
+  QB_REQUIRE(_manager, "BonusLamp._manager set by the scene builder");
+  return !_manager->LockClickButtons();
+}
 
 void BonusLamp::Activate() {
-  if (_manager) _manager->FrozenRandomLetter();
+  QB_REQUIRE(_manager, "BonusLamp._manager set by the scene builder");
+  _manager->FrozenRandomLetter();
 }
 
 }  // namespace qb

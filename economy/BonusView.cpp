@@ -7,6 +7,7 @@
 #include "economy/BonusesController.h"
 #include "economy/Player.h"
 #include "platform/core/Node.h"
+#include "platform/core/Require.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 
@@ -20,7 +21,7 @@ Node* Badge(Text* count) { return count ? count->GetNode().Parent() : nullptr; }
 }  // namespace
 
 void BonusView::Init() {
-  if (!_bonusesController) return;
+  QB_REQUIRE(_bonusesController, "BonusView._bonusesController set by the scene builder");
   BaseBonus* bonus = _bonusesController->GetBonusByType(_bonusType);
   if (bonus) bonus->OnBonusStateChanged.Subscribe([this](BaseBonus* b) { UpdateView(b); });
   if (Player::Singletone)
@@ -36,7 +37,8 @@ void BonusView::OnDestroy() {
 }
 
 void BonusView::UpdateView(BaseBonus* bonus) {
-  if (!bonus || !_bonusesController) return;
+  QB_REQUIRE(_bonusesController, "BonusView._bonusesController set by the scene builder");
+  if (!bonus) return;
   const int count = bonus->Count();
   if (bonus->IsUsed() && _usesLimited) {
     _face = Face::Used;
@@ -56,7 +58,7 @@ void BonusView::UpdateView(BaseBonus* bonus) {
 }
 
 void BonusView::Click() {
-  if (!_bonusesController) return;
+  QB_REQUIRE(_bonusesController, "BonusView._bonusesController set by the scene builder");
   BaseBonus* bonus = _bonusesController->GetBonusByType(_bonusType);
   if (!bonus) return;
   if (bonus->IsUsed() && _usesLimited) return;
@@ -71,7 +73,7 @@ void BonusView::Click() {
 }
 
 void BonusView::GetBonusForReward() {
-  if (!_bonusesController) return;
+  QB_REQUIRE(_bonusesController, "BonusView._bonusesController set by the scene builder");
   _bonusesController->AddBonusCount(_bonusType, 1);
   _bonusesController->ActivateBonus(_bonusType);
 }

@@ -3,11 +3,13 @@
 #include "hammer/HammerEffectController.h"
 #include "platform/core/Input.h"
 #include "platform/core/Node.h"
+#include "platform/core/Require.h"
 
 namespace qb {
 
 void HammerRotator::Update() {
-  if (!_hammerController || _hammerController->IsBlocked) return;
+  QB_REQUIRE(_hammerController, "HammerRotator._hammerController set by the scene builder");
+  if (_hammerController->IsBlocked) return;
   const Input& in = GetInput();
   if (in.TouchCount() == 0) return;
   float dx = in.GetTouch(0).deltaPosition.x;

@@ -10,6 +10,7 @@
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/Require.h"
 #include "platform/services/PlayerPrefs.h"
 
 namespace qb {
@@ -74,7 +75,7 @@ Routine TutorialController::ShowTypeWordGuide() {
 }
 
 void TutorialController::StartNextStage() {
-  if (!_manager) return;
+  QB_REQUIRE(_manager, "TutorialController._manager set by the scene builder");
   _currentWaitingLetterButton = _manager->GetNextCorrectLetter();
   if (_currentWaitingLetterButton) _currentWaitingLetterButton->SetHighlight(true);
   if (!_followingWord) _manager->OnWordChanged.Subscribe([this] { CheckNext(); });
@@ -82,7 +83,8 @@ void TutorialController::StartNextStage() {
 }
 
 void TutorialController::CheckNext() {
-  if (!_isActivated || !_manager) return;
+  QB_REQUIRE(_manager, "TutorialController._manager set by the scene builder");
+  if (!_isActivated) return;
   if (_currentWaitingLetterButton) _currentWaitingLetterButton->SetHighlight(false);
   bool completed = false;
   if (!_manager->WordIsCorrect(completed)) return;  // no highlight until the word is right again
