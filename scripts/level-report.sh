@@ -37,9 +37,7 @@ fi
   echo "the overlaps are intersection over union of the object's silhouette with the intact"
   echo "model's, from the view the level opens with, over four poses a quarter turn apart."
   echo "The quick check in the test command is \`level-report --quick\` (one seed, the patient"
-  echo "player, stopping at 0.9). The half-restored overlap is a figure to read beside the"
-  echo "contact sheet, not a band: with half the vertices back in place the other half still"
-  echo "bulge, so the silhouette only starts to read as the object there."
+  echo "player, stopping at 0.9); it checks the same bands, the two overlaps among them."
   echo
   cat "$table"
   echo

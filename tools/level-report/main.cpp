@@ -37,10 +37,12 @@ constexpr double GUIDE_HALF_LATEST = 40.0;
 constexpr double NINE_LATEST = 300.0;
 constexpr double WORST_NINE_LATEST = 600.0;  // any player, any seed
 // Silhouette overlap with the intact model: a crumpled object must not give itself
-// away. (The half-restored overlap is printed for the contact sheet to be read beside:
-// half the vertices back in place still leaves the other half bulging, so that figure
-// rises little and is no test of its own.)
+// away, and with half its vertices back in place it must be there to be named. Read
+// beside the contact sheet, the objects that show what they are at half restored overlap
+// by 0.44 or more, and the ones that still read as a lump (a spiral stair or a fence
+// still bulging) by under 0.30.
 constexpr double CRUMPLED_IOU_MOST = 0.62;
+constexpr double HALF_IOU_LEAST = 0.40;
 constexpr double OUTSIDE_MOST = 0.03;  // of the silhouette outside the free band
 constexpr int BLOCK = 10;  // difficulty rises from one block of levels to the next
 
@@ -250,6 +252,9 @@ void Judge(const Options& o, LevelFigures& f) {
   const PlayResult& first = f.runs[o.players.front()].front();
   if (first.iouCrumpled > CRUMPLED_IOU_MOST)
     f.faults.push_back("crumpled overlap " + Fixed(first.iouCrumpled, 2) + ", over " + Fixed(CRUMPLED_IOU_MOST, 2));
+  // Not measured (no renderer, or half never reached, which the times above report).
+  if (first.iouHalf >= 0.0 && first.iouHalf < HALF_IOU_LEAST)
+    f.faults.push_back("half-restored overlap " + Fixed(first.iouHalf, 2) + ", under " + Fixed(HALF_IOU_LEAST, 2));
   if (first.outside > OUTSIDE_MOST)
     f.faults.push_back(Fixed(100.0 * first.outside, 0) + "% of the silhouette outside the free band");
   std::cerr << "level " << f.index + 1 << " " << f.word << ": patient 0.5 " << Seconds(f.half, o.cap) << " s, 0.9 " << Seconds(f.nine, o.cap)
@@ -437,7 +442,7 @@ int main(int argc, char** argv) {
   }
   md << "\nBands (patient median): 0.5 restored in " << HALF_EARLIEST << "-" << HALF_LATEST << " s (the guide, level 1, within "
      << GUIDE_HALF_LATEST << " s); 0.9 within " << NINE_LATEST << " s; no run past " << WORST_NINE_LATEST
-     << " s to 0.9; crumpled silhouette overlap at most " << CRUMPLED_IOU_MOST
+     << " s to 0.9; crumpled silhouette overlap at most " << CRUMPLED_IOU_MOST << ", half-restored at least " << Fixed(HALF_IOU_LEAST, 2)
      << "; at most " << Fixed(100.0 * OUTSIDE_MOST, 0) << "% of the silhouette outside the free band between the top bar and the answer row"
      << "; each block of " << BLOCK << " slower to 0.9 than the one before.\n";
 
