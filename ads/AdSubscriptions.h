@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/Event.h"
+#include "platform/core/Event.h"
 
 namespace qb {
 

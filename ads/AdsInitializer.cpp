@@ -2,8 +2,8 @@
 
 #include "ads/BannerController.h"
 #include "ads/InterstitialAdsController.h"
-#include "ads/ProjectMetaData.h"
 #include "ads/RewardedAdsControler.h"
+#include "common/ProjectMetaData.h"
 #include "platform/core/Services.h"
 #include "platform/services/AdNetwork.h"
 

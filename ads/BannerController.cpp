@@ -1,6 +1,6 @@
 #include "ads/BannerController.h"
 
-#include "ads/ProjectMetaData.h"
+#include "common/ProjectMetaData.h"
 #include "platform/core/Services.h"
 #include "platform/services/AdNetwork.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/ProjectMetaData.h"
 #include "analytics/MetricaManager.h"
+#include "common/ProjectMetaData.h"
 #include "platform/core/Services.h"
 #include "platform/services/AdNetwork.h"
 

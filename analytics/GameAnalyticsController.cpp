@@ -1,11 +1,11 @@
 #include "analytics/GameAnalyticsController.h"
 
 #include "analytics/LevelFinishEvent.h"
-#include "common/Saturating.h"
 #include "analytics/LevelStartEvent.h"
 #include "analytics/MetricaManager.h"
+#include "common/GlobalData.h"
+#include "common/Saturating.h"
 #include "level/EndGameController.h"
-#include "level/GlobalData.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"

@@ -1,12 +1,12 @@
 #include "analytics/MetricaManager.h"
 
-#include "ads/ProjectMetaData.h"
 #include "analytics/LevelFinishEvent.h"
 #include "analytics/LevelStartEvent.h"
 #include "analytics/RecordJson.h"
 #include "analytics/VideoAdStarted.h"
 #include "analytics/VideoAdsAvailable.h"
 #include "analytics/VideoAdsWatch.h"
+#include "common/ProjectMetaData.h"
 #include "platform/core/DebugLog.h"
 #include "platform/services/AnalyticsService.h"
 

@@ -3,10 +3,10 @@
 // taps on the ad on screen, and `ad_on_screen` and `ad_error_messages` in the dump.
 #include <nlohmann/json.hpp>
 
-#include "app/Driver.h"
 #include "ads/AdAdapterController.h"
-#include "ads/AdsTuning.h"
+#include "app/Driver.h"
 #include "app/Runtime.h"
+#include "common/AdsTuning.h"
 #include "platform/core/Node.h"
 #include "platform/services/LocalReachability.h"
 #include "platform/services/SimulatedAdNetwork.h"

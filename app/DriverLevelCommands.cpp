@@ -10,10 +10,10 @@
 
 #include "app/Driver.h"
 #include "app/Runtime.h"
+#include "common/GlobalData.h"
 #include "level/ButtonLetter.h"
 #include "level/ButtonTapTopPlay.h"
 #include "level/FieldInputRender.h"
-#include "level/GlobalData.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Node.h"
 #include "platform/services/PlayerPrefs.h"

@@ -14,12 +14,12 @@
 #include <span>
 #include <vector>
 
-#include "common/Event.h"
+#include "common/MinMaxFloat.h"
 #include "deformation/DeformBakeSO.h"
 #include "deformation/DeformType.h"
 #include "deformation/FalloffCurve.h"
-#include "deformation/MinMaxFloat.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/math/Vec3.h"
 #include "platform/math/Vec4.h"

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "common/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec4.h"

@@ -1,6 +1,6 @@
 #include "economy/BaseBonus.h"
 
-#include "level/GlobalData.h"
+#include "common/GlobalData.h"
 #include "platform/core/Services.h"
 #include "platform/services/PlayerPrefs.h"
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "common/Event.h"
-#include "economy/BonusType.h"
+#include "common/BonusType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace qb {
 

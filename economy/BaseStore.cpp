@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "common/GlobalData.h"
 #include "economy/BaseStoreDataItem.h"
 #include "economy/Player.h"
 #include "economy/StoreItemsCollection.h"
 #include "economy/StoreObjectItem.h"
-#include "level/GlobalData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/services/PlayerPrefs.h"

@@ -3,9 +3,9 @@
 // press uses, buys, or asks for the ad in that order.
 #pragma once
 
-#include "common/Event.h"
-#include "economy/BonusType.h"
+#include "common/BonusType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/Sprite.h"
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "common/Event.h"
-#include "economy/BonusType.h"
+#include "common/BonusType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace qb {
 

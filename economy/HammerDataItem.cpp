@@ -1,6 +1,6 @@
 #include "economy/HammerDataItem.h"
 
-#include "level/GlobalData.h"
+#include "common/GlobalData.h"
 
 namespace qb {
 

@@ -2,8 +2,8 @@
 // changer listens to OnHammerSelected, switches the model and saves the choice.
 #pragma once
 
-#include "common/Event.h"
 #include "economy/BaseStore.h"
+#include "platform/core/Event.h"
 
 namespace qb {
 

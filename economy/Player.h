@@ -8,9 +8,9 @@
 #include <mutex>
 #include <string>
 
-#include "common/Event.h"
 #include "economy/PlayerInfo.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace qb {
 

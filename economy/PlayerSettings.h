@@ -2,8 +2,8 @@
 // stored at every change, so a flip survives even an app that is killed right after.
 #pragma once
 
-#include "common/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace qb {
 

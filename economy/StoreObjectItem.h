@@ -2,8 +2,8 @@
 // grows a little while a finger is on it; a click is passed on to the store through OnTap.
 #pragma once
 
-#include "common/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace qb {

@@ -3,8 +3,8 @@
 // strike that lands, for whatever must follow the strikes themselves (the thud).
 #pragma once
 
-#include "common/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/math/Vec3.h"
 
 namespace qb {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/GlobalData.h"
+#include "common/GlobalData.h"
 #include "platform/core/Node.h"
 #include "platform/core/Services.h"
 

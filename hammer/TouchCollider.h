@@ -2,8 +2,8 @@
 // the tutorial's hand hides when the player touches it.
 #pragma once
 
-#include "common/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace qb {

@@ -2,10 +2,10 @@
 // label colour belong to each letter state.
 #pragma once
 
-#include "level/LetterState.h"
-#include "platform/ui/Sprite.h"
+#include "common/LetterState.h"
 #include "platform/core/Component.h"
 #include "platform/math/Vec4.h"
+#include "platform/ui/Sprite.h"
 
 namespace qb {
 

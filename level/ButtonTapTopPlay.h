@@ -2,8 +2,8 @@
 // whose handlers (the ad gate's clock, then the level controller) start the level.
 #pragma once
 
-#include "common/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace qb {
 

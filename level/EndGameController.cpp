@@ -1,10 +1,10 @@
 #include "level/EndGameController.h"
 
+#include "common/BonusType.h"
+#include "common/GlobalData.h"
 #include "common/Saturating.h"
 #include "deformation/TestDeform.h"
-#include "economy/BonusType.h"
 #include "economy/BonusesController.h"
-#include "level/GlobalData.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Services.h"
 #include "platform/services/PlayerPrefs.h"

@@ -6,6 +6,7 @@
 
 #include "ads/AdAdapterController.h"
 #include "analytics/GameAnalyticsController.h"
+#include "common/GlobalData.h"
 #include "deformation/TestDeform.h"
 #include "economy/BaseStoreDataItem.h"
 #include "economy/BonusView.h"
@@ -17,7 +18,6 @@
 #include "level/ButtonLetter.h"
 #include "level/ButtonTapTopPlay.h"
 #include "level/EndGameController.h"
-#include "level/GlobalData.h"
 #include "level/InputFieldRenderController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "common/Event.h"
 #include "level/QuorbleDataObject.h"
 #include "level/WordLetter.h"
 #include "level/WordPuzzle.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/mesh/Material.h"

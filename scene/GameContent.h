@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsTuning.h"
 #include "analytics/AnalyticsTuning.h"
+#include "common/AdsTuning.h"
 #include "deformation/DeformBakeSO.h"
 #include "deformation/DeformTuning.h"
 #include "economy/EconomyTuning.h"
@@ -19,8 +19,8 @@
 #include "level/QuorbleDataObject.h"
 #include "platform/mesh/Material.h"
 #include "scene/content/LevelTuning.h"
-#include "ui/UiTuning.h"
 #include "sound/Sound.h"
+#include "ui/UiTuning.h"
 
 namespace qb {
 

@@ -6,10 +6,10 @@
 
 #include <vector>
 
+#include "common/SoundType.h"
 #include "platform/anim/AnimationEventReceiver.h"
 #include "platform/core/Component.h"
 #include "sound/Sound.h"
-#include "sound/SoundType.h"
 
 namespace qb {
 

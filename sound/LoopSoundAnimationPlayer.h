@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "common/SoundType.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/Component.h"
-#include "sound/SoundType.h"
 
 namespace qb {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "common/SoundType.h"
 #include "platform/audio/AudioClip.h"
-#include "sound/SoundType.h"
 
 namespace qb {
 

@@ -8,9 +8,9 @@
 #include <map>
 #include <vector>
 
+#include "common/SoundType.h"
 #include "platform/core/Component.h"
 #include "sound/Sound.h"
-#include "sound/SoundType.h"
 
 namespace qb {
 

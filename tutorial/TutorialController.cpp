@@ -1,12 +1,12 @@
 #include "tutorial/TutorialController.h"
 
+#include "common/GlobalData.h"
 #include "deformation/DeformationControl.h"
 #include "deformation/TestDeform.h"
 #include "hammer/HammerEffectController.h"
 #include "hammer/PlayerCameraMovement.h"
 #include "hammer/TouchCollider.h"
 #include "level/ButtonLetter.h"
-#include "level/GlobalData.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/GlobalData.h"
+#include "common/GlobalData.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Services.h"
 #include "platform/ui/Graphic.h"

@@ -2,8 +2,8 @@
 // A click flips it and announces the new value; setting IsOn from code only redraws.
 #pragma once
 
-#include "common/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace qb {

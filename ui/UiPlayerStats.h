@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "common/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace qb {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/Event.h"
+#include "platform/core/Event.h"
 #include "ui/UiWindow.h"
 
 namespace qb {

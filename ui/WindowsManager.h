@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "ui/WindowObject.h"
 
 namespace qb {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "common/Event.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace qb {
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "common/Event.h"
+#include "platform/core/Event.h"
 
 namespace qb {
 

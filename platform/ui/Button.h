@@ -2,8 +2,8 @@
 // is interactable.
 #pragma once
 
-#include "common/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace qb {

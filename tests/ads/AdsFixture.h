@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ads/AdsTuning.h"
-#include "ads/ProjectMetaData.h"
 #include "analytics/MetricaManager.h"
+#include "common/AdsTuning.h"
+#include "common/ProjectMetaData.h"
 #include "platform/core/Engine.h"
 #include "platform/services/LocalReachability.h"
 #include "platform/services/MemoryPrefs.h"

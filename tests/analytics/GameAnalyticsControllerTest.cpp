@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "ads/ProjectMetaData.h"
 #include "analytics/GameAnalyticsController.h"
 #include "analytics/MetricaManager.h"
+#include "common/GlobalData.h"
+#include "common/ProjectMetaData.h"
 #include "deformation/TestDeform.h"
 #include "level/EndGameController.h"
-#include "level/GlobalData.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
 #include "platform/services/LocalReachability.h"

@@ -1,10 +1,10 @@
 // The one sending point: the network test, the log line, and which events flush at once.
 #include <gtest/gtest.h>
 
-#include "ads/ProjectMetaData.h"
 #include "analytics/LevelFinishEvent.h"
 #include "analytics/LevelStartEvent.h"
 #include "analytics/MetricaManager.h"
+#include "common/ProjectMetaData.h"
 #include "platform/core/DebugLog.h"
 #include "platform/services/LocalReachability.h"
 #include "tests/analytics/RecordingAnalytics.h"

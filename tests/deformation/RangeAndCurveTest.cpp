@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "common/MinMaxFloat.h"
+#include "common/MinMaxInt.h"
 #include "deformation/FalloffCurve.h"
-#include "deformation/MinMaxFloat.h"
-#include "deformation/MinMaxInt.h"
 #include "platform/core/Random.h"
 
 using namespace qb;

@@ -3,11 +3,11 @@
 #include <memory>
 #include <set>
 
+#include "common/GlobalData.h"
 #include "economy/HammerDataItem.h"
 #include "economy/HammerStoreObject.h"
 #include "economy/HammersStore.h"
 #include "economy/StoreItemsCollection.h"
-#include "level/GlobalData.h"
 #include "tests/economy/EconomyFixture.h"
 #include "ui/ActivatableButton.h"
 

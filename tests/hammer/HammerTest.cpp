@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "common/GlobalData.h"
 #include "economy/HammerDataItem.h"
 #include "economy/HammersStore.h"
 #include "hammer/HammerEffectController.h"
 #include "hammer/HammerItem.h"
 #include "hammer/HammerRotator.h"
 #include "hammer/HammerSkinChanger.h"
-#include "level/GlobalData.h"
 #include "platform/core/Engine.h"
 #include "platform/services/MemoryPrefs.h"
 

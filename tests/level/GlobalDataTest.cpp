@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "level/GlobalData.h"
+#include "common/GlobalData.h"
 #include "platform/services/MemoryPrefs.h"
 #include "platform/services/SqlitePrefs.h"
 #include "tests/services/ScratchDir.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "level/GlobalData.h"
+#include "common/GlobalData.h"
 #include "platform/core/Input.h"
 #include "tests/level/LevelFixture.h"
 

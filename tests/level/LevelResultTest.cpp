@@ -3,7 +3,7 @@
 // payment and the pass counter over the list.
 #include <gtest/gtest.h>
 
-#include "level/GlobalData.h"
+#include "common/GlobalData.h"
 #include "tests/level/LevelFixture.h"
 
 using namespace qb;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/Event.h"
+#include "platform/core/Event.h"
 
 using qb::Event;
 

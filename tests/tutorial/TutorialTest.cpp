@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "../hammer/StrikeFixture.h"
+#include "common/GlobalData.h"
 #include "hammer/PlayerCameraMovement.h"
 #include "hammer/TouchCollider.h"
 #include "level/ButtonLetter.h"
 #include "level/ButtonTapTopPlay.h"
 #include "level/EndGameController.h"
-#include "level/GlobalData.h"
 #include "level/InputFieldRenderController.h"
 #include "level/QuorbleManager.h"
 #include "platform/services/MemoryPrefs.h"

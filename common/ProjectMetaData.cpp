@@ -1,4 +1,4 @@
-#include "ads/ProjectMetaData.h"
+#include "common/ProjectMetaData.h"
 
 #include "platform/services/Reachability.h"
 

@@ -1,7 +1,7 @@
 // The int range record's constructors.
-#include "deformation/MinMaxInt.h"
+#include "common/MinMaxInt.h"
 
-#include "deformation/NewGuidHash.h"
+#include "common/NewGuidHash.h"
 
 namespace qb {
 

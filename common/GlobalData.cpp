@@ -1,4 +1,4 @@
-#include "level/GlobalData.h"
+#include "common/GlobalData.h"
 
 #include "platform/services/PlayerPrefs.h"
 

@@ -1,7 +1,7 @@
 // The deviance range's setters, in the order the design gives them.
-#include "deformation/MinMaxFloat.h"
+#include "common/MinMaxFloat.h"
 
-#include "deformation/NewGuidHash.h"
+#include "common/NewGuidHash.h"
 #include "platform/core/Random.h"
 #include "platform/math/MathF.h"
 

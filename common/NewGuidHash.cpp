@@ -1,6 +1,6 @@
 // A version-4 GUID from the system's entropy source, formatted and hashed (FNV-1a).
 // No engine generator is used, so making a range record never shifts the game's draws.
-#include "deformation/NewGuidHash.h"
+#include "common/NewGuidHash.h"
 
 #include <cstdio>
 #include <random>

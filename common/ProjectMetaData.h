@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ads/AdsTuning.h"
+#include "common/AdsTuning.h"
 
 namespace qb {
 
