@@ -2,7 +2,6 @@
 
 #include "ads/InterstitialAdsController.h"
 #include "ads/RewardedAdsControler.h"
-#include "level/ButtonTapTopPlay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
@@ -20,7 +19,7 @@ void AdAdapterController::Init() {
     Log("[ADS] The ad gate has no start button: interstitials count from the application's start");
     return;
   }
-  _buttonToPlay->OnTap.Subscribe([this] {
+  _buttonToPlay->Subscribe([this] {
     if (_firstGameForPlayer) {
       _firstGameForPlayer = false;
       _startTime = GetTime().timeExact;

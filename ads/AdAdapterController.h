@@ -8,11 +8,10 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/ObjectTemplate.h"
 
 namespace qb {
-
-class ButtonTapTopPlay;
 
 class AdAdapterController : public Component {
  public:
@@ -21,7 +20,8 @@ class AdAdapterController : public Component {
 
   // Authored.
   ObjectTemplate _adErrorPrefab;
-  ButtonTapTopPlay* _buttonToPlay = nullptr;
+  // The start button's tap, handed in by the scene builder.
+  Event<>* _buttonToPlay = nullptr;
   float _startAdDelaySeconds = 90.0f;
 
   // Called once by the level controller while the scene is created.

@@ -9,15 +9,15 @@
 
 namespace qb {
 
-class QuorbleManager;
-class EndGameController;
+class LevelFlow;
+class LevelResult;
 class PlayerPrefs;
 
 class GameAnalyticsController : public Component {
  public:
   // Authored.
-  QuorbleManager* _manager = nullptr;
-  EndGameController* _endGameController = nullptr;
+  LevelFlow* _manager = nullptr;
+  LevelResult* _endGameController = nullptr;
 
   // Called first of all by the level controller, so that the level-start report is the
   // first handler of OnGameStart.

@@ -1,6 +1,6 @@
 #include "economy/BonusBomb.h"
 
-#include "level/QuorbleManager.h"
+#include "common/LevelFlow.h"
 #include "platform/core/Require.h"
 
 namespace qb {

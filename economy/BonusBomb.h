@@ -5,11 +5,11 @@
 
 namespace qb {
 
-class QuorbleManager;
+class LevelFlow;
 
 class BonusBomb : public BaseBonus {
  public:
-  QuorbleManager* _manager = nullptr;  // authored
+  LevelFlow* _manager = nullptr;  // authored
   void Activate() override;
   bool CanActivate() const override;
 };

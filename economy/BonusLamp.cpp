@@ -1,6 +1,6 @@
 #include "economy/BonusLamp.h"
 
-#include "level/QuorbleManager.h"
+#include "common/LevelFlow.h"
 #include "platform/core/Require.h"
 
 namespace qb {

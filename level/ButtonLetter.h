@@ -2,6 +2,7 @@
 // level controller which key it was (by its index in the keyboard).
 #pragma once
 
+#include "common/Highlightable.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/math/Vec4.h"
@@ -12,7 +13,7 @@ class QuorbleManager;
 class Text;
 class Button;
 
-class ButtonLetter : public Component {
+class ButtonLetter : public Component, public Highlightable {
  public:
   Text* bttnText = nullptr;
   Button* bttnCurrent = nullptr;
@@ -30,7 +31,7 @@ class ButtonLetter : public Component {
   bool IsHighlighted() const { return _highlighted; }
 
   void Create(QuorbleManager* controller, char letter, int keyIndex);
-  void SetHighlight(bool IsHighlight);
+  void SetHighlight(bool IsHighlight) override;
   void PlayExplosionEffect();
 
   // How long an explosion copy stays before it is removed.

@@ -5,6 +5,7 @@
 // the bonus counts.
 #pragma once
 
+#include "common/LevelResult.h"
 #include "platform/core/Component.h"
 
 namespace qb {
@@ -14,7 +15,7 @@ class BonusesController;
 class TestDeform;
 class PlayerPrefs;
 
-class EndGameController : public Component {
+class EndGameController : public Component, public LevelResult {
  public:
   static constexpr const char* PREFS_START_BONUS_ADDED = "StartBonusAdded";
   static constexpr int SKIP_MONEY = 10;
@@ -25,11 +26,11 @@ class EndGameController : public Component {
   BonusesController* _bonuses = nullptr;
   TestDeform* _deformController = nullptr;
 
-  int VictoryMoney() const { return _victoryMoney; }
+  int VictoryMoney() const override { return _victoryMoney; }
   int RetriesCount() const { return _retriesCount; }
-  int BombsAdded() const { return _bombsAdded; }
-  int LampsAdded() const { return _lampsAdded; }
-  float RestoreProgress() const { return _restoreProgress; }
+  int BombsAdded() const override { return _bombsAdded; }
+  int LampsAdded() const override { return _lampsAdded; }
+  float RestoreProgress() const override { return _restoreProgress; }
   int Multiplier() const { return _multiplier; }
 
   void Init();

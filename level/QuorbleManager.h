@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/LevelFlow.h"
+#include "level/ButtonLetter.h"
 #include "level/QuorbleDataObject.h"
 #include "level/WordLetter.h"
 #include "level/WordPuzzle.h"
@@ -23,7 +25,6 @@ class Node;
 class Button;
 class MeshRenderer;
 class PlayerPrefs;
-class ButtonLetter;
 class WindowsManager;
 class ParticleManager;
 class Player;
@@ -42,7 +43,7 @@ class LevelView;
 class BonusView;
 class SkipButtonView;
 
-class QuorbleManager : public Component {
+class QuorbleManager : public Component, public LevelFlow {
  public:
   static constexpr const char* CHARS_UPREGISTR = WordPuzzle::CHARS_UPREGISTR;
   static constexpr const char* END_WINDOW = "endgame";
@@ -65,12 +66,8 @@ class QuorbleManager : public Component {
   int vibrationFail = 50;
   std::vector<ButtonLetter*> lettersButtons;
 
-  // --- events ---
-  Event<> OnGameStart;
-  Event<bool> OnGameEnd;
-  Event<> OnRetry;
+  // --- events (besides the level flow's) ---
   Event<int> actionButtonClick;
-  Event<> OnWordChanged;
 
   // --- collaborators (authored references) ---
   Player* _playerData = nullptr;
@@ -92,7 +89,6 @@ class QuorbleManager : public Component {
   Node* _lettersUI = nullptr;
   Node* _menuUI = nullptr;
   Node* _bonuses = nullptr;
-  Event<> OnLevelIndexChanged;
 
   // --- engine callbacks ---
   void Awake() override;
@@ -103,8 +99,8 @@ class QuorbleManager : public Component {
   // --- level flow ---
   void Create(const QuorbleDataObject& obj);
   void CreateRetry(const QuorbleDataObject& obj);
-  void CreateSkip();
-  void ContinueLevel();
+  void CreateSkip() override;
+  void ContinueLevel() override;
   void BlockInput();
   void UnlockInput();
 
@@ -113,19 +109,19 @@ class QuorbleManager : public Component {
   Node* CurrentObject() const { return currentObject; }
   std::vector<WordLetter> WordLetters() const;
   bool WordIsCompleted() const { return _puzzle.WordIsCompleted(); }
-  bool LockClickButtons() const { return _puzzle.LockClickButtons(); }
+  bool LockClickButtons() const override { return _puzzle.LockClickButtons(); }
 
   // --- word puzzle ---
   void ResetAllLetters();
   int GetNextInputIndex() const;
   void TryResetLastLetter();
   ButtonLetter* GetLetterByChar(const std::string& c) const;
-  bool WordIsCorrect(bool& IsCompleted) const;
+  bool WordIsCorrect(bool& IsCompleted) const override;
 
   // --- hints ---
-  void FrozenRandomLetter();
-  void ExplodeWrongLetters();
-  ButtonLetter* GetNextCorrectLetter() const;
+  void FrozenRandomLetter() override;
+  void ExplodeWrongLetters() override;
+  ButtonLetter* GetNextCorrectLetter() const override;
 
  private:
   int NextLevelIndex();

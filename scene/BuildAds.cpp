@@ -8,6 +8,7 @@
 #include "ads/InterstitialAdsController.h"
 #include "ads/RewardedAdsControler.h"
 #include "common/ProjectMetaData.h"
+#include "level/ButtonTapTopPlay.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -46,7 +47,8 @@ void BuildAds(SceneBuild& b) {
   auto& gate = ads.CreateChild("AdAdapter").AddComponent<AdAdapterController>();
   gate._startAdDelaySeconds = tuning.startAdDelaySeconds;
   gate._adErrorPrefab = AdErrorMessage(tuning.adErrorMessage);
-  gate._buttonToPlay = b.refs.startButton;  // the level screen is built first
+  // The level screen is built first.
+  gate._buttonToPlay = b.refs.startButton ? &b.refs.startButton->OnTap : nullptr;
 
   auto& initializer = ads.CreateChild("AdsInitializer").AddComponent<AdsInitializer>();
   initializer._rewardedAds = &rewarded;

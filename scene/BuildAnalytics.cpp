@@ -2,6 +2,8 @@
 // analytics service that every event goes to.
 #include "analytics/GameAnalyticsController.h"
 #include "analytics/MetricaManager.h"
+#include "level/EndGameController.h"
+#include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
 #include "scene/SceneBuild.h"
 

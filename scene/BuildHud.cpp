@@ -10,6 +10,7 @@
 #include "economy/BonusLamp.h"
 #include "economy/BonusView.h"
 #include "economy/BonusesController.h"
+#include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"

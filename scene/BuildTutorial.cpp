@@ -3,6 +3,7 @@
 // references. Both hints start hidden; the controller shows them. On a landscape canvas
 // they follow the object into its area beside the column of keys.
 #include "hammer/TouchCollider.h"
+#include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"

@@ -11,6 +11,7 @@
 #include "economy/HammersStore.h"
 #include "economy/ItemsStore.h"
 #include "economy/MoneyRewardBehaviour.h"
+#include "level/EndGameController.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleSystem.h"

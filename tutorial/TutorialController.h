@@ -11,10 +11,10 @@ namespace qb {
 
 class Node;
 class TestDeform;
-class QuorbleManager;
+class LevelFlow;
 class HammerEffectController;
 class PlayerCameraMovement;
-class ButtonLetter;
+class Highlightable;
 
 class TutorialController : public Component {
  public:
@@ -28,7 +28,7 @@ class TutorialController : public Component {
   Node* _typeWordGuide = nullptr;
   Node* _bonuses = nullptr;
   float _restoreProgress = 0.5f;
-  QuorbleManager* _manager = nullptr;
+  LevelFlow* _manager = nullptr;
   HammerEffectController* _hammerEffectController = nullptr;
   PlayerCameraMovement* _cameraMovementController = nullptr;
 
@@ -39,7 +39,7 @@ class TutorialController : public Component {
 
   bool IsActivated() const { return _isActivated; }
   int Stage() const { return stage; }
-  ButtonLetter* CurrentWaitingLetterButton() const { return _currentWaitingLetterButton; }
+  Highlightable* CurrentWaitingLetterButton() const { return _currentWaitingLetterButton; }
 
  private:
   Routine ShowHandGuide();
@@ -50,7 +50,7 @@ class TutorialController : public Component {
 
   bool _isActivated = false;
   int stage = 0;
-  ButtonLetter* _currentWaitingLetterButton = nullptr;
+  Highlightable* _currentWaitingLetterButton = nullptr;
   bool _followingWord = false;
 };
 

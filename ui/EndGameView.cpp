@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "common/LevelFlow.h"
+#include "common/LevelResult.h"
 #include "economy/Player.h"
-#include "level/EndGameController.h"
-#include "level/QuorbleManager.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"

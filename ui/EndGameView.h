@@ -8,8 +8,8 @@
 
 namespace qb {
 
-class EndGameController;
-class QuorbleManager;
+class LevelResult;
+class LevelFlow;
 class Node;
 class Text;
 class Button;
@@ -20,8 +20,8 @@ class EndGameView : public UiWindow {
   static constexpr float GIFTS_DELAY = 0.7f;
 
   // Authored.
-  EndGameController* _endGameController = nullptr;
-  QuorbleManager* _manager = nullptr;
+  LevelResult* _endGameController = nullptr;
+  LevelFlow* _manager = nullptr;
   Node* _window = nullptr;
   Text* _moneyCount = nullptr;
   Text* _bombAdded = nullptr;

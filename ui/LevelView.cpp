@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/GlobalData.h"
-#include "level/QuorbleManager.h"
+#include "common/LevelFlow.h"
 #include "platform/core/Services.h"
 #include "platform/ui/Graphic.h"
 

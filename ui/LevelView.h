@@ -6,13 +6,13 @@
 namespace qb {
 
 class Text;
-class QuorbleManager;
+class LevelFlow;
 
 class LevelView : public Component {
  public:
   // Authored.
   Text* _levelText = nullptr;
-  QuorbleManager* _manager = nullptr;
+  LevelFlow* _manager = nullptr;
 
   void Init();
   void UpdateView();

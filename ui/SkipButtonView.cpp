@@ -1,7 +1,7 @@
 #include "ui/SkipButtonView.h"
 
 #include "ads/AdAdapterController.h"
-#include "level/QuorbleManager.h"
+#include "common/LevelFlow.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 

@@ -6,14 +6,14 @@
 
 namespace qb {
 
-class QuorbleManager;
+class LevelFlow;
 class AdAdapterController;
 class Button;
 
 class SkipButtonView : public Component {
  public:
   // Authored.
-  QuorbleManager* _manager = nullptr;
+  LevelFlow* _manager = nullptr;
   AdAdapterController* _adAdapter = nullptr;
   Button* _skipButton = nullptr;
 

@@ -37,7 +37,7 @@ struct Gate : AdsFixture {
     rewarded = &ads.CreateChild("Rewarded").AddComponent<RewardedAdsControler>();
     interstitial = &ads.CreateChild("Interstitial").AddComponent<InterstitialAdsController>();
     gate = &ads.CreateChild("Gate").AddComponent<AdAdapterController>();
-    gate->_buttonToPlay = button;
+    gate->_buttonToPlay = &button->OnTap;
     gate->_adErrorPrefab = ObjectTemplate{"AdError", [](Node& root) { root.SetLocalPosition({5, 6, 7}); }};
     gate->Init();
     rewarded->Init();

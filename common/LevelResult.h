@@ -1,0 +1,19 @@
+// What the end window and the analytics read of a finished level: the coins won, the
+// gifts added and how much of the object was restored. The level's result keeper is
+// the one implementation, handed in by the scene builder.
+#pragma once
+
+namespace qb {
+
+class LevelResult {
+ public:
+  virtual int VictoryMoney() const = 0;
+  virtual int BombsAdded() const = 0;
+  virtual int LampsAdded() const = 0;
+  virtual float RestoreProgress() const = 0;
+
+ protected:
+  ~LevelResult() = default;
+};
+
+}  // namespace qb
