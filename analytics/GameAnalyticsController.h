@@ -30,7 +30,7 @@ class GameAnalyticsController : public Component {
   void StartLevel();
   void SendLevelStartEvent();
   void SendLevelFinishEvent(bool IsWin);
-  PlayerPrefs* Prefs() const;
+  PlayerPrefs& Prefs() const;
 
   int level_num = 0;
   std::string level_name;

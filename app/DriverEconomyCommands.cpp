@@ -17,7 +17,7 @@
 #include "economy/Player.h"
 #include "economy/PlayerSettings.h"
 #include "platform/core/Node.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/core/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "ui/ActivatableButton.h"

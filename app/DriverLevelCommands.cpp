@@ -16,7 +16,7 @@
 #include "level/FieldInputRender.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Node.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/core/PlayerPrefs.h"
 #include "ui/WindowsManager.h"
 
 namespace qb {

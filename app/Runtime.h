@@ -10,7 +10,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/IRenderer.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/core/PlayerPrefs.h"
 #include "platform/ui/EventSystem.h"
 #include "scene/GameContent.h"
 #include "scene/GameScene.h"

@@ -1,6 +1,6 @@
 #include "common/GlobalData.h"
 
-#include "platform/services/PlayerPrefs.h"
+#include "platform/core/PlayerPrefs.h"
 
 namespace qb {
 

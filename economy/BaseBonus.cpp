@@ -2,17 +2,16 @@
 
 #include "common/GlobalData.h"
 #include "platform/core/Services.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/core/PlayerPrefs.h"
 
 namespace qb {
 
 int BaseBonus::Count() const {
-  PlayerPrefs* prefs = GetServices().prefs;
-  return prefs ? GlobalData::ReadCreating(*prefs, CountKey()) : 0;
+  return GlobalData::ReadCreating(*GetServices().prefs, CountKey());
 }
 
 void BaseBonus::SetCount(int value) {
-  if (PlayerPrefs* prefs = GetServices().prefs) prefs->SetInt(CountKey(), value);
+  GetServices().prefs->SetInt(CountKey(), value);
   OnBonusStateChanged.Raise(this);
 }
 

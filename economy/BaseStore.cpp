@@ -9,7 +9,7 @@
 #include "economy/StoreObjectItem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/core/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "ui/ActivatableButton.h"
@@ -53,12 +53,11 @@ void BaseStore::OnDestroy() {
 }
 
 int BaseStore::CurrentPriceIndex() const {
-  PlayerPrefs* prefs = GetServices().prefs;
-  return prefs ? GlobalData::ReadCreating(*prefs, PriceIndexKey()) : 0;
+  return GlobalData::ReadCreating(*GetServices().prefs, PriceIndexKey());
 }
 
 void BaseStore::SetCurrentPriceIndex(int index) {
-  if (PlayerPrefs* prefs = GetServices().prefs) prefs->SetInt(PriceIndexKey(), index);
+  GetServices().prefs->SetInt(PriceIndexKey(), index);
 }
 
 // A stored position outside the list (a shorter collection after an update, a hand-edited

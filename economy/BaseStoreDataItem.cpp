@@ -1,6 +1,6 @@
 #include "economy/BaseStoreDataItem.h"
 
-#include "platform/services/PlayerPrefs.h"
+#include "platform/core/PlayerPrefs.h"
 
 namespace qb {
 

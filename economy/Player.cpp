@@ -4,7 +4,7 @@
 #include "platform/core/WritableFile.h"
 
 #include "platform/core/Engine.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/core/PlayerPrefs.h"
 
 namespace qb {
 
@@ -32,7 +32,7 @@ Player::~Player() {
   if (Singletone == this) Singletone = nullptr;
 }
 
-PlayerPrefs* Player::Prefs() const { return GetServices().prefs; }
+PlayerPrefs& Player::Prefs() const { return *GetServices().prefs; }
 
 void Player::Init() {
   {
@@ -52,15 +52,13 @@ void Player::Init() {
 }
 
 void Player::CheckPlayerPrefs() {
-  PlayerPrefs* prefs = Prefs();
-  const std::string storedName = prefs ? prefs->GetString(PREFS_PLAYER_NAME, "") : std::string();
+  PlayerPrefs& prefs = Prefs();
+  const std::string storedName = prefs.GetString(PREFS_PLAYER_NAME, "");
   if (IsBlank(storedName)) {
     player.playerName = DEFAUL_PLAYER_NAME;
     player.playerMoney = DEFAUL_PLAYER_MONEY;
-    if (prefs) {
-      prefs->SetString(PREFS_PLAYER_NAME, player.playerName);
-      prefs->SetInt(PREFS_PLAYER_MONEY, player.playerMoney);
-    }
+    prefs.SetString(PREFS_PLAYER_NAME, player.playerName);
+    prefs.SetInt(PREFS_PLAYER_MONEY, player.playerMoney);
     Log(WalletLine("NEW", player));
   } else {
     PlayerPrefsLoad();
@@ -69,23 +67,20 @@ void Player::CheckPlayerPrefs() {
 }
 
 void Player::PlayerPrefsLoad() {
-  PlayerPrefs* prefs = Prefs();
-  if (!prefs) return;
-  player.playerName = prefs->GetString(PREFS_PLAYER_NAME, "");
-  player.playerMoney = prefs->GetInt(PREFS_PLAYER_MONEY, 0);
+  PlayerPrefs& prefs = Prefs();
+  player.playerName = prefs.GetString(PREFS_PLAYER_NAME, "");
+  player.playerMoney = prefs.GetInt(PREFS_PLAYER_MONEY, 0);
   Log(WalletLine("LOAD", player));
 }
 
 void Player::PlayerPrefsSave() {
-  if (PlayerPrefs* prefs = Prefs()) {
-    prefs->SetString(PREFS_PLAYER_NAME, player.playerName);
-    prefs->SetInt(PREFS_PLAYER_MONEY, player.playerMoney);
-  }
+  Prefs().SetString(PREFS_PLAYER_NAME, player.playerName);
+  Prefs().SetInt(PREFS_PLAYER_MONEY, player.playerMoney);
   Log(WalletLine("SAVE", player));
 }
 
 void Player::StoreMoney() {
-  if (PlayerPrefs* prefs = Prefs()) prefs->SetInt(PREFS_PLAYER_MONEY, player.playerMoney);
+  Prefs().SetInt(PREFS_PLAYER_MONEY, player.playerMoney);
 }
 
 void Player::CreateActionDelegats() {

@@ -64,7 +64,7 @@ class Player : public Component {
   // notification keeps every coin earned or spent.
   void StoreMoney();
   void AnnounceData();
-  PlayerPrefs* Prefs() const;
+  PlayerPrefs& Prefs() const;
 
   PlayerInfo player;
   bool _registered = false;

@@ -9,19 +9,15 @@
 namespace qb {
 
 void HammerSkinChanger::Awake() {
-  PlayerPrefs* prefs = GetServices().prefs;
-  SetSkin(prefs ? GlobalData::CurrentSkin(*prefs) : 0);
+  SetSkin(GlobalData::CurrentSkin(*GetServices().prefs));
 }
 
 void HammerSkinChanger::SetSkin(int id) {
   for (Node* skin : _skins)
     if (skin) skin->SetActive(false);
-  PlayerPrefs* prefs = GetServices().prefs;
-  int current = id;
-  if (prefs) {
-    GlobalData::SetCurrentSkin(*prefs, id);
-    current = GlobalData::CurrentSkin(*prefs);
-  }
+  PlayerPrefs& prefs = *GetServices().prefs;
+  GlobalData::SetCurrentSkin(prefs, id);
+  const int current = GlobalData::CurrentSkin(prefs);
   // A store item with a skin index we do not have: leave every skin hidden rather than
   // fail, and say so, since the saved choice now names a missing skin.
   if (current < 0 || current >= static_cast<int>(_skins.size()) || !_skins[static_cast<std::size_t>(current)]) {

@@ -7,11 +7,11 @@
 #include "economy/BonusesController.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Services.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/core/PlayerPrefs.h"
 
 namespace qb {
 
-PlayerPrefs* EndGameController::Prefs() const { return GetServices().prefs; }
+PlayerPrefs& EndGameController::Prefs() const { return *GetServices().prefs; }
 
 void EndGameController::Init() {
   _bonusType = true;
@@ -33,11 +33,11 @@ void EndGameController::EndGame(bool) {
   // Both callers pass what the controller says; the controller is the one truth.
   const bool solved = _manager && _manager->WordIsCompleted();
   const bool bonusUsed = _bonuses && _bonuses->BonusesIsSed();
-  PlayerPrefs* prefs = Prefs();
+  PlayerPrefs& prefs = Prefs();
 
   bool startBonus = false;
-  if (prefs && prefs->GetInt(PREFS_START_BONUS_ADDED, 0) != 1) {
-    prefs->SetInt(PREFS_START_BONUS_ADDED, 1);
+  if (prefs.GetInt(PREFS_START_BONUS_ADDED, 0) != 1) {
+    prefs.SetInt(PREFS_START_BONUS_ADDED, 1);
     if (_bonuses) {
       _bonuses->AddBonusCount(BonusType::Bomb, 1);
       _bonuses->AddBonusCount(BonusType::Lamp, 1);
@@ -64,10 +64,10 @@ void EndGameController::EndGame(bool) {
 
   _victoryMoney = solved ? (_manager ? _manager->Current().VictoryMoney() : 0) * _multiplier : SKIP_MONEY;
 
-  if (prefs && _manager) {
-    const int ended = GlobalData::CurrentLevelIndex(*prefs);
+  if (_manager) {
+    const int ended = GlobalData::CurrentLevelIndex(prefs);
     if (ended >= _manager->LevelsCount() - 1)
-      GlobalData::SetGlobalLevelsLoopCount(*prefs, SaturatingAdd(GlobalData::GlobalLevelsLoopCount(*prefs), 1));
+      GlobalData::SetGlobalLevelsLoopCount(prefs, SaturatingAdd(GlobalData::GlobalLevelsLoopCount(prefs), 1));
   }
 }
 

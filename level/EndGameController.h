@@ -38,7 +38,7 @@ class EndGameController : public Component, public LevelResult {
   void EndGame(bool _isFinished);
 
  private:
-  PlayerPrefs* Prefs() const;
+  PlayerPrefs& Prefs() const;
 
   int _victoryMoney = 0;
   int _retriesCount = 0;

@@ -50,10 +50,7 @@ std::string Repeat(const std::string& s, int n) {
 
 // ---------------------------------------------------------------- saved level index
 
-PlayerPrefs& QuorbleManager::Prefs() {
-  PlayerPrefs* prefs = GetServices().prefs;
-  return prefs ? *prefs : _fallbackPrefs;
-}
+PlayerPrefs& QuorbleManager::Prefs() { return *GetServices().prefs; }
 
 int QuorbleManager::currentLevelIndex() { return GlobalData::CurrentLevelIndex(Prefs()); }
 

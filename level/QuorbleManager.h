@@ -17,7 +17,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/mesh/Material.h"
-#include "platform/services/MemoryPrefs.h"
 
 namespace qb {
 
@@ -181,9 +180,6 @@ class QuorbleManager : public Component, public LevelFlow {
   Keys _keys{*this};
   // The answer, the lock while it is judged and whether the word was spelled right.
   WordPuzzle _puzzle{_keys, [this](const std::string& line) { Log(line); }};
-  // Stands in for the preferences store when the platform offers none, so the level
-  // index still reads back what was written.
-  MemoryPrefs _fallbackPrefs;
 };
 
 }  // namespace qb

@@ -10,22 +10,17 @@
 #include "hammer/TouchCollider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/PlayerPrefs.h"
 #include "platform/core/Require.h"
-#include "platform/services/PlayerPrefs.h"
 
 namespace qb {
 
 void TutorialController::Init() {
-  PlayerPrefs* prefs = GetServices().prefs;
-  if (!prefs) {
-    // Without a store the guide could not be marked done and would return every level.
-    Log("[Tutorial] No preferences store: the guide is not shown");
-    return;
-  }
-  if (GlobalData::TutorialCompleted(*prefs)) return;
+  PlayerPrefs& prefs = *GetServices().prefs;
+  if (GlobalData::TutorialCompleted(prefs)) return;
   ActivateTutorial();
   // Stored at once, so quitting mid-guide does not bring it back.
-  GlobalData::SetTutorialCompleted(*prefs, true);
+  GlobalData::SetTutorialCompleted(prefs, true);
   DeformationControl* deform = _testDeform ? _testDeform->Deform() : nullptr;
   if (deform) deform->onRestore.Subscribe([this](float progress) { OnPointRestore(progress); });
 }

@@ -15,8 +15,7 @@ void LevelView::Init() {
 }
 
 void LevelView::UpdateView() {
-  PlayerPrefs* prefs = GetServices().prefs;
-  const int index = prefs ? GlobalData::CurrentLevelIndex(*prefs) : 0;
+  const int index = GlobalData::CurrentLevelIndex(*GetServices().prefs);
   if (_levelText) _levelText->text = "LEVEL " + std::to_string(index + 1);
 }
 

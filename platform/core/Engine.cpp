@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/core/IRenderer.h"
+#include "platform/core/MemoryPrefs.h"
 
 namespace qb {
 
@@ -13,7 +14,7 @@ namespace {
 constexpr double TIME_SLACK = 1e-6;
 }  // namespace
 
-Engine::Engine() = default;
+Engine::Engine() : _memoryPrefs(std::make_unique<MemoryPrefs>()) { _services.prefs = _memoryPrefs.get(); }
 
 Engine::~Engine() {
   // Coroutine frames may point into components: end them before the nodes go.

@@ -33,6 +33,7 @@
 namespace qb {
 
 class IRenderer;
+class PlayerPrefs;
 
 class Engine {
  public:
@@ -99,6 +100,8 @@ class Engine {
   SystemRandom NewSystemRandom() { return SystemRandom(_seeds.NextSeed()); }
   // Seeds both generators for an exactly repeatable run.
   void Seed(std::uint64_t seed);
+  // Never without a preferences store: an in-memory one until the app sets its own, so
+  // no component needs a fallback of its own.
   Services& GetServices() { return _services; }
   void AddModule(EngineModule* module) { _modules.push_back(module); }
   void RemoveModule(EngineModule* module);
@@ -145,6 +148,7 @@ class Engine {
   DebugLog _log;
   Random _random;
   SeedSource _seeds;
+  std::unique_ptr<PlayerPrefs> _memoryPrefs;
   Services _services;
   std::vector<EngineModule*> _modules;
   IRenderer* _renderer = nullptr;

@@ -1,6 +1,8 @@
 // The platform services a game component may reach, as plain pointers the app sets at
 // start-up (each points at a headless, desktop or web implementation). A null pointer
 // means the service is absent on this platform; callers treat that as "unavailable".
+// The preferences store is the exception: the engine starts with an in-memory one, so
+// `prefs` is never null.
 #pragma once
 
 namespace qb {

@@ -33,8 +33,8 @@
 #include <variant>
 
 #include "platform/core/EngineModule.h"
-#include "platform/services/PlayerPrefs.h"
-#include "platform/services/PrefsValues.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/PrefsValues.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

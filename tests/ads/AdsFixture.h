@@ -9,7 +9,7 @@
 #include "common/ProjectMetaData.h"
 #include "platform/core/Engine.h"
 #include "platform/services/LocalReachability.h"
-#include "platform/services/MemoryPrefs.h"
+#include "platform/core/MemoryPrefs.h"
 #include "tests/ads/FakeAdNetwork.h"
 #include "tests/analytics/RecordingAnalytics.h"
 

@@ -13,7 +13,7 @@
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
 #include "platform/services/LocalReachability.h"
-#include "platform/services/MemoryPrefs.h"
+#include "platform/core/MemoryPrefs.h"
 #include "tests/analytics/RecordingAnalytics.h"
 
 using namespace qb;

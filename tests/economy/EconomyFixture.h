@@ -11,7 +11,7 @@
 #include "economy/PlayerSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Services.h"
-#include "platform/services/MemoryPrefs.h"
+#include "platform/core/MemoryPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"

@@ -13,7 +13,7 @@
 #include "hammer/HammerRotator.h"
 #include "hammer/HammerSkinChanger.h"
 #include "platform/core/Engine.h"
-#include "platform/services/MemoryPrefs.h"
+#include "platform/core/MemoryPrefs.h"
 
 using namespace qb;
 

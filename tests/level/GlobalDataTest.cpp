@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/GlobalData.h"
-#include "platform/services/MemoryPrefs.h"
+#include "platform/core/MemoryPrefs.h"
 #include "platform/services/SqlitePrefs.h"
 #include "tests/services/ScratchDir.h"
 

@@ -21,7 +21,7 @@
 #include "level/InputFieldRenderController.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
-#include "platform/services/MemoryPrefs.h"
+#include "platform/core/MemoryPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"

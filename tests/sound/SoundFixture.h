@@ -12,7 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/VirtualAudioDevice.h"
 #include "platform/core/Engine.h"
-#include "platform/services/MemoryPrefs.h"
+#include "platform/core/MemoryPrefs.h"
 #include "platform/services/VibrationRecorder.h"
 #include "sound/SoundManager.h"
 

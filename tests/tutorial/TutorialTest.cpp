@@ -15,7 +15,7 @@
 #include "level/EndGameController.h"
 #include "level/InputFieldRenderController.h"
 #include "level/QuorbleManager.h"
-#include "platform/services/MemoryPrefs.h"
+#include "platform/core/MemoryPrefs.h"
 #include "platform/ui/Button.h"
 #include "tutorial/TutorialController.h"
 

@@ -10,7 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Services.h"
 #include "platform/services/BrowserHeadless.h"
-#include "platform/services/MemoryPrefs.h"
+#include "platform/core/MemoryPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"

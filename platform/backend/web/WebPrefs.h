@@ -28,8 +28,8 @@
 #include <variant>
 
 #include "platform/core/EngineModule.h"
-#include "platform/services/PlayerPrefs.h"
-#include "platform/services/PrefsValues.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/PrefsValues.h"
 
 namespace qb {
 

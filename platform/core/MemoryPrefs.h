@@ -1,11 +1,11 @@
-// A preferences store held in memory only: for unit tests and for runs that must not
-// touch the disk.
+// A preferences store held in memory only: the engine's store until the app sets its
+// own, and the store of unit tests and of runs that must not touch the disk.
 #pragma once
 
 #include <string>
 
-#include "platform/services/PlayerPrefs.h"
-#include "platform/services/PrefsValues.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/PrefsValues.h"
 
 namespace qb {
 
