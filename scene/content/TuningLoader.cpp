@@ -1,5 +1,5 @@
 // Reads content/tuning.json: one object with a section per subsystem. Each section is
-// parsed by its owner (scene/content/*Tuning.cpp), so the file's layout stays theirs.
+// parsed by its owner (scene/content/*TuningReader.cpp), so the file's layout stays theirs.
 
 #include <string_view>
 #include <vector>
