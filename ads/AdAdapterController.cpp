@@ -34,7 +34,7 @@ bool AdAdapterController::CanShowReward() {
 
 void AdAdapterController::TryShowRewardAd(std::function<void()> OnSuccess, const std::string& reason,
                                           std::function<void()> OnFailed) {
-  auto failure = [this, OnFailed] {
+  auto failure = [this, OnFailed = std::move(OnFailed)] {
     ShowAdErrorMessage();
     if (OnFailed) OnFailed();
   };

@@ -1,6 +1,7 @@
 #include "app/Driver.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -37,7 +38,7 @@ bool ParseCount(const std::string& word, int& out) {
   if (word.empty() || word.size() > 9) return false;
   for (char c : word)
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  out = std::atoi(word.c_str());
+  std::from_chars(word.data(), word.data() + word.size(), out);
   return true;
 }
 

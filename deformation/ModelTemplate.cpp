@@ -17,7 +17,7 @@ bool HasColors(const std::shared_ptr<const DeformBakeSO>& bake) {
 }  // namespace
 
 ObjectTemplate MakeIntactModelTemplate(const std::string& name, std::shared_ptr<const DeformBakeSO> bake, const Material& material) {
-  return ObjectTemplate{name, [name, bake, material](Node& root) {
+  return ObjectTemplate{name, [name, bake = std::move(bake), material](Node& root) {
                           root.SetName(name);
                           auto& filter = root.AddComponent<MeshFilter>();
                           if (bake) filter.mesh = bake->Mesh();
@@ -30,7 +30,7 @@ ObjectTemplate MakeIntactModelTemplate(const std::string& name, std::shared_ptr<
 ObjectTemplate MakeModelTemplate(const std::string& name, std::shared_ptr<const DeformBakeSO> bake, const DeformTuning& tuning,
                                  const Material& material) {
   ObjectTemplate intact = MakeIntactModelTemplate(name + " (intact)", bake, material);
-  return ObjectTemplate{name, [name, bake, tuning, material, intact](Node& root) {
+  return ObjectTemplate{name, [name, bake = std::move(bake), tuning, material, intact](Node& root) {
                           root.SetName(name);
                           root.AddComponent<MeshFilter>();
                           auto& renderer = root.AddComponent<MeshRenderer>();

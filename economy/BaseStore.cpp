@@ -43,7 +43,7 @@ void BaseStore::Init() {
   }
   std::sort(_itemsPrices.begin(), _itemsPrices.end());
   if (Player::Singletone)
-    _walletHandle = Player::Singletone->ActionPlayerDataUpdate.Subscribe([this](int, std::string) { UpdateBuyButtonView(); });
+    _walletHandle = Player::Singletone->ActionPlayerDataUpdate.Subscribe([this](int, const std::string&) { UpdateBuyButtonView(); });
   UpdateBuyButtonView();
 }
 

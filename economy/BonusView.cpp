@@ -26,7 +26,7 @@ void BonusView::Init() {
   if (bonus) bonus->OnBonusStateChanged.Subscribe([this](BaseBonus* b) { UpdateView(b); });
   if (Player::Singletone)
     _walletHandle = Player::Singletone->ActionPlayerDataUpdate.Subscribe(
-        [this](int, std::string) { UpdateView(_bonusesController->GetBonusByType(_bonusType)); });
+        [this](int, const std::string&) { UpdateView(_bonusesController->GetBonusByType(_bonusType)); });
   if (_btn) _btn->onClick.Subscribe([this] { Click(); });
   UpdateView(bonus);
 }

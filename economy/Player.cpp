@@ -86,7 +86,7 @@ void Player::StoreMoney() {
 void Player::CreateActionDelegats() {
   ActionPlayerAddMoney.Subscribe([this](int money) { ActionPlayerGiveMoney(money); });
   ActionPlayerDeleteMoney.Subscribe([this](int money) { ActionPlayerUseMoney(money); });
-  ActionPlayerEditName.Subscribe([this](std::string name) { ActionPlayerName(name); });
+  ActionPlayerEditName.Subscribe([this](const std::string& name) { ActionPlayerName(name); });
 }
 
 void Player::ActionPlayerGiveMoney(int money) {

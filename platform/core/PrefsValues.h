@@ -83,7 +83,7 @@ std::string ReadPrefsStringReporting(const PrefsMap& values, const std::map<std:
   auto it = values.find(key);
   if (it != values.end()) {
     if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
-    const std::string text = std::to_string(std::get<int>(it->second));
+    std::string text = std::to_string(std::get<int>(it->second));
     report(key, "the int " + text + " where text is expected", "'" + text + "'");
     return text;
   }

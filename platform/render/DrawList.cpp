@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -209,7 +210,7 @@ std::uint64_t DrawListFingerprint(const DrawList& list) {
   f.Value(list.meshes.size());
   for (const MeshDraw& m : list.meshes) {
     f.Value(m.world);
-    f.Value(m.mesh.get());
+    f.Value(reinterpret_cast<std::uintptr_t>(m.mesh.get()));  // the mesh by identity; its version says what changed
     f.Value(m.meshVersion);
     f.Value(m.material != nullptr);
     if (m.material) {
