@@ -10,7 +10,7 @@ PACKAGES=(
   libsqlite3-dev libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick jq
   emscripten
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-tidy clang-format
   woff2 fonts-dejavu-core
   chromium chromium-driver
 )

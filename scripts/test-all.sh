@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test three ways: a normal debug
-# build, the same under AddressSanitizer + UndefinedBehaviorSanitizer, and the engine
+# build with warnings as errors (then the tidy checks on the game folders), the same
+# under AddressSanitizer + UndefinedBehaviorSanitizer, and the engine
 # core compiled with emscripten and run under node; the fuzz targets briefly; then the whole game built for the
 # browser and played in headless Chromium, where chromium is installed. Every stage runs
 # even when an earlier one failed; the exit status says whether all passed.
@@ -54,6 +55,16 @@ sanitized() {
     ctest --test-dir out/asan --output-on-failure -j"$jobs"
 }
 
+# The fault-finding checks of .clang-tidy on the game folders, where the code changes
+# most, over the debug build's compile database (about 180 CPU-seconds; the whole tree,
+# scripts/tidy.sh out/test, takes about 500).
+tidy_game() {
+  JOBS=$jobs bash scripts/tidy.sh out/test ads analytics economy hammer level sound tutorial ui
+}
+
+# The layout check (scripts/format.sh --check), on once the tree is laid out by it.
+QUORBLE_FORMAT_CHECK=${QUORBLE_FORMAT_CHECK:-0}
+
 # The libFuzzer targets (tests/fuzz), built with clang: each replays its seeds and then
 # a fixed number of mutations from a fixed seed. A longer hunt: scripts/fuzz.sh SECONDS.
 fuzz_brief() {
@@ -84,6 +95,10 @@ if ! bash scripts/setup-deps.sh; then
   exit 1
 fi
 stage "native tests" native
+stage "tidy checks" tidy_game
+if [ "$QUORBLE_FORMAT_CHECK" = 1 ]; then
+  stage "layout" bash scripts/format.sh --check
+fi
 stage "sanitizer tests" sanitized
 stage "fuzz targets" fuzz_brief
 stage "web core tests" web_core
