@@ -1,7 +1,8 @@
 // The level controller, hub of the game scene: wires every subsystem at start-up in a
-// fixed order, builds each level (its object, the letter keys, the answer row), runs
-// the word puzzle and the hints, plays the win, lose and skip sequences and moves on to
-// the next level. The other subsystems follow the level through its events.
+// fixed order, builds each level (its object, the letter keys, the answer row), hands
+// taps and hints to the word puzzle (WordPuzzle) and plays the scene around it, plays
+// the win, lose and skip sequences and moves on to the next level. The other
+// subsystems follow the level through its events.
 #pragma once
 
 #include <string>
