@@ -52,7 +52,8 @@ bool WordPuzzle::TakesTap(int key) const {
 int WordPuzzle::GetNextInputIndex() const {
   const int n = static_cast<int>(_word.size());
   for (int slot = 0; slot < n; ++slot) {
-    const bool taken = std::any_of(_wordLetters.begin(), _wordLetters.end(), [slot](const PlacedLetter& l) { return l.slot == slot; });
+    const bool taken =
+        std::any_of(_wordLetters.begin(), _wordLetters.end(), [slot](const PlacedLetter& l) { return l.slot == slot; });
     if (!taken) return slot;
   }
   return -1;
