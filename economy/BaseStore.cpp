@@ -7,12 +7,12 @@
 #include "economy/Player.h"
 #include "economy/StoreItemsCollection.h"
 #include "economy/StoreObjectItem.h"
+#include "effects/ActivatableButton.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
-#include "ui/ActivatableButton.h"
 
 namespace qb {
 

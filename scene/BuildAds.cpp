@@ -8,12 +8,12 @@
 #include "ads/InterstitialAdsController.h"
 #include "ads/RewardedAdsControler.h"
 #include "common/ProjectMetaData.h"
+#include "effects/FadingMessage.h"
 #include "level/ButtonTapTopPlay.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
-#include "ui/FadingMessage.h"
 
 namespace qb {
 

@@ -2,11 +2,11 @@
 
 #include "economy/Player.h"
 #include "economy/PlayerSettings.h"
+#include "effects/ToggleSwitchable.h"
 #include "platform/core/Node.h"
 #include "platform/core/Services.h"
 #include "platform/services/Browser.h"
 #include "platform/ui/Button.h"
-#include "ui/ToggleSwitchable.h"
 
 namespace qb {
 

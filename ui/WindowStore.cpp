@@ -1,7 +1,7 @@
 #include "ui/WindowStore.h"
 
+#include "effects/MovingAppearAnimation.h"
 #include "platform/core/Node.h"
-#include "ui/MovingAppearAnimation.h"
 
 namespace qb {
 

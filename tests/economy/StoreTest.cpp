@@ -8,8 +8,8 @@
 #include "economy/HammerStoreObject.h"
 #include "economy/HammersStore.h"
 #include "economy/StoreItemsCollection.h"
+#include "effects/ActivatableButton.h"
 #include "tests/economy/EconomyFixture.h"
-#include "ui/ActivatableButton.h"
 
 using namespace qb;
 using namespace qb::test;

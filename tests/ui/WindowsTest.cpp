@@ -6,6 +6,8 @@
 
 #include "economy/Player.h"
 #include "economy/PlayerSettings.h"
+#include "effects/MovingAppearAnimation.h"
+#include "effects/ToggleSwitchable.h"
 #include "level/EndGameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Services.h"
@@ -17,8 +19,6 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/EndGameView.h"
-#include "ui/MovingAppearAnimation.h"
-#include "ui/ToggleSwitchable.h"
 #include "ui/WindowSettings.h"
 #include "ui/WindowStore.h"
 #include "ui/WindowsManager.h"

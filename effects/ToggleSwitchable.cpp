@@ -1,4 +1,4 @@
-#include "ui/ToggleSwitchable.h"
+#include "effects/ToggleSwitchable.h"
 
 #include "platform/core/Node.h"
 

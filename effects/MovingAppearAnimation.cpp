@@ -1,4 +1,4 @@
-#include "ui/MovingAppearAnimation.h"
+#include "effects/MovingAppearAnimation.h"
 
 #include <sstream>
 

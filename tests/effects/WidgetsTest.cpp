@@ -1,6 +1,13 @@
 // The widget effects and the grid arranger, with the frame-exact timings the screens rely on.
 #include <gtest/gtest.h>
 
+#include "effects/ActivatableButton.h"
+#include "effects/ButtonEffect.h"
+#include "effects/FadingMessage.h"
+#include "effects/GridDisabler.h"
+#include "effects/MovingAppearAnimation.h"
+#include "effects/MovingInfinityEffect.h"
+#include "effects/ToggleSwitchable.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -8,13 +15,6 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/ActivatableButton.h"
-#include "ui/ButtonEffect.h"
-#include "ui/FadingMessage.h"
-#include "ui/GridDisabler.h"
-#include "ui/MovingAppearAnimation.h"
-#include "ui/MovingInfinityEffect.h"
-#include "ui/ToggleSwitchable.h"
 
 using namespace qb;
 

@@ -1,4 +1,4 @@
-#include "ui/ActivatableButton.h"
+#include "effects/ActivatableButton.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "ui/ButtonEffect.h"
+#include "effects/ButtonEffect.h"
 
 #include "platform/core/Node.h"
 

@@ -1,4 +1,4 @@
-#include "ui/FadingMessage.h"
+#include "effects/FadingMessage.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"

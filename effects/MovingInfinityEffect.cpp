@@ -1,4 +1,4 @@
-#include "ui/MovingInfinityEffect.h"
+#include "effects/MovingInfinityEffect.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ui/GridDisabler.h"
+#include "effects/GridDisabler.h"
 
 #include "platform/core/Node.h"
 #include "platform/ui/GridLayoutGroup.h"
