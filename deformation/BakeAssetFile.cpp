@@ -24,19 +24,31 @@ namespace {
 namespace codec = MeshStreamCodec;
 
 constexpr unsigned char kMagic[8] = {'Q', 'B', 'B', 'A', 'K', 'E', 0x1A, '\n'};
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 3;
 constexpr std::uint32_t kHasNormals = 1u << 0;
 constexpr std::uint32_t kHasUv = 1u << 1;
 constexpr std::uint32_t kHasColors = 1u << 2;
 constexpr std::uint32_t kMaskFromTexture = 1u << 3;
 constexpr std::uint32_t kKnownFlags = kHasNormals | kHasUv | kHasColors | kMaskFromTexture;
 
-// Sections in file order; each one's byte length is in the header.
-enum Section { kPositions, kNormals, kUvs, kColors, kTriangles, kGroups, kMask, kSectionCount };
-constexpr const char* kSectionName[kSectionCount] = {"positions", "normals", "uvs", "colours", "triangles", "welded groups", "vertex mask"};
-constexpr std::size_t kVertexBytes[kSectionCount] = {8, 4, 4, 4, 0, 4, 4};
+// Sections in file order; each one's byte length is in the header. A position is stored
+// once per welded group (its members share it exactly), and the groups are told by a bit
+// per vertex (it starts a group) and, for each vertex that joins an earlier group, how
+// many groups back that one started: seams and hard edges split a third of the vertices,
+// so this is a quarter less file than a position per vertex and a group number beside it.
+enum Section { kPositions, kNormals, kUvs, kColors, kTriangles, kTurns, kGroupStarts, kGroupLinks, kMask, kSectionCount };
+constexpr const char* kSectionName[kSectionCount] = {"positions",           "normals",           "uvs",
+                                                     "colours",             "triangles",         "triangle turns",
+                                                     "welded group starts", "welded group links", "vertex mask"};
+// Bytes a vertex for the vertex codec's sections; 0 for the others.
+constexpr std::size_t kVertexBytes[kSectionCount] = {8, 4, 4, 4, 0, 0, 0, 4, 4};
 
 constexpr std::size_t kHeaderSize = 8 + 5 * 4 + 4 * 4 + 3 * 4 + kSectionCount * 4;
+
+// Two bits per triangle, four triangles a byte, the first in the low bits.
+std::size_t TurnBytes(std::size_t indexCount) { return (indexCount / 3 + 3) / 4; }
+// One bit per vertex, eight a byte, the first in the low bit.
+std::size_t StartBytes(std::size_t vertexCount) { return (vertexCount + 7) / 8; }
 
 // Limits of the format, far above any model the game shows; with the streams' own
 // bounds they keep a damaged count from asking for more memory than a model needs.
@@ -375,19 +387,41 @@ std::string Encode(const DeformBakeSO& asset, std::vector<unsigned char>& out) {
   if (!m.colors.empty()) flags |= kHasColors;
   if (asset._Texture) flags |= kMaskFromTexture;
 
-  std::vector<unsigned char> sections[kSectionCount];
-  sections[kPositions] = codec::EncodeVertices(s.positions.data(), n, kVertexBytes[kPositions]);
-  if (flags & kHasNormals) sections[kNormals] = codec::EncodeVertices(s.normals.data(), n, kVertexBytes[kNormals]);
-  if (flags & kHasUv) sections[kUvs] = codec::EncodeVertices(s.uvs.data(), n, kVertexBytes[kUvs]);
-  if (flags & kHasColors) sections[kColors] = codec::EncodeVertices(s.colors.data(), n, kVertexBytes[kColors]);
-  sections[kTriangles] = codec::EncodeTriangles(TriangleList(m), n);
-  // The groups as each vertex's group number: groups go by their lowest member, so the
-  // numbers first appear in counting order and the stream is mostly small steps.
+  // The groups as each vertex's group number: groups go by their lowest member, so a
+  // vertex either starts the next group or joins one that started before it.
   std::vector<std::uint32_t> groupOf(n, 0);
   for (std::size_t g = 0; g < asset._VertexWieldRaw.size(); ++g)
     for (int v : asset._VertexWieldRaw[g]._Data)
       if (v >= 0 && static_cast<std::size_t>(v) < n) groupOf[static_cast<std::size_t>(v)] = static_cast<std::uint32_t>(g);
-  sections[kGroups] = codec::EncodeVertices(groupOf.data(), n, kVertexBytes[kGroups]);
+  std::vector<unsigned char> starts(StartBytes(n), 0);
+  std::vector<std::uint32_t> links;
+  std::vector<std::uint16_t> groupPositions(4 * asset._VertexWieldRaw.size(), 0);
+  std::uint32_t started = 0;
+  for (std::size_t v = 0; v < n; ++v) {
+    if (groupOf[v] == started && started < asset._VertexWieldRaw.size()) {
+      starts[v / 8] = static_cast<unsigned char>(starts[v / 8] | (1u << (v % 8)));
+      std::copy_n(&s.positions[4 * v], 4, &groupPositions[4 * started]);
+      ++started;
+    } else {
+      // A group that has not started (groups out of order) wraps round to a link the
+      // read refuses.
+      links.push_back(started - groupOf[v]);
+    }
+  }
+
+  std::vector<unsigned char> sections[kSectionCount];
+  sections[kPositions] = codec::EncodeVertices(groupPositions.data(), asset._VertexWieldRaw.size(), kVertexBytes[kPositions]);
+  if (flags & kHasNormals) sections[kNormals] = codec::EncodeVertices(s.normals.data(), n, kVertexBytes[kNormals]);
+  if (flags & kHasUv) sections[kUvs] = codec::EncodeVertices(s.uvs.data(), n, kVertexBytes[kUvs]);
+  if (flags & kHasColors) sections[kColors] = codec::EncodeVertices(s.colors.data(), n, kVertexBytes[kColors]);
+  std::vector<unsigned char> turns;
+  sections[kTriangles] = codec::EncodeTriangles(TriangleList(m), n, turns);
+  if (sections[kTriangles].empty()) return "the triangle codec cannot take the triangles";
+  sections[kTurns].assign(TurnBytes(m.triangles.size()), 0);
+  for (std::size_t t = 0; t < turns.size(); ++t)
+    sections[kTurns][t / 4] = static_cast<unsigned char>(sections[kTurns][t / 4] | (turns[t] << (2 * (t % 4))));
+  sections[kGroupStarts] = std::move(starts);
+  sections[kGroupLinks] = codec::EncodeVertices(links.data(), links.size(), kVertexBytes[kGroupLinks]);
   std::vector<float> mask = asset._VertexMask;
   mask.resize(n, 0.0f);
   sections[kMask] = codec::EncodeVertices(mask.data(), n, kVertexBytes[kMask]);
@@ -454,16 +488,27 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
   if (m < 3 || m % 3 != 0 || m > kMaxIndices)
     return Fail(name, "the header's triangle index count " + std::to_string(m) + " is out of range (a multiple of 3, 3 to " + std::to_string(kMaxIndices) + ")");
   if (g == 0 || g > n) return Fail(name, "the header's group count " + std::to_string(g) + " is out of range (1 to the vertex count, " + std::to_string(n) + ")");
-  const bool present[kSectionCount] = {true, (flags & kHasNormals) != 0, (flags & kHasUv) != 0, (flags & kHasColors) != 0, true, true, true};
+  const bool present[kSectionCount] = {true, (flags & kHasNormals) != 0, (flags & kHasUv) != 0, (flags & kHasColors) != 0, true, true, true, true, true};
+  // What each vertex-codec section holds: a position per group, a link per vertex that
+  // joins an earlier group, the rest one entry per vertex.
+  const std::uint32_t entries[kSectionCount] = {g, n, n, n, 0, 0, 0, n - g, n};
   for (int k = 0; k < kSectionCount; ++k) {
     if (!present[k] && length[k] != 0)
       return Fail(name, "the header gives " + std::string(kSectionName[k]) + " bytes, but its flags say there are none");
     if (!present[k]) continue;
     const std::size_t len = static_cast<std::size_t>(length[k]);
-    bool fits = k == kTriangles ? m <= codec::MaxIndexCountFor(len) : n <= codec::MaxVertexCountFor(len, kVertexBytes[k]);
+    if (k == kTurns || k == kGroupStarts) {
+      const std::size_t want = k == kTurns ? TurnBytes(m) : StartBytes(n);
+      if (len != want)
+        return Fail(name, "the " + std::string(kSectionName[k]) + " take " + std::to_string(len) + " bytes, but " +
+                              std::to_string(k == kTurns ? m / 3 : n) + (k == kTurns ? " triangles" : " vertices") + " take " +
+                              std::to_string(want) + " (damaged)");
+      continue;
+    }
+    bool fits = k == kTriangles ? m <= codec::MaxIndexCountFor(len) : entries[k] <= codec::MaxVertexCountFor(len, kVertexBytes[k]);
     if (!fits)
       return Fail(name, "the " + std::string(kSectionName[k]) + " take " + std::to_string(len) + " bytes, too few for " +
-                            std::to_string(k == kTriangles ? m : n) + (k == kTriangles ? " triangle indices" : " vertices") +
+                            std::to_string(k == kTriangles ? m : entries[k]) + (k == kTriangles ? " triangle indices" : " entries") +
                             " (damaged)");
   }
   if (!GridInRange(s.positionGrid)) return Fail(name, "the position grid in the header is out of range (damaged)");
@@ -479,14 +524,45 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
     }
   }
   auto decode = [&](Section k, void* out) {
-    return codec::DecodeVertices(out, n, kVertexBytes[k], at[k], static_cast<std::size_t>(length[k]));
+    return codec::DecodeVertices(out, entries[k], kVertexBytes[k], at[k], static_cast<std::size_t>(length[k]));
   };
-  s.positions.resize(4u * n);
-  if (int code = decode(kPositions, s.positions.data())) return Fail(name, DamagedStream(kPositions, code));
-  for (std::uint32_t i = 0; i < n; ++i)
-    if (s.positions[4u * i + 3] != 0) return Fail(name, "vertex " + std::to_string(i) + " has a non-zero fourth position component (damaged)");
-  if (!GridStartsAtTheLowestValue<3>(s.positions, 4))
+
+  // The welded groups first: a vertex starts the next group or joins one started before
+  // it, so groups go by their lowest member and members ascend.
+  std::vector<std::uint32_t> links(n - g);
+  if (int code = decode(kGroupLinks, links.data())) return Fail(name, DamagedStream(kGroupLinks, code));
+  const unsigned char* starts = at[kGroupStarts];
+  if (n % 8 != 0 && (starts[n / 8] >> (n % 8)) != 0) return Fail(name, "the welded group starts have bits past the last vertex (damaged)");
+  std::vector<std::uint32_t> groupOf(n);
+  std::vector<std::uint32_t> sizes(g, 0);
+  std::uint32_t started = 0;
+  std::size_t linked = 0;
+  for (std::uint32_t v = 0; v < n; ++v) {
+    if ((starts[v / 8] >> (v % 8)) & 1u) {
+      if (started == g) return Fail(name, "more welded groups start than the header's " + std::to_string(g) + " (damaged)");
+      groupOf[v] = started++;
+    } else {
+      if (linked == links.size())
+        return Fail(name, "more vertices join an earlier welded group than the header's counts leave room for (damaged)");
+      const std::uint32_t back = links[linked++];
+      if (back == 0 || back > started)
+        return Fail(name, "vertex " + std::to_string(v) + " joins the welded group " + std::to_string(back) + " back, but " +
+                              std::to_string(started) + " have started: the groups are out of order (they go by their lowest vertex)");
+      groupOf[v] = started - back;
+    }
+    ++sizes[groupOf[v]];
+  }
+  if (started != g) return Fail(name, "welded group " + std::to_string(started) + " is empty (the header counts " + std::to_string(g) + " groups)");
+
+  std::vector<std::uint16_t> groupPositions(4u * g);
+  if (int code = decode(kPositions, groupPositions.data())) return Fail(name, DamagedStream(kPositions, code));
+  for (std::uint32_t k = 0; k < g; ++k)
+    if (groupPositions[4u * k + 3] != 0)
+      return Fail(name, "welded group " + std::to_string(k) + " has a non-zero fourth position component (damaged)");
+  if (!GridStartsAtTheLowestValue<3>(groupPositions, 4))
     return Fail(name, "the position grid does not start at the lowest position (damaged)");
+  s.positions.resize(4u * n);
+  for (std::uint32_t v = 0; v < n; ++v) std::copy_n(&groupPositions[4u * groupOf[v]], 4, &s.positions[4u * v]);
   if (present[kNormals]) {
     s.normals.resize(2u * n);
     if (int code = decode(kNormals, s.normals.data())) return Fail(name, DamagedStream(kNormals, code));
@@ -506,8 +582,9 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
   std::vector<std::uint32_t> tris(m);
   if (int code = codec::DecodeTriangles(tris.data(), m, at[kTriangles], static_cast<std::size_t>(length[kTriangles])))
     return Fail(name, DamagedStream(kTriangles, code));
-  std::vector<std::uint32_t> groupOf(n);
-  if (int code = decode(kGroups, groupOf.data())) return Fail(name, DamagedStream(kGroups, code));
+  const unsigned char* turns = at[kTurns];
+  if ((m / 3) % 4 != 0 && (turns[m / 12] >> (2 * ((m / 3) % 4))) != 0)
+    return Fail(name, "the triangle turns have bits past the last triangle (damaged)");
   auto asset = std::make_shared<DeformBakeSO>();
   asset->_VertexMask.resize(n);
   if (int code = decode(kMask, asset->_VertexMask.data())) return Fail(name, DamagedStream(kMask, code));
@@ -515,23 +592,15 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
   auto mesh = std::make_shared<Mesh>();
   Dequantise(s, n, *mesh);
   mesh->triangles.resize(m);
-  for (std::uint32_t k = 0; k < m; ++k) mesh->triangles[k] = tris[k] > 0x7FFFFFFFu ? -1 : static_cast<int>(tris[k]);
-
-  // Group numbers: below g, each new one the next in counting order (so groups go by
-  // their lowest member and members ascend), all g used.
-  std::vector<std::uint32_t> sizes(g, 0);
-  std::uint32_t next = 0;
-  for (std::uint32_t v = 0; v < n; ++v) {
-    std::uint32_t k = groupOf[v];
-    if (k >= g)
-      return Fail(name, "vertex " + std::to_string(v) + " is in welded group " + std::to_string(k) + ", but there are " + std::to_string(g));
-    if (k > next)
-      return Fail(name, "welded group " + std::to_string(k) + " is out of order: it starts at vertex " + std::to_string(v) +
-                            ", before group " + std::to_string(next) + " (groups go by their lowest vertex)");
-    if (k == next) ++next;
-    ++sizes[k];
+  for (std::uint32_t t = 0; t < m / 3; ++t) {
+    const unsigned turn = (turns[t / 4] >> (2 * (t % 4))) & 3u;
+    if (turn > 2) return Fail(name, "triangle " + std::to_string(t) + " has turn 3 (0 to 2; damaged)");
+    for (unsigned c = 0; c < 3; ++c) {
+      const std::uint32_t index = tris[3 * t + (turn + c) % 3];
+      mesh->triangles[3 * t + c] = index > 0x7FFFFFFFu ? -1 : static_cast<int>(index);
+    }
   }
-  if (next != g) return Fail(name, "welded group " + std::to_string(next) + " is empty (the header counts " + std::to_string(g) + " groups)");
+
   asset->_VertexWieldRaw.resize(g);
   for (std::uint32_t k = 0; k < g; ++k) asset->_VertexWieldRaw[k]._Data.reserve(sizes[k]);
   for (std::uint32_t v = 0; v < n; ++v) asset->_VertexWieldRaw[groupOf[v]]._Data.push_back(static_cast<int>(v));

@@ -18,10 +18,14 @@ int DecodeVertices(void* out, std::size_t count, std::size_t vertexSize, const u
 // The most vertices of that size an encoded stream of `bytes` can hold.
 std::size_t MaxVertexCountFor(std::size_t bytes, std::size_t vertexSize);
 
-// A triangle list (a multiple of 3 indices), through the index sequence codec: every
-// index comes back in its place (the triangle-list codec may start a triangle at another
-// corner, which would change the order a walk over the corners takes).
-std::vector<unsigned char> EncodeTriangles(const std::vector<std::uint32_t>& indices, std::size_t vertexCount);
+// A triangle list (a multiple of 3 indices), through the triangle codec. That codec may
+// start a triangle at another of its corners (the winding stays), and the order a walk
+// over the corners takes depends on where each starts, so `turns` gets, per triangle,
+// the corner (0 to 2) of the decoded triangle that the original starts at. Empty when
+// the codec could not take the list.
+std::vector<unsigned char> EncodeTriangles(const std::vector<std::uint32_t>& indices, std::size_t vertexCount,
+                                           std::vector<unsigned char>& turns);
+// The triangles as the codec gives them back, before the turns are undone.
 int DecodeTriangles(std::uint32_t* out, std::size_t indexCount, const unsigned char* data, std::size_t size);
 std::size_t MaxIndexCountFor(std::size_t bytes);
 

@@ -2,6 +2,7 @@
 // with a message instead of a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,16 @@ TEST(BakeAssetFile, RoundTripKeepsEveryField) {
   for (std::size_t g = 0; g < so->_VertexWieldRaw.size(); ++g)
     EXPECT_EQ(so->_VertexWieldRaw[g]._Data, r.asset->_VertexWieldRaw[g]._Data);
   ASSERT_NE(r.asset->_Wielded2, nullptr) << "loading unpacks the groups";
+  // The triangle codec starts some triangles at another corner; the equal triangles
+  // above show the read turns them back only if some were turned.
+  std::size_t turnsAt = 92, turnBytes = 0;
+  for (int k = 0; k < 6; ++k) {
+    std::size_t len = 0;
+    for (int b = 0; b < 4; ++b) len |= static_cast<std::size_t>(bytes[56 + 4 * k + b]) << (8 * b);
+    (k < 5 ? turnsAt : turnBytes) += len;
+  }
+  EXPECT_TRUE(std::any_of(bytes.begin() + static_cast<long>(turnsAt), bytes.begin() + static_cast<long>(turnsAt + turnBytes),
+                          [](unsigned char c) { return c != 0; }));
 }
 
 TEST(BakeAssetFile, EveryTruncatedLengthIsRefusedWithAMessage) {
@@ -84,8 +95,8 @@ TEST(BakeAssetFile, FlippedBytesAreRefused) {
   }
 }
 
-// Damage in the header behind a valid checksum: each is named before anything is
-// decoded or allocated.
+// Damage behind a valid checksum, in the header and in the sections stored as plain
+// bits: each is named, the header's before anything is decoded or allocated.
 TEST(BakeAssetFile, HeaderDamageIsNamedBeforeDecoding) {
   const std::vector<unsigned char> good = EncodeBakeAsset(*SphereAsset());
   auto put = [](std::vector<unsigned char>& b, std::size_t at, std::uint32_t v) {
@@ -96,18 +107,28 @@ TEST(BakeAssetFile, HeaderDamageIsNamedBeforeDecoding) {
     for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(b[at + static_cast<std::size_t>(k)]) << (8 * k);
     return v;
   };
+  // Where section k starts: the nine lengths follow the grids, the sections the lengths.
+  auto sectionAt = [&](const std::vector<unsigned char>& b, int k) {
+    std::size_t at = 92;
+    for (int j = 0; j < k; ++j) at += get(b, 56 + 4 * static_cast<std::size_t>(j));
+    return at;
+  };
   struct Case {
     const char* name;
     std::function<void(std::vector<unsigned char>&)> spoil;
     const char* says;
   } cases[] = {
-      {"an asset of the uncompressed version 1", [&](auto& b) { put(b, 8, 1); }, "version 1, but this game reads version 2; bake the model again"},
-      {"a later version", [&](auto& b) { put(b, 8, 3); }, "version 3"},
+      {"an asset of the uncompressed version 1", [&](auto& b) { put(b, 8, 1); }, "version 1, but this game reads version 3; bake the model again"},
+      {"an asset of version 2, a position per vertex", [&](auto& b) { put(b, 8, 2); }, "version 2, but this game reads version 3"},
+      {"a later version", [&](auto& b) { put(b, 8, 4); }, "version 4"},
       {"more vertices than the positions could hold", [&](auto& b) { put(b, 16, get(b, 16) + 100000); }, "too few for"},
       {"more triangles than their stream could hold", [&](auto& b) { put(b, 20, get(b, 20) + 3000); }, "too few for"},
       {"normals bytes without the normals flag", [&](auto& b) { put(b, 12, get(b, 12) & ~1u); }, "flags say there are none"},
       {"a grid step of 2^200", [&](auto& b) { put(b, 28, 200); }, "position grid"},
       {"a stream that does not decode", [&](auto& b) { put(b, 56, get(b, 56) - 2); put(b, 60, get(b, 60) + 2); }, "codec error"},
+      {"a triangle turned to a fourth corner", [&](auto& b) { b[sectionAt(b, 5)] |= 3; }, "turn 3"},
+      {"the first vertex joining a group before any started", [&](auto& b) { b[sectionAt(b, 6)] &= 0xFE; }, "welded group"},
+      {"turns a byte short", [&](auto& b) { put(b, 76, get(b, 76) - 1); put(b, 80, get(b, 80) + 1); }, "triangle turns take"},
   };
   for (const Case& c : cases) {
     std::vector<unsigned char> bad = good;
