@@ -2,7 +2,6 @@
 // bake asset the game ships: the mesh copy, the welded groups and the vertex mask
 // (docs/bake-format.md). Prints the bake log line. Any problem gets one message naming
 // the file and what is wrong, exit status 1, and leaves no file behind.
-#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "deformation/DeformBakeSO.h"
 #include "tools/bake/MaskImageReader.h"
 #include "tools/bake/ObjModelReader.h"
+#include "tools/common/ObjFile.h"
 
 namespace {
 
@@ -26,13 +26,6 @@ constexpr const char* kUsage =
 int Fail(const std::string& file, const std::string& what) {
   std::cerr << "bake: " << file << ": " << what << "\n";
   return 1;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-  if (s.size() < tail.size()) return false;
-  for (std::size_t i = 0; i < tail.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i]) return false;
-  return true;
 }
 
 }  // namespace
@@ -66,7 +59,7 @@ int main(int argc, char** argv) {
     std::cerr << "bake: " << (model.empty() ? "no model given" : "no --out file given") << "\n" << kUsage;
     return 1;
   }
-  if (!EndsWith(model, ".obj")) return Fail(model, "not a Wavefront OBJ model (expected a .obj file)");
+  if (!qb::tools::HasObjExtension(model)) return Fail(model, "not a Wavefront OBJ model (expected a .obj file)");
 
   qb::bake::ObjRead obj = qb::bake::ReadObjModel(model);
   if (!obj.ok) return Fail(model, obj.error);

@@ -2,7 +2,6 @@
 // content/models. Run by hand when a model is added or changed, never at build time;
 // the bake at build time then takes its output. Any problem gets one message naming the
 // file and what is wrong, exit status 1, and leaves no file behind.
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -11,6 +10,7 @@
 
 #include "tools/import/ImportModel.h"
 #include "tools/import/ObjWriter.h"
+#include "tools/common/ObjFile.h"
 #include "tools/import/SourceModel.h"
 
 namespace {
@@ -37,13 +37,6 @@ int Fail(const std::string& file, std::string what) {
     if (c == '\n' || c == '\r') c = ' ';
   std::cerr << "import_model: " << file << ": " << what << "\n";
   return 1;
-}
-
-bool EndsWithObj(const std::string& s) {
-  if (s.size() < 4) return false;
-  std::string tail = s.substr(s.size() - 4);
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ".obj";
 }
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -127,8 +120,8 @@ int main(int argc, char** argv) {
     std::cerr << "import_model: " << (sourcePath.empty() ? "no source model given" : "no --out file given") << "\n" << kUsage;
     return 1;
   }
-  if (!EndsWithObj(sourcePath)) return Fail(sourcePath, "not a Wavefront OBJ model (expected a .obj file)");
-  if (!EndsWithObj(outPath)) return Fail(outPath, "the output must be a .obj file");
+  if (!qb::tools::HasObjExtension(sourcePath)) return Fail(sourcePath, "not a Wavefront OBJ model (expected a .obj file)");
+  if (!qb::tools::HasObjExtension(outPath)) return Fail(outPath, "the output must be a .obj file");
 
   qb::import::SourceRead source = qb::import::ReadSourceModel(sourcePath);
   if (!source.ok) return Fail(sourcePath, source.error);
