@@ -8,25 +8,14 @@
 // Usage: node tests/web/browser-test.mjs [--dir out/web-game] [--screenshots docs/screenshots]
 // The pages come from a small static server of ours on 127.0.0.1. Phone screenshots
 // go to the screenshot folder as web-*.png.
-import { execFileSync } from "node:child_process";
-import { cpSync, createReadStream, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, unlinkSync, writeFileSync } from "node:fs";
-import { createServer } from "node:http";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, unlinkSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import process from "node:process";
-import { fileURLToPath } from "node:url";
 
-import { chromium } from "playwright-core";
+import { folders, launch, launchWithProfile, serveSite } from "./harness.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, "../..");
-
-function argument(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
-const siteDir = path.resolve(argument("--dir", path.join(repo, "out/web-game")));
-const shotDir = path.resolve(argument("--screenshots", path.join(repo, "docs/screenshots")));
+const { siteDir, shotDir } = folders("browser-test", "docs/screenshots");
 
 const PHONE = { width: 390, height: 844 };
 // SwiftShader draws in software, so the game runs slower here than on a phone.
@@ -72,127 +61,6 @@ function percentile(values, p) {
   if (!values.length) return NaN;
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
-}
-
-// --- the static server -----------------------------------------------------------
-
-const TYPES = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-  ".bake": "application/octet-stream",
-  ".png": "image/png",
-  ".webmanifest": "application/manifest+json",
-};
-// A name with a content hash never changes its bytes: a year in any cache. The page and
-// its service worker are asked for anew each time.
-const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
-
-// Serves the files of `site.root` (which a test may switch to another build) and nothing
-// else: no listing, no path outside it. A file's precompressed .br or .gz copy goes out
-// when the browser accepts it, as a static host set up as the README says would. Counts
-// the bytes it sends.
-function serve(site) {
-  const server = createServer((req, res) => {
-    if (req.method !== "GET" && req.method !== "HEAD") {
-      res.writeHead(405, { Allow: "GET, HEAD" }).end();
-      return;
-    }
-    let name;
-    try {
-      name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
-    } catch {
-      res.writeHead(400).end();
-      return;
-    }
-    if (name.endsWith("/")) name += "index.html";
-    const root = site.root;
-    const file = path.resolve(root, "." + path.posix.normalize(name));
-    let info;
-    if (file.startsWith(root + path.sep) && !name.includes("\0")) {
-      try {
-        info = statSync(file);
-      } catch {
-        info = null;
-      }
-    }
-    if (!info || !info.isFile()) {
-      res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
-      return;
-    }
-    const accepts = String(req.headers["accept-encoding"] || "");
-    let body = file, encoding = null;
-    for (const [token, ext] of [["br", ".br"], ["gzip", ".gz"]]) {
-      if (!new RegExp(`\\b${token}\\b`).test(accepts)) continue;
-      try {
-        info = statSync(file + ext);
-        body = file + ext;
-        encoding = token;
-        break;
-      } catch {
-        // no such copy: the next one, or the file as it is
-      }
-    }
-    const headers = {
-      "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-      "Content-Length": info.size,
-      "Cache-Control": HASHED.test(file) ? "public, max-age=31536000, immutable" : "no-cache",
-      Vary: "Accept-Encoding",
-    };
-    if (encoding) headers["Content-Encoding"] = encoding;
-    res.writeHead(200, headers);
-    site.sent += info.size;
-    site.encodings[encoding || "identity"] = (site.encodings[encoding || "identity"] || 0) + 1;
-    if (req.method === "HEAD") res.end();
-    else createReadStream(body).pipe(res);
-  });
-  return new Promise((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => resolve(server));
-  });
-}
-
-// --- the browser -------------------------------------------------------------------
-
-function chromiumPath() {
-  try {
-    return execFileSync("which", ["chromium"], { encoding: "utf8" }).trim();
-  } catch {
-    throw new Error("no chromium on PATH (Debian packages chromium and chromium-driver)");
-  }
-}
-
-const LAUNCH = {
-  headless: true,
-  // Chromium's sandbox cannot start as root; everyone else keeps it.
-  chromiumSandbox: process.getuid() !== 0,
-  args: [
-      "--disable-gpu",
-      "--enable-unsafe-swiftshader",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-    "--disable-quic",
-  ],
-};
-
-async function launch() {
-  return chromium.launch({ executablePath: chromiumPath(), ...LAUNCH });
-}
-
-// A browser with a profile of its own on disk: only such a one installs pages (the
-// other contexts are incognito ones).
-async function launchWithProfile(dir) {
-  return chromium.launchPersistentContext(dir, {
-    executablePath: chromiumPath(),
-    ...LAUNCH,
-    viewport: PHONE,
-    deviceScaleFactor: 2,
-    isMobile: true,
-    hasTouch: true,
-  });
 }
 
 async function phone(browser, deviceScaleFactor = 2) {
@@ -486,7 +354,7 @@ async function cachedForOffline(page, build = null, timeoutMs = 60000) {
 async function installsAndTakesAnUpdate(site, base) {
   const profile = mkdtempSync(path.join(os.tmpdir(), "quorble-profile-"));
   const next = mkdtempSync(path.join(os.tmpdir(), "quorble-next-build-"));
-  const context = await launchWithProfile(profile);
+  const context = await launchWithProfile(profile, { viewport: PHONE, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   const game = new Game(context.pages()[0] || (await context.newPage()));
   const cleanUp = async () => {
     await context.close();
@@ -723,14 +591,9 @@ async function failsOnThePage(browser, base, what, prepare, expect) {
 }
 
 async function main() {
-  try {
-    statSync(path.join(siteDir, "index.html"));
-  } catch {
-    console.error(`browser-test: no page in ${siteDir}; build it with scripts/build-web.sh`);
-    process.exit(2);
-  }
-  const site = { root: siteDir, sent: 0, encodings: {} };
-  const server = await serve(site);
+  // Served as a host should: the compressed copies, hashed names cached for good.
+  const site = { root: siteDir };
+  const server = await serveSite(site, { precompressed: true });
   const base = `http://127.0.0.1:${server.address().port}`;
   const browser = await launch();
   console.log(`browser-test: ${await browser.version()} on ${base}`);

@@ -11,24 +11,13 @@
 //
 // Usage: node tests/web/layout-test.mjs [--dir out/web-game] [--screenshots docs/screenshots]
 // The pages come from a small static server on 127.0.0.1; screenshots are layout-WxH.png.
-import { execFileSync } from "node:child_process";
-import { createReadStream, mkdirSync, statSync } from "node:fs";
-import { createServer } from "node:http";
+import { mkdirSync } from "node:fs";
 import path from "node:path";
 import process from "node:process";
-import { fileURLToPath } from "node:url";
 
-import { chromium } from "playwright-core";
+import { folders, launch, serveSite } from "./harness.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, "../..");
-
-function argument(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
-const siteDir = path.resolve(argument("--dir", path.join(repo, "out/web-game")));
-const shotDir = path.resolve(argument("--screenshots", path.join(repo, "docs/screenshots")));
+const { siteDir, shotDir } = folders("layout-test", "docs/screenshots");
 
 // Insets are CSS px: top, right, bottom, left, as a notched phone reports them. The
 // touch screens are one page turned and resized in turn, as a phone or tablet is turned;
@@ -47,46 +36,6 @@ const MIN_KEY_CSS_PX = 44;
 const START_TIMEOUT_MS = 120000;
 const STEP_TIMEOUT_MS = 30000;
 const WINDOWS = { settings: "SettingsWindow", store: "StoreWindow", endgame: "EndGameWindow" };
-
-const TYPES = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-};
-
-// Serves the files of `root` and nothing else: no listing, no path outside it.
-function serve(root) {
-  const server = createServer((req, res) => {
-    let name;
-    try {
-      name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
-    } catch {
-      res.writeHead(400).end();
-      return;
-    }
-    if (name.endsWith("/")) name += "index.html";
-    const file = path.resolve(root, "." + path.posix.normalize(name));
-    let info = null;
-    if (req.method === "GET" && file.startsWith(root + path.sep) && !name.includes("\0")) {
-      try {
-        info = statSync(file);
-      } catch {
-        info = null;
-      }
-    }
-    if (!info || !info.isFile()) {
-      res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
-      return;
-    }
-    res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream", "Content-Length": info.size });
-    createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => resolve(server));
-  });
-}
 
 let failures = 0;
 function check(ok, what, detail) {
@@ -313,22 +262,9 @@ async function playOn(game, screen) {
 }
 
 async function main() {
-  try {
-    statSync(path.join(siteDir, "index.html"));
-  } catch {
-    console.error(`layout-test: no page in ${siteDir}; build it with scripts/build-web.sh`);
-    process.exit(2);
-  }
-  const server = await serve(siteDir);
+  const server = await serveSite({ root: siteDir });
   const base = `http://127.0.0.1:${server.address().port}`;
-  const executablePath = execFileSync("which", ["chromium"], { encoding: "utf8" }).trim();
-  const browser = await chromium.launch({
-    executablePath,
-    headless: true,
-    chromiumSandbox: process.getuid() !== 0,
-    args: ["--disable-gpu", "--enable-unsafe-swiftshader", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync", "--disable-quic"],
-  });
+  const browser = await launch();
   try {
     for (const [touch, screens] of [[true, TOUCH_SCREENS], [false, DESKTOP_SCREENS]]) {
       const { context, game } = await openPage(browser, base, touch);

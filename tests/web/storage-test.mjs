@@ -6,24 +6,13 @@
 // Usage: node tests/web/storage-test.mjs [--dir out/web-game] [--screenshots out/web-screenshots]
 // The pages come from a small static server of ours on 127.0.0.1; the notice of the
 // second tab is kept as web-other-tab.png in the screenshot folder.
-import { execFileSync } from "node:child_process";
-import { createReadStream, mkdirSync, statSync } from "node:fs";
-import { createServer } from "node:http";
+import { mkdirSync } from "node:fs";
 import path from "node:path";
 import process from "node:process";
-import { fileURLToPath } from "node:url";
 
-import { chromium } from "playwright-core";
+import { folders, launch, listen, serveSite } from "./harness.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, "../..");
-
-function argument(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
-const siteDir = path.resolve(argument("--dir", path.join(repo, "out/web-game")));
-const shotDir = path.resolve(argument("--screenshots", path.join(repo, "out/web-screenshots")));
+const { siteDir, shotDir } = folders("storage-test", "out/web-screenshots");
 
 const PREFS = "quorble.prefs";
 const OUTBOX = "quorble.analytics";
@@ -33,45 +22,6 @@ const STEP_TIMEOUT_MS = 30000;
 const RETURNING = { quorble_prefs: 1, values: { TutorialCompleted: 1, PlayerName: "localplayer", PlayerMoney: 250 } };
 
 // --- the servers ---------------------------------------------------------------------
-
-const TYPES = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".json": "application/json",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-  ".png": "image/png",
-};
-
-// Serves the files of `root` and nothing else: no listing, no path outside it.
-function serveSite(root) {
-  return listen((req, res) => {
-    let name;
-    try {
-      name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
-    } catch {
-      res.writeHead(400).end();
-      return;
-    }
-    if (name.endsWith("/")) name += "index.html";
-    const file = path.resolve(root, "." + path.posix.normalize(name));
-    let info = null;
-    if ((req.method === "GET" || req.method === "HEAD") && file.startsWith(root + path.sep) && !name.includes("\0")) {
-      try {
-        info = statSync(file);
-      } catch {
-        info = null;
-      }
-    }
-    if (!info || !info.isFile()) {
-      res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
-      return;
-    }
-    res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream", "Content-Length": info.size, "Cache-Control": "no-store" });
-    if (req.method === "HEAD") res.end();
-    else createReadStream(file).pipe(res);
-  });
-}
 
 // The analytics collector: every POST body is JSON lines, one event each.
 function serveCollector(records) {
@@ -94,34 +44,6 @@ function serveCollector(records) {
       }
       res.writeHead(204).end();
     });
-  });
-}
-
-function listen(handler) {
-  const server = createServer(handler);
-  return new Promise((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => resolve(server));
-  });
-}
-
-// --- the browser ---------------------------------------------------------------------
-
-function chromiumPath() {
-  try {
-    return execFileSync("which", ["chromium"], { encoding: "utf8" }).trim();
-  } catch {
-    throw new Error("no chromium on PATH (Debian packages chromium and chromium-driver)");
-  }
-}
-
-async function launch() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    chromiumSandbox: process.getuid() !== 0,
-    args: ["--disable-gpu", "--enable-unsafe-swiftshader", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync", "--disable-quic"],
   });
 }
 
@@ -476,14 +398,8 @@ async function analyticsDelivery(browser, base, collector, records) {
 }
 
 async function main() {
-  try {
-    statSync(path.join(siteDir, "index.html"));
-  } catch {
-    console.error(`storage-test: no page in ${siteDir}; build it with scripts/build-web.sh`);
-    process.exit(2);
-  }
   const records = [];
-  const site = await serveSite(siteDir);
+  const site = await serveSite({ root: siteDir });
   const collector = await serveCollector(records);
   const base = `http://127.0.0.1:${site.address().port}`;
   const browser = await launch();

@@ -51,6 +51,38 @@ EM_JS(void, qb_safe_insets, (double* out), {
   for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = s ? (parseFloat(s[sides[i]]) || 0) : 0;
 });
 
+// Reading the canvas's size and the insets makes the browser lay the page out, so the
+// game reads them only after something that can change them: a resize or a turn of the
+// window, a new size of the canvas or of the insets' padding (a notched phone's insets
+// change with the turn), or a new pixel ratio (a page zoom, a window moved to another
+// screen, which not every browser tells with a resize). Each bumps a counter that the
+// game compares once a frame.
+EM_JS(void, qb_watch_layout, (const char* selector), {
+  if (Module.qbLayoutChanges === undefined) Module.qbLayoutChanges = 0;
+  var bump = function() { Module.qbLayoutChanges++; };
+  window.addEventListener("resize", bump);
+  window.addEventListener("orientationchange", bump);
+  if (typeof ResizeObserver === "function") {
+    var seen = new ResizeObserver(bump);
+    var canvas = document.querySelector(UTF8ToString(selector));
+    var safe = document.getElementById("safe-area");
+    if (canvas) seen.observe(canvas);
+    if (safe) seen.observe(safe, {box: "border-box"});
+  }
+  var watchRatio = function() {
+    var query = window.matchMedia("(resolution: " + window.devicePixelRatio + "dppx)");
+    var changed = function() {
+      query.removeEventListener("change", changed);
+      bump();
+      watchRatio();
+    };
+    query.addEventListener("change", changed);
+  };
+  if (window.matchMedia) watchRatio();
+});
+
+EM_JS(int, qb_layout_changes, (), { return Module.qbLayoutChanges | 0; });
+
 }  // namespace
 
 WebCanvas::WebCanvas(std::string selector, Input& input) : _selector(std::move(selector)), _input(input) {}
@@ -84,14 +116,20 @@ bool WebCanvas::Attach(std::string& error) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, KeyCallback);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, BlurCallback);
   _attached = true;
+  qb_watch_layout(c);
   SyncSize();
   return true;
 }
 
 void WebCanvas::SyncSize() {
+  const int changes = qb_layout_changes();
+  if (_sized && changes == _layoutSeen) return;
   double cssW = 0, cssH = 0;
+  // A canvas not laid out yet has no size: asked again next time.
   if (emscripten_get_element_css_size(_selector.c_str(), &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW <= 0 || cssH <= 0)
     return;
+  _sized = true;
+  _layoutSeen = changes;
   double ratio = emscripten_get_device_pixel_ratio();
   if (!(ratio > 0)) ratio = 1;
   // The art is flat colours and soft shapes: past two pixels per CSS pixel nobody sees

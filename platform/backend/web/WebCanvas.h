@@ -70,6 +70,8 @@ class WebCanvas {
   Vec2 ToScreen(double cssX, double cssY) const;
   int AllocateFinger() const;
   void Lift(int finger);
+  // Reads the canvas's size, ratio and insets when the page's layout may have changed
+  // since the last read.
   void SyncSize();
 
   std::string _selector;
@@ -78,6 +80,8 @@ class WebCanvas {
   int _width = 0, _height = 0;
   double _cssWidth = 0, _cssHeight = 0;
   double _ratio = 1;
+  bool _sized = false;
+  int _layoutSeen = 0;
   int _mouseFinger = -1;
   double _lastTouchMs = -1e9;
   std::map<long, int> _touchFingers;
