@@ -59,7 +59,7 @@ sanitized() {
 # most, over the debug build's compile database (about 180 CPU-seconds; the whole tree,
 # scripts/tidy.sh out/test, takes about 500).
 tidy_game() {
-  JOBS=$jobs bash scripts/tidy.sh out/test ads analytics economy hammer level sound tutorial ui
+  JOBS=$jobs bash scripts/tidy.sh out/test ads analytics common economy effects hammer level sound tutorial ui
 }
 
 # The layout check (scripts/format.sh --check), on once the tree is laid out by it.

@@ -14,7 +14,7 @@ build=${1:-out/test}
 shift || true
 folders=("$@")
 [ ${#folders[@]} -eq 0 ] &&
-  folders=(ads analytics app common deformation economy hammer level platform scene sound tutorial ui)
+  folders=(ads analytics app common deformation economy effects hammer level platform scene sound tutorial ui)
 runner=$(command -v run-clang-tidy-14 || command -v run-clang-tidy) ||
   { echo "tidy: run-clang-tidy is not installed (Debian package clang-tidy; scripts/setup-deps.sh)" >&2; exit 2; }
 tool=$(command -v clang-tidy-14 || command -v clang-tidy)
