@@ -254,8 +254,7 @@ void RegisterCoreCommands(Driver& d) {
       dr.LogLine("driver: screenshot " + path + " refused: " + notRegular);
       return "";
     }
-    const char* why = nullptr;
-    if (!r->SaveScreenshot(path.c_str(), &why)) dr.LogLine("driver: screenshot " + path + " failed: " + (why ? why : "unknown"));
+    if (Result<void> saved = r->SaveScreenshot(path); !saved) dr.LogLine("driver: screenshot " + path + " failed: " + saved.Error());
     return "";
   });
 }

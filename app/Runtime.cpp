@@ -36,8 +36,8 @@ Runtime::~Runtime() = default;
 
 bool Runtime::Start(std::string& error, int& exitStatus) {
   if (!StartServices(error, exitStatus)) return false;
-  if (auto problem = LoadGameContent(_options.contentDir, _content)) {
-    error = *problem;
+  if (Result<void> loaded = LoadGameContent(_options.contentDir, _content); !loaded) {
+    error = loaded.Error();
     exitStatus = 4;
     return false;
   }
@@ -52,8 +52,8 @@ bool Runtime::Start(std::string& error, int& exitStatus) {
 int Runtime::ContentSteps() const { return GAME_CONTENT_SECTIONS; }
 
 bool Runtime::LoadContentStep(int step, std::string& error) {
-  if (auto problem = LoadGameContentSection(_options.contentDir, _content, step)) {
-    error = *problem;
+  if (Result<void> loaded = LoadGameContentSection(_options.contentDir, _content, step); !loaded) {
+    error = loaded.Error();
     return false;
   }
   if (step == GAME_CONTENT_SECTIONS - 1) ContentLoaded();
@@ -183,15 +183,14 @@ bool Runtime::StartOffscreenRenderer(int width, int height, std::string& error) 
   // One GL context at a time: the old picture goes before the new one is made.
   _engine.SetRenderer(nullptr);
   _renderer.reset();
-  std::string why;
-  std::unique_ptr<OffscreenRenderer> renderer = OffscreenRenderer::Create(width, height, _options.contentDir, why);
+  Result<std::unique_ptr<OffscreenRenderer>> renderer = OffscreenRenderer::Create(width, height, _options.contentDir);
   if (!renderer) {
-    error = "quorble: --render: cannot create the offscreen renderer: " + why;
+    error = "quorble: --render: cannot create the offscreen renderer: " + renderer.Error();
     return false;
   }
   _engine.GetInput().SetScreenSize(width, height);
-  _engine.SetRenderer(renderer.get());
-  _renderer = std::move(renderer);
+  _engine.SetRenderer(renderer->get());
+  _renderer = std::move(*renderer);
   return true;
 #else
   (void)width;

@@ -46,7 +46,7 @@ class Runtime {
   int ContentSteps() const;
   bool LoadContentStep(int step, std::string& error);
   // A model that comes after the start has been written into the content's bake folder.
-  std::optional<std::string> ArriveLateModel(const std::string& name) { return qb::ArriveLateModel(_content, name); }
+  Result<void> ArriveLateModel(const std::string& name) { return qb::ArriveLateModel(_content, name); }
   // Loads the boot scene; the game scene follows on the first frame.
   void Boot();
   void RunFrame();

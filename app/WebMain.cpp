@@ -85,19 +85,20 @@ class WebGame {
     } else if (step <= contentSteps + 1) {
       if (!_runtime.LoadContentStep(step - 2, error)) return false;
     } else if (step == contentSteps + 2) {
-      _renderer = GlRenderer::CreateWithoutUi(&WebGlProcAddress, _runtime.Options().contentDir, error);
-      if (!_renderer) {
-        error = "quorble: cannot start the renderer: " + error;
+      Result<std::unique_ptr<GlRenderer>> made = GlRenderer::CreateWithoutUi(&WebGlProcAddress, _runtime.Options().contentDir);
+      if (!made) {
+        error = "quorble: cannot start the renderer: " + made.Error();
         return false;
       }
+      _renderer = std::move(*made);
     } else if (step <= contentSteps + 2 + GLYPH_PIECES) {
       const int piece = step - (contentSteps + 3);
       const std::uint32_t span = (GLYPHS_TO - GLYPHS_FROM + GLYPH_PIECES - 1) / GLYPH_PIECES;
       const std::uint32_t from = GLYPHS_FROM + span * static_cast<std::uint32_t>(piece);
       _renderer->BakeFontGlyphs(from, std::min(GLYPHS_TO, from + span));
     } else if (step == contentSteps + 3 + GLYPH_PIECES) {
-      if (!_renderer->CreateUi(_runtime.Options().contentDir, error)) {
-        error = "quorble: cannot start the renderer: " + error;
+      if (Result<void> ui = _renderer->CreateUi(_runtime.Options().contentDir); !ui) {
+        error = "quorble: cannot start the renderer: " + ui.Error();
         return false;
       }
       _renderer->DrawIntoWindow();
@@ -128,8 +129,8 @@ class WebGame {
   // model at the start, and a damaged one stops the game with its message.
   bool ModelArrived(const std::string& name) {
     if (_failed) return false;
-    if (auto problem = _runtime.ArriveLateModel(name)) {
-      Fail(*problem);
+    if (Result<void> arrived = _runtime.ArriveLateModel(name); !arrived) {
+      Fail(arrived.Error());
       return false;
     }
     _runtime.GetEngine().Log().Write("content: model " + name + " arrived");
@@ -242,13 +243,13 @@ class WebGame {
     Engine& engine = _runtime.GetEngine();
     engine.SetRenderer(nullptr);
     _renderer.reset();  // its objects went with the lost context; deleting them is harmless
-    std::string error;
-    _renderer = GlRenderer::Create(&WebGlProcAddress, _runtime.Options().contentDir, error);
-    if (!_renderer) {
-      ReportPageFailure("quorble: the graphics were lost and the renderer cannot start again: " + error);
+    Result<std::unique_ptr<GlRenderer>> made = GlRenderer::Create(&WebGlProcAddress, _runtime.Options().contentDir);
+    if (!made) {
+      ReportPageFailure("quorble: the graphics were lost and the renderer cannot start again: " + made.Error());
       emscripten_cancel_main_loop();
       return false;
     }
+    _renderer = std::move(*made);
     _renderer->DrawIntoWindow();
     _renderer->DrawOnlyWhatChanged();
     engine.SetRenderer(_renderer.get());

@@ -27,17 +27,18 @@ constexpr int FALLBACK_FPS = 60;
 
 int RunWindowed(Runtime& runtime) {
   Engine& engine = runtime.GetEngine();
-  std::string error;
-  std::unique_ptr<DesktopWindow> window = DesktopWindow::Open(WindowOptions{}, error);
-  if (!window) {
-    std::cerr << "quorble: cannot open the game window: " << error << "\n";
+  Result<std::unique_ptr<DesktopWindow>> opened = DesktopWindow::Open(WindowOptions{});
+  if (!opened) {
+    std::cerr << "quorble: cannot open the game window: " << opened.Error() << "\n";
     return 1;
   }
-  std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(&DesktopWindow::GetProcAddress, runtime.Options().contentDir, error);
-  if (!renderer) {
-    std::cerr << "quorble: cannot start the renderer: " << error << "\n";
+  std::unique_ptr<DesktopWindow> window = std::move(*opened);
+  Result<std::unique_ptr<GlRenderer>> made = GlRenderer::Create(&DesktopWindow::GetProcAddress, runtime.Options().contentDir);
+  if (!made) {
+    std::cerr << "quorble: cannot start the renderer: " << made.Error() << "\n";
     return 1;
   }
+  std::unique_ptr<GlRenderer> renderer = std::move(*made);
   if (DesktopWindow::DrawnOffscreen())
     std::cerr << "quorble: no display found, so the window is drawn offscreen where no one sees it; "
                  "use --headless --script to play without one\n";
@@ -46,11 +47,10 @@ int RunWindowed(Runtime& runtime) {
   engine.SetRenderEveryFrame(true);
 
   DesktopAudio audio;
-  std::string silentBecause;
-  if (audio.Open(runtime.Mixer(), silentBecause)) {
+  if (Result<void> opened = audio.Open(runtime.Mixer())) {
     runtime.UseAudioDevice();
   } else {
-    engine.Log().Write("audio: playing silently (" + silentBecause + ")");
+    engine.Log().Write("audio: playing silently (" + opened.Error() + ")");
   }
 
   using Clock = std::chrono::steady_clock;

@@ -17,6 +17,7 @@
 #include "economy/StoreItemDefinition.h"
 #include "hammer/HammerTuning.h"
 #include "level/QuorbleDataObject.h"
+#include "platform/core/Result.h"
 #include "platform/mesh/Material.h"
 #include "scene/content/LevelTuning.h"
 #include "sound/Sound.h"
@@ -70,24 +71,24 @@ struct GameContent {
   FilesTuning files;
 };
 
-// Loads every section; returns one clear message (naming the file, the place in it and
-// what was expected) on the first problem found.
-std::optional<std::string> LoadGameContent(const std::string& dir, GameContent& out);
+// Loads every section; fails with one clear message (naming the file, the place in it
+// and what was expected) on the first problem found.
+Result<void> LoadGameContent(const std::string& dir, GameContent& out);
 // One section of that load (0 to GAME_CONTENT_SECTIONS - 1, in order), for a start that
 // runs in pieces.
 inline constexpr int GAME_CONTENT_SECTIONS = 5;
-std::optional<std::string> LoadGameContentSection(const std::string& dir, GameContent& out, int section);
+Result<void> LoadGameContentSection(const std::string& dir, GameContent& out, int section);
 
 // The section loaders, called in this order by LoadGameContent.
-std::optional<std::string> LoadTuningContent(const std::string& dir, GameContent& out);   // tuning.json
-std::optional<std::string> LoadModelContent(const std::string& dir, GameContent& out);    // bake assets
-std::optional<std::string> LoadLevelContent(const std::string& dir, GameContent& out);    // levels.json
-std::optional<std::string> LoadStoreContent(const std::string& dir, GameContent& out);    // store.json
-std::optional<std::string> LoadSoundContent(const std::string& dir, GameContent& out);    // sounds.json
+Result<void> LoadTuningContent(const std::string& dir, GameContent& out);   // tuning.json
+Result<void> LoadModelContent(const std::string& dir, GameContent& out);    // bake assets
+Result<void> LoadLevelContent(const std::string& dir, GameContent& out);    // levels.json
+Result<void> LoadStoreContent(const std::string& dir, GameContent& out);    // store.json
+Result<void> LoadSoundContent(const std::string& dir, GameContent& out);    // sounds.json
 
 // A late model's asset has been written into the bake folder: reads and checks it, and
 // readies every level that uses it. A message naming the file and the problem when it
 // is damaged or missing, or when `name` is not a late model.
-std::optional<std::string> ArriveLateModel(GameContent& content, const std::string& name);
+Result<void> ArriveLateModel(GameContent& content, const std::string& name);
 
 }  // namespace qb

@@ -2,6 +2,10 @@
 // desktop window and the browser page draw with the GL ES 3 renderer.
 #pragma once
 
+#include <string>
+
+#include "platform/core/Result.h"
+
 namespace qb {
 
 class Engine;
@@ -10,8 +14,8 @@ class IRenderer {
  public:
   virtual ~IRenderer() = default;
   virtual void RenderFrame(Engine& engine) = 0;
-  // Writes the last rendered frame as PNG; returns false with a reason in `error`.
-  virtual bool SaveScreenshot(const char* path, const char** error) = 0;
+  // Writes the last rendered frame as PNG.
+  virtual Result<void> SaveScreenshot(const std::string& path) = 0;
 };
 
 }  // namespace qb

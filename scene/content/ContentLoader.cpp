@@ -5,21 +5,21 @@
 
 namespace qb {
 
-std::optional<std::string> LoadGameContent(const std::string& dir, GameContent& out) {
+Result<void> LoadGameContent(const std::string& dir, GameContent& out) {
   for (int i = 0; i < GAME_CONTENT_SECTIONS; ++i)
-    if (auto problem = LoadGameContentSection(dir, out, i)) return problem;
-  return std::nullopt;
+    if (Result<void> loaded = LoadGameContentSection(dir, out, i); !loaded) return loaded;
+  return {};
 }
 
-std::optional<std::string> LoadGameContentSection(const std::string& dir, GameContent& out, int section) {
-  using Loader = std::optional<std::string> (*)(const std::string&, GameContent&);
+Result<void> LoadGameContentSection(const std::string& dir, GameContent& out, int section) {
+  using Loader = Result<void> (*)(const std::string&, GameContent&);
   constexpr Loader LOADERS[] = {LoadTuningContent, LoadModelContent, LoadLevelContent, LoadStoreContent, LoadSoundContent};
   static_assert(std::size(LOADERS) == GAME_CONTENT_SECTIONS);
   if (section == 0) {
-    if (!std::filesystem::is_directory(dir)) return "quorble: the content folder '" + dir + "' does not exist";
+    if (!std::filesystem::is_directory(dir)) return Fail("quorble: the content folder '" + dir + "' does not exist");
     out.dir = dir;
   }
-  if (section < 0 || section >= GAME_CONTENT_SECTIONS) return std::string("quorble: no content section ") + std::to_string(section);
+  if (section < 0 || section >= GAME_CONTENT_SECTIONS) return Fail(std::string("quorble: no content section ") + std::to_string(section));
   return LOADERS[section](dir, out);
 }
 

@@ -164,38 +164,38 @@ Problem ParseLevel(const nlohmann::json& j, GameContent& content, QuorbleDataObj
 
 }  // namespace
 
-std::optional<std::string> LoadLevelContent(const std::string& dir, GameContent& out) {
+Result<void> LoadLevelContent(const std::string& dir, GameContent& out) {
   const std::string path = dir + "/levels.json";
   nlohmann::json j;
-  if (auto problem = json_fields::ReadJsonFile(path, j)) return problem;
-  if (!j.is_array()) return path + ": expected a list of levels, in play order";
-  if (j.empty()) return path + ": the level list is empty; the game needs at least one level";
+  if (auto problem = json_fields::ReadJsonFile(path, j)) return Fail(*problem);
+  if (!j.is_array()) return Fail(path + ": expected a list of levels, in play order");
+  if (j.empty()) return Fail(path + ": the level list is empty; the game needs at least one level");
   std::vector<QuorbleDataObject> levels;
   for (std::size_t i = 0; i < j.size(); ++i) {
     QuorbleDataObject level;
     if (auto problem = ParseLevel(j[i], out, level))
-      return path + ": level " + std::to_string(i + 1) + " (index " + std::to_string(i) + "): " + *problem;
+      return Fail(path + ": level " + std::to_string(i + 1) + " (index " + std::to_string(i) + "): " + *problem);
     levels.push_back(std::move(level));
   }
   out.levels = std::move(levels);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> ArriveLateModel(GameContent& content, const std::string& name) {
+Result<void> ArriveLateModel(GameContent& content, const std::string& name) {
   auto late = content.lateModels.find(name);
   if (late == content.lateModels.end()) {
     std::string why = "\"";
-    return why.append(Escaped(name)).append("\" is not a model that comes later (bake/late.json)");
+    return Fail(why.append(Escaped(name)).append("\" is not a model that comes later (bake/late.json)"));
   }
   const std::string path = content.dir + "/bake/" + name + ".bake";
   BakeAssetRead read = ReadBakeAssetFile(path);
-  if (!read.asset) return read.error;
+  if (!read.asset) return Fail(read.error);
   std::shared_ptr<const DeformBakeSO> bake = std::move(read.asset);
   for (const std::shared_ptr<LateLevelModel>& level : late->second)
     level->model = FittedTemplate(MakeModelTemplate(name, bake, level->tuning, level->material), bake->_Mesh, level->size);
   content.models[name] = std::move(bake);
   content.lateModels.erase(late);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace qb

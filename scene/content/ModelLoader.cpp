@@ -37,7 +37,7 @@ std::vector<fs::path> FilesWith(const fs::path& dir, const std::string& ext) {
 
 }  // namespace
 
-std::optional<std::string> LoadModelContent(const std::string& dir, GameContent& out) {
+Result<void> LoadModelContent(const std::string& dir, GameContent& out) {
   const fs::path content(dir);
   fs::path bakeDir = content / "bake";
   std::string searched = bakeDir.string();
@@ -55,15 +55,15 @@ std::optional<std::string> LoadModelContent(const std::string& dir, GameContent&
       const fs::path asset = bakeDir / (source.stem().string() + ".bake");
       std::error_code ec;
       if (!haveBakes || !fs::is_regular_file(asset, ec))
-        return source.string() + ": the model has no bake asset (looked for " + source.stem().string() + ".bake in " + searched +
-               "); build the bake_models target";
+        return Fail(source.string() + ": the model has no bake asset (looked for " + source.stem().string() + ".bake in " + searched +
+               "); build the bake_models target");
     }
 
   std::map<std::string, std::shared_ptr<const DeformBakeSO>> loaded;
   if (haveBakes)
     for (const fs::path& file : FilesWith(bakeDir, ".bake")) {
       BakeAssetRead read = ReadBakeAssetFile(file.string());
-      if (!read.asset) return read.error;
+      if (!read.asset) return Fail(read.error);
       loaded[file.stem().string()] = std::move(read.asset);
     }
 
@@ -74,21 +74,21 @@ std::optional<std::string> LoadModelContent(const std::string& dir, GameContent&
   std::error_code ec;
   if (haveBakes && fs::exists(lateList, ec)) {
     nlohmann::json names;
-    if (auto problem = json_fields::ReadJsonFile(lateList.string(), names)) return problem;
-    if (!names.is_array()) return lateList.string() + ": expected a list of model names";
+    if (auto problem = json_fields::ReadJsonFile(lateList.string(), names)) return Fail(*problem);
+    if (!names.is_array()) return Fail(lateList.string() + ": expected a list of model names");
     for (std::size_t i = 0; i < names.size(); ++i) {
       const std::string at = lateList.string() + ": entry " + std::to_string(i + 1);
-      if (!names[i].is_string()) return at + ": expected a model name (a string)";
+      if (!names[i].is_string()) return Fail(at + ": expected a model name (a string)");
       const std::string name = names[i].get<std::string>();
       if (name.empty() || name.find_first_of("/\\") != std::string::npos || name[0] == '.')
-        return at + ": \"" + json_fields::Escaped(name) + "\" is not a model name (a plain file name without its .bake)";
-      if (loaded.count(name)) return at + ": \"" + json_fields::Escaped(name) + "\" is already in the first package";
+        return Fail(at + ": \"" + json_fields::Escaped(name) + "\" is not a model name (a plain file name without its .bake)");
+      if (loaded.count(name)) return Fail(at + ": \"" + json_fields::Escaped(name) + "\" is already in the first package");
       late[name];
     }
   }
   out.models = std::move(loaded);
   out.lateModels = std::move(late);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace qb

@@ -97,25 +97,25 @@ Problem ParseSound(const nlohmann::json& e, const std::string& dir, Sound& out) 
 
 }  // namespace
 
-std::optional<std::string> LoadSoundContent(const std::string& dir, GameContent& out) {
+Result<void> LoadSoundContent(const std::string& dir, GameContent& out) {
   const std::string path = dir + "/sounds.json";
   nlohmann::json j;
-  if (auto problem = json_fields::ReadJsonFile(path, j)) return problem;
-  if (!j.is_array()) return path + ": expected a list of sounds, one per sound type";
+  if (auto problem = json_fields::ReadJsonFile(path, j)) return Fail(*problem);
+  if (!j.is_array()) return Fail(path + ": expected a list of sounds, one per sound type");
   std::vector<Sound> sounds;
   std::map<SoundType, std::size_t> seen;
   for (std::size_t i = 0; i < j.size(); ++i) {
     const std::string where = path + ": sound " + std::to_string(i + 1) + " (index " + std::to_string(i) + "): ";
     Sound sound;
-    if (auto problem = ParseSound(j[i], dir, sound)) return where + *problem;
+    if (auto problem = ParseSound(j[i], dir, sound)) return Fail(where + *problem);
     auto [at, fresh] = seen.emplace(sound.soundType, i);
     if (!fresh)
-      return where + "type: " + SoundTypeName(sound.soundType) + " is already listed as sound " + std::to_string(at->second + 1) +
-             "; each type plays one sound";
+      return Fail(where + "type: " + SoundTypeName(sound.soundType) + " is already listed as sound " + std::to_string(at->second + 1) +
+             "; each type plays one sound");
     sounds.push_back(std::move(sound));
   }
   out.sounds = std::move(sounds);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace qb

@@ -42,28 +42,28 @@ Problem ParseItem(const nlohmann::json& j, const std::string& place, StoreItemDe
 
 }  // namespace
 
-std::optional<std::string> LoadStoreContent(const std::string& dir, GameContent& out) {
+Result<void> LoadStoreContent(const std::string& dir, GameContent& out) {
   const std::string path = dir + "/store.json";
   nlohmann::json j;
-  if (auto problem = json_fields::ReadJsonFile(path, j)) return problem;
-  if (!j.is_object()) return path + ": expected a JSON object with a list \"items\"";
-  if (auto p = UnknownKey(j, {"items"}, path)) return p;
+  if (auto problem = json_fields::ReadJsonFile(path, j)) return Fail(*problem);
+  if (!j.is_object()) return Fail(path + ": expected a JSON object with a list \"items\"");
+  if (auto p = UnknownKey(j, {"items"}, path)) return Fail(*p);
   auto items = j.find("items");
   if (items == j.end() || !items->is_array() || items->empty())
-    return path + ": items: expected a list of at least one item (the first one is owned from the start)";
+    return Fail(path + ": items: expected a list of at least one item (the first one is owned from the start)");
   std::vector<StoreItemDefinition> list;
   std::set<int> hammers;
   for (std::size_t i = 0; i < items->size(); ++i) {
     const std::string place = path + ": items[" + std::to_string(i) + "]";
     StoreItemDefinition item;
-    if (auto p = ParseItem((*items)[i], place, item)) return p;
+    if (auto p = ParseItem((*items)[i], place, item)) return Fail(*p);
     // A hammer sold twice would leave a purchase that unlocks nothing new.
     if (!hammers.insert(item.hammerId).second)
-      return place + ".hammer: expected a hammer no earlier item sells (" + std::to_string(item.hammerId) + " is taken)";
+      return Fail(place + ".hammer: expected a hammer no earlier item sells (" + std::to_string(item.hammerId) + " is taken)");
     list.push_back(item);
   }
   out.storeItems = std::move(list);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace qb

@@ -12,11 +12,11 @@
 
 namespace qb {
 
-std::optional<std::string> LoadTuningContent(const std::string& dir, GameContent& out) {
+Result<void> LoadTuningContent(const std::string& dir, GameContent& out) {
   const std::string path = dir + "/tuning.json";
   nlohmann::json j;
-  if (auto problem = json_fields::ReadJsonFile(path, j)) return problem;
-  if (!j.is_object()) return path + ": expected a JSON object with one section per subsystem";
+  if (auto problem = json_fields::ReadJsonFile(path, j)) return Fail(*problem);
+  if (!j.is_object()) return Fail(path + ": expected a JSON object with one section per subsystem");
   struct Section {
     std::string_view key;
     TuningParser parse;
@@ -29,10 +29,10 @@ std::optional<std::string> LoadTuningContent(const std::string& dir, GameContent
   };
   std::vector<std::string_view> known;
   for (const Section& s : sections) known.push_back(s.key);
-  if (auto problem = json_fields::UnknownKey(j, known, path)) return problem;
+  if (auto problem = json_fields::UnknownKey(j, known, path)) return Fail(*problem);
   for (const Section& s : sections)
-    if (auto problem = s.parse(j, path, out)) return problem;
-  return std::nullopt;
+    if (auto problem = s.parse(j, path, out)) return Fail(*problem);
+  return {};
 }
 
 }  // namespace qb

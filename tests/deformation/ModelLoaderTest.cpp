@@ -9,6 +9,7 @@
 #include "deformation/BakeAssetFile.h"
 #include "platform/mesh/MeshShapes.h"
 #include "scene/GameContent.h"
+#include "tests/scene/ContentProblem.h"
 
 using namespace qb;
 namespace fs = std::filesystem;
@@ -24,7 +25,7 @@ fs::path FreshDir(const std::string& name) {
 
 TEST(ModelLoader, TheShippedModelsLoadFromTheBuildsBakeFolder) {
   GameContent content;
-  ASSERT_EQ(LoadModelContent(std::string(QB_SOURCE_DIR) + "/content", content), std::nullopt);
+  ASSERT_EQ(ProblemOf(LoadModelContent(std::string(QB_SOURCE_DIR) + "/content", content)), std::nullopt);
   for (const char* name : {"ball", "chair", "mug"}) {
     auto it = content.models.find(name);
     ASSERT_NE(it, content.models.end()) << name;
@@ -38,7 +39,7 @@ TEST(ModelLoader, AContentFolderCarriesItsOwnAssets) {
   fs::create_directories(d / "bake");
   ASSERT_EQ(WriteBakeAssetFile((d / "bake" / "cube.bake").string(), *test::BakeOf(MeshShapes::Cube24())), "");
   GameContent content;
-  ASSERT_EQ(LoadModelContent(d.string(), content), std::nullopt);
+  ASSERT_EQ(ProblemOf(LoadModelContent(d.string(), content)), std::nullopt);
   ASSERT_EQ(content.models.size(), 1u);
   EXPECT_EQ(content.models.begin()->first, "cube");
   fs::remove_all(d);
@@ -49,7 +50,7 @@ TEST(ModelLoader, AModelWithoutItsAssetStopsTheGame) {
   fs::create_directories(d / "models");
   std::ofstream(d / "models" / "teapot.obj") << "v 0 0 0\n";
   GameContent content;
-  auto problem = LoadModelContent(d.string(), content);
+  auto problem = ProblemOf(LoadModelContent(d.string(), content));
   ASSERT_TRUE(problem);
   EXPECT_NE(problem->find("teapot.obj"), std::string::npos) << *problem;
   EXPECT_NE(problem->find("bake_models"), std::string::npos) << *problem;
@@ -63,7 +64,7 @@ TEST(ModelLoader, ADamagedAssetIsRefusedByName) {
   bytes.resize(bytes.size() / 2);
   std::ofstream(d / "bake" / "cube.bake", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   GameContent content;
-  auto problem = LoadModelContent(d.string(), content);
+  auto problem = ProblemOf(LoadModelContent(d.string(), content));
   ASSERT_TRUE(problem);
   EXPECT_NE(problem->find("cube.bake"), std::string::npos) << *problem;
   EXPECT_TRUE(content.models.empty()) << "nothing half-loaded";

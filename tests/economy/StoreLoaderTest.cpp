@@ -7,6 +7,7 @@
 
 #include "scene/GameContent.h"
 #include "tests/services/ScratchDir.h"
+#include "tests/scene/ContentProblem.h"
 
 using namespace qb;
 using namespace qb::test;
@@ -15,19 +16,19 @@ namespace {
 
 std::optional<std::string> LoadStore(const ScratchDir& dir, const std::string& text, GameContent& out) {
   WriteBytes(dir / "store.json", text);
-  return LoadStoreContent(dir.Path(), out);
+  return ProblemOf(LoadStoreContent(dir.Path(), out));
 }
 
 std::optional<std::string> LoadTuning(const ScratchDir& dir, const std::string& text, GameContent& out) {
   WriteBytes(dir / "tuning.json", text);
-  return LoadTuningContent(dir.Path(), out);
+  return ProblemOf(LoadTuningContent(dir.Path(), out));
 }
 
 }  // namespace
 
 TEST(StoreLoaderTest, TheShippedStoreLoads) {
   GameContent content;
-  auto problem = LoadStoreContent(QB_SOURCE_DIR "/content", content);
+  auto problem = ProblemOf(LoadStoreContent(QB_SOURCE_DIR "/content", content));
   ASSERT_FALSE(problem) << *problem;
   ASSERT_GE(content.storeItems.size(), 2u);
   EXPECT_EQ(content.storeItems[0].hammerId, 0);
@@ -82,7 +83,7 @@ TEST(StoreLoaderTest, BadStoreFilesNameTheFileThePlaceAndWhatWasExpected) {
   }
   ScratchDir empty;
   GameContent content;
-  auto problem = LoadStoreContent(empty.Path(), content);
+  auto problem = ProblemOf(LoadStoreContent(empty.Path(), content));
   ASSERT_TRUE(problem);
   EXPECT_EQ(*problem, empty / "store.json" + ": cannot be read");
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "scene/GameContent.h"
+#include "tests/scene/ContentProblem.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct Folder {
     dir = fs::temp_directory_path() / ("quorble-fuzz-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     if (std::string(QB_FUZZ_FILE) == "levels.json")
-      if (auto problem = qb::LoadModelContent(QB_FUZZ_MODELS_DIR, base)) Fail("the seed models do not load", *problem);
+      if (auto problem = ProblemOf(qb::LoadModelContent(QB_FUZZ_MODELS_DIR, base))) Fail("the seed models do not load", *problem);
   }
   ~Folder() {
     std::error_code ec;
@@ -44,10 +45,10 @@ Folder& TheFolder() {
 }
 
 std::optional<std::string> Load(const std::string& file, const std::string& dir, qb::GameContent& c) {
-  if (file == "levels.json") return qb::LoadLevelContent(dir, c);
-  if (file == "tuning.json") return qb::LoadTuningContent(dir, c);
-  if (file == "store.json") return qb::LoadStoreContent(dir, c);
-  return qb::LoadSoundContent(dir, c);
+  if (file == "levels.json") return ProblemOf(qb::LoadLevelContent(dir, c));
+  if (file == "tuning.json") return ProblemOf(qb::LoadTuningContent(dir, c));
+  if (file == "store.json") return ProblemOf(qb::LoadStoreContent(dir, c));
+  return ProblemOf(qb::LoadSoundContent(dir, c));
 }
 
 bool OnePrintableLine(const std::string& s) {

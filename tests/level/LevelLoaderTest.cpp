@@ -9,6 +9,7 @@
 #include "platform/mesh/MeshRenderer.h"
 #include "scene/GameContent.h"
 #include "tests/services/ScratchDir.h"
+#include "tests/scene/ContentProblem.h"
 
 using namespace qb;
 using qb::test::ScratchDir;
@@ -20,7 +21,7 @@ namespace {
 // the level list.
 GameContent WithModels() {
   GameContent c;
-  auto problem = LoadModelContent(std::string(QB_SOURCE_DIR) + "/content", c);
+  auto problem = ProblemOf(LoadModelContent(std::string(QB_SOURCE_DIR) + "/content", c));
   EXPECT_FALSE(problem) << *problem;
   EXPECT_TRUE(c.models.count("chair")) << "the shipped chair model";
   return c;
@@ -28,7 +29,7 @@ GameContent WithModels() {
 
 std::optional<std::string> LoadLevels(const ScratchDir& dir, const std::string& json, GameContent& c) {
   WriteBytes(dir / "levels.json", json);
-  return LoadLevelContent(dir.Path(), c);
+  return ProblemOf(LoadLevelContent(dir.Path(), c));
 }
 
 }  // namespace
@@ -63,9 +64,9 @@ TEST(LevelList, LoadsEveryLevelInOrderWithItsModel) {
 TEST(LevelList, TheShippedListLoadsWithTheShippedTuning) {
   GameContent c = WithModels();
   const std::string dir = std::string(QB_SOURCE_DIR) + "/content";
-  auto tuning = LoadTuningContent(dir, c);
+  auto tuning = ProblemOf(LoadTuningContent(dir, c));
   ASSERT_FALSE(tuning) << *tuning;
-  auto problem = LoadLevelContent(dir, c);
+  auto problem = ProblemOf(LoadLevelContent(dir, c));
   ASSERT_FALSE(problem) << *problem;
   EXPECT_GE(c.levels.size(), 8u);
   EXPECT_EQ(c.levelTuning.keyCount, 12);
@@ -142,8 +143,8 @@ struct LateContent {
     c.dir = dir.Path();
   }
   std::optional<std::string> Load() {
-    if (auto p = LoadModelContent(dir.Path(), c)) return p;
-    return LoadLevelContent(dir.Path(), c);
+    if (auto p = ProblemOf(LoadModelContent(dir.Path(), c))) return p;
+    return ProblemOf(LoadLevelContent(dir.Path(), c));
   }
 };
 
@@ -160,7 +161,7 @@ TEST(LateModel, ALevelWaitsForItsModelAndIsBuiltWhenItArrives) {
   EXPECT_EQ(e.Instantiate(held.Model())->ChildCount(), 0) << "nothing to crumple yet";
 
   ASSERT_EQ(WriteBakeAssetFile(late.dir / "bake/mug.bake", *late.shipped.models.at("mug")), "");
-  problem = ArriveLateModel(late.c, "mug");
+  problem = ProblemOf(ArriveLateModel(late.c, "mug"));
   ASSERT_FALSE(problem) << *problem;
   EXPECT_TRUE(held.ModelReady());
   Node* level = e.Instantiate(held.Model());
@@ -188,7 +189,7 @@ TEST(LateModel, WhatCannotArriveIsRefusedByName) {
     LateContent late;
     ASSERT_FALSE(late.Load());
     if (k.asset) WriteBytes(late.dir / "bake/mug.bake", k.asset);
-    auto problem = ArriveLateModel(late.c, k.arrive);
+    auto problem = ProblemOf(ArriveLateModel(late.c, k.arrive));
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find(k.expected), std::string::npos) << *problem;
     EXPECT_FALSE(late.c.levels[1].ModelReady());
@@ -236,7 +237,7 @@ TEST(LevelList, AWordMayUseEveryKeyWhenSlotsAllowIt) {
 TEST(LevelList, AMissingFileIsNamed) {
   ScratchDir dir;
   GameContent c;
-  auto problem = LoadLevelContent(dir.Path(), c);
+  auto problem = ProblemOf(LoadLevelContent(dir.Path(), c));
   ASSERT_TRUE(problem);
   EXPECT_NE(problem->find(dir / "levels.json"), std::string::npos);
   EXPECT_NE(problem->find("cannot be read"), std::string::npos);
@@ -254,7 +255,7 @@ TEST_P(BadLevelTuning, IsRefusedWithItsKeyPath) {
   ScratchDir dir;
   WriteBytes(dir / "tuning.json", GetParam().json);
   GameContent c;
-  auto problem = LoadTuningContent(dir.Path(), c);
+  auto problem = ProblemOf(LoadTuningContent(dir.Path(), c));
   ASSERT_TRUE(problem) << GetParam().name;
   EXPECT_NE(problem->find("tuning.json"), std::string::npos) << *problem;
   EXPECT_NE(problem->find(GetParam().problem), std::string::npos) << *problem;
@@ -274,7 +275,7 @@ TEST(LevelTuningSection, MissingValuesKeepTheDefaults) {
   ScratchDir dir;
   WriteBytes(dir / "tuning.json", R"({"level": {"keyCount": 8, "colors": {"key": "#10203040"}}})");
   GameContent c;
-  auto problem = LoadTuningContent(dir.Path(), c);
+  auto problem = ProblemOf(LoadTuningContent(dir.Path(), c));
   ASSERT_FALSE(problem) << *problem;
   EXPECT_EQ(c.levelTuning.keyCount, 8);
   EXPECT_EQ(c.levelTuning.slotCount, 10);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/PlayerPrefs.h"
 
 using namespace qb;
 
@@ -217,4 +218,14 @@ TEST(Node, RotateAroundAPoint) {
   EXPECT_NEAR(n.Position().x, 0.0f, 1e-5f);
   EXPECT_NEAR(n.Position().z, -1.0f, 1e-5f);
   EXPECT_NEAR(n.EulerAngles().y, 90.0f, 1e-3f);
+}
+
+// Components read and write the store without a fallback of their own.
+TEST(Engine, StartsWithAnInMemoryPreferencesStore) {
+  Engine e;
+  ASSERT_NE(e.GetServices().prefs, nullptr);
+  e.GetServices().prefs->SetInt("CurrentLevelIndex", 4);
+  EXPECT_EQ(e.GetServices().prefs->GetInt("CurrentLevelIndex", 0), 4);
+  Engine other;
+  EXPECT_FALSE(other.GetServices().prefs->HasKey("CurrentLevelIndex")) << "each engine has a store of its own";
 }

@@ -18,6 +18,7 @@
 #include "deformation/Crc32.h"
 #include "scene/GameContent.h"
 #include "tests/reliability/GameProcess.h"
+#include "tests/scene/ContentProblem.h"
 
 using nlohmann::json;
 using namespace qb::test;
@@ -325,8 +326,8 @@ class Loaders {
  public:
   Loaders() {
     // The level list is read against the tuning and models already loaded.
-    std::optional<std::string> problem = qb::LoadTuningContent(SHIPPED_CONTENT, _base);
-    if (!problem) problem = qb::LoadModelContent(SHIPPED_CONTENT, _base);
+    std::optional<std::string> problem = ProblemOf(qb::LoadTuningContent(SHIPPED_CONTENT, _base));
+    if (!problem) problem = ProblemOf(qb::LoadModelContent(SHIPPED_CONTENT, _base));
     _baseProblem = problem.value_or("");
   }
   const std::string& BaseProblem() const { return _baseProblem; }
@@ -340,13 +341,13 @@ class Loaders {
     WriteBytes(dir + "/" + file, bytes);
     qb::GameContent content = _base;
     std::optional<std::string> problem;
-    if (file == "levels.json") problem = qb::LoadLevelContent(dir, content);
-    if (file == "store.json") problem = qb::LoadStoreContent(dir, content);
-    if (file == "sounds.json") problem = qb::LoadSoundContent(dir, content);
+    if (file == "levels.json") problem = ProblemOf(qb::LoadLevelContent(dir, content));
+    if (file == "store.json") problem = ProblemOf(qb::LoadStoreContent(dir, content));
+    if (file == "sounds.json") problem = ProblemOf(qb::LoadSoundContent(dir, content));
     if (file == "tuning.json") {
-      problem = qb::LoadTuningContent(dir, content);
+      problem = ProblemOf(qb::LoadTuningContent(dir, content));
       // The level list is checked against the key and slot counts of the tuning.
-      if (!problem) problem = qb::LoadLevelContent(SHIPPED_CONTENT, content);
+      if (!problem) problem = ProblemOf(qb::LoadLevelContent(SHIPPED_CONTENT, content));
     }
     return problem.value_or("");
   }

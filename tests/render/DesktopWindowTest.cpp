@@ -23,9 +23,9 @@ struct WindowFixture : ::testing::Test {
     o.width = W;
     o.height = H;
     o.offscreen = true;
-    std::string error;
-    window = DesktopWindow::Open(o, error);
-    if (!window) GTEST_SKIP() << "no offscreen window here: " << error;
+    Result<std::unique_ptr<DesktopWindow>> opened = DesktopWindow::Open(o);
+    if (!opened) GTEST_SKIP() << "no offscreen window here: " << opened.Error();
+    window = std::move(*opened);
     window->PumpEvents(input);  // drain what SDL queued on opening
   }
   static void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {

@@ -38,9 +38,9 @@ struct OffscreenFixture : ::testing::Test {
   std::vector<unsigned char> pixels;
 
   void SetUp() override {
-    std::string error;
-    renderer = OffscreenRenderer::Create(W, H, std::string(QB_SOURCE_DIR) + "/content", error);
-    if (!renderer) GTEST_SKIP() << "no offscreen GL context here: " << error;
+    Result<std::unique_ptr<OffscreenRenderer>> made = OffscreenRenderer::Create(W, H, std::string(QB_SOURCE_DIR) + "/content");
+    if (!made) GTEST_SKIP() << "no offscreen GL context here: " << made.Error();
+    renderer = std::move(*made);
     e.GetInput().SetScreenSize(W, H);
     Node& cam = e.CreateNode("camera");
     cam.SetLocalPosition({0, 0, -5});
@@ -176,11 +176,11 @@ TEST_F(OffscreenFixture, TextAndSpritesLeaveInk) {
 }
 
 TEST_F(OffscreenFixture, ScreenshotIsAPngOfTheFrame) {
-  const char* why = nullptr;
   std::string path = (std::filesystem::temp_directory_path() / "qb_render_test" / "shot.png").string();
   std::filesystem::remove_all(std::filesystem::path(path).parent_path());
   Render();
-  ASSERT_TRUE(renderer->SaveScreenshot(path.c_str(), &why)) << (why ? why : "");
+  Result<void> saved = renderer->SaveScreenshot(path);
+  ASSERT_TRUE(saved) << saved.Error();
   int w = 0, h = 0, channels = 0;
   unsigned char* png = stbi_load(path.c_str(), &w, &h, &channels, 4);
   ASSERT_NE(png, nullptr);
@@ -193,11 +193,9 @@ TEST_F(OffscreenFixture, ScreenshotIsAPngOfTheFrame) {
 }
 
 TEST(OffscreenRenderer, ScreenshotBeforeAnyFrameFailsWithAReason) {
-  std::string error;
-  auto renderer = OffscreenRenderer::Create(16, 16, std::string(QB_SOURCE_DIR) + "/content", error);
-  if (!renderer) GTEST_SKIP() << error;
-  const char* why = nullptr;
-  EXPECT_FALSE(renderer->SaveScreenshot("/tmp/qb_never.png", &why));
-  ASSERT_NE(why, nullptr);
-  EXPECT_NE(std::string(why).find("no frame"), std::string::npos);
+  auto renderer = OffscreenRenderer::Create(16, 16, std::string(QB_SOURCE_DIR) + "/content");
+  if (!renderer) GTEST_SKIP() << renderer.Error();
+  Result<void> saved = (*renderer)->SaveScreenshot("/tmp/qb_never.png");
+  ASSERT_FALSE(saved);
+  EXPECT_NE(saved.Error().find("no frame"), std::string::npos);
 }

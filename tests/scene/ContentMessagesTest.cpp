@@ -8,6 +8,7 @@
 #include "scene/GameContent.h"
 #include "scene/content/ContentText.h"
 #include "tests/services/ScratchDir.h"
+#include "tests/scene/ContentProblem.h"
 
 using namespace qb;
 using namespace qb::json_fields;
@@ -103,7 +104,7 @@ class ContentRefusal : public ::testing::TestWithParam<Refusal> {
  protected:
   // The level list names the shipped models; they are read once for every case.
   static void SetUpTestSuite() {
-    auto problem = LoadModelContent(std::string(QB_SOURCE_DIR) + "/content", _withModels);
+    auto problem = ProblemOf(LoadModelContent(std::string(QB_SOURCE_DIR) + "/content", _withModels));
     ASSERT_FALSE(problem) << *problem;
   }
   static inline GameContent _withModels;
@@ -115,10 +116,10 @@ TEST_P(ContentRefusal, NamesTheFileThePlaceAndTheKeyItWasMeantToBe) {
   ScratchDir dir;
   WriteBytes(dir / r.file, r.text);
   const std::string file = r.file;
-  auto problem = file == "levels.json"  ? LoadLevelContent(dir.Path(), c)
-                 : file == "tuning.json" ? LoadTuningContent(dir.Path(), c)
-                 : file == "store.json"  ? LoadStoreContent(dir.Path(), c)
-                                         : LoadSoundContent(dir.Path(), c);
+  auto problem = file == "levels.json"  ? ProblemOf(LoadLevelContent(dir.Path(), c))
+                 : file == "tuning.json" ? ProblemOf(LoadTuningContent(dir.Path(), c))
+                 : file == "store.json"  ? ProblemOf(LoadStoreContent(dir.Path(), c))
+                                         : ProblemOf(LoadSoundContent(dir.Path(), c));
   ASSERT_TRUE(problem) << r.name;
   const std::string expected = dir / r.file + ": " + r.message;
   EXPECT_EQ(r.openingOnly ? problem->substr(0, expected.size()) : *problem, expected);
@@ -186,7 +187,7 @@ TEST(ContentText, AParseErrorInALongStringPrintsShortAndEscaped) {
   ScratchDir dir;
   WriteBytes(dir / "levels.json", "[{\"word\": \"" + std::string(100000, 'a') + "\xff\"}]");
   GameContent c;
-  auto problem = LoadLevelContent(dir.Path(), c);
+  auto problem = ProblemOf(LoadLevelContent(dir.Path(), c));
   ASSERT_TRUE(problem);
   EXPECT_EQ(problem->rfind(dir / "levels.json: not valid JSON (", 0), 0u) << *problem;
   EXPECT_LT(problem->size(), 600u);

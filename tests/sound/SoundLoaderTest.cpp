@@ -10,6 +10,7 @@
 
 #include "platform/audio/WavReader.h"
 #include "scene/GameContent.h"
+#include "tests/scene/ContentProblem.h"
 
 using namespace qb;
 namespace fs = std::filesystem;
@@ -30,7 +31,7 @@ struct ContentDir {
   void WriteBytes(const std::string& file, const std::vector<std::uint8_t>& bytes) const {
     std::ofstream(dir / file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  std::optional<std::string> Load(GameContent& out) const { return LoadSoundContent(dir.string(), out); }
+  std::optional<std::string> Load(GameContent& out) const { return ProblemOf(LoadSoundContent(dir.string(), out)); }
 
   static std::vector<std::uint8_t> Wav16(const std::vector<std::int16_t>& samples) {
     std::vector<std::uint8_t> b;
@@ -50,7 +51,7 @@ struct ContentDir {
 
 TEST(SoundLoader, ShippedListLoadsWithTheGeneratedClips) {
   GameContent content;
-  auto problem = LoadSoundContent(std::string(QB_SOURCE_DIR) + "/content", content);
+  auto problem = ProblemOf(LoadSoundContent(std::string(QB_SOURCE_DIR) + "/content", content));
   ASSERT_FALSE(problem) << *problem;
   std::vector<SoundType> types;
   for (const Sound& s : content.sounds) {
@@ -64,7 +65,7 @@ TEST(SoundLoader, ShippedListLoadsWithTheGeneratedClips) {
 
 TEST(SoundLoader, GeneratedClipsStartAndEndOnSilence) {
   GameContent content;
-  ASSERT_FALSE(LoadSoundContent(std::string(QB_SOURCE_DIR) + "/content", content));
+  ASSERT_FALSE(ProblemOf(LoadSoundContent(std::string(QB_SOURCE_DIR) + "/content", content)));
   for (const Sound& s : content.sounds) {
     const auto& v = s.clip->samples;
     ASSERT_FALSE(v.empty());

@@ -82,8 +82,12 @@ bool Silhouettes::Frame(Engine& engine, const DeformationControl& object, bool i
 
 std::unique_ptr<Silhouettes> Silhouettes::Create(const std::string& contentDir, std::string& error) {
   std::unique_ptr<Silhouettes> s(new Silhouettes());
-  s->_renderer = OffscreenRenderer::Create(WIDTH, HEIGHT, contentDir, error);
-  if (!s->_renderer) return nullptr;
+  Result<std::unique_ptr<OffscreenRenderer>> renderer = OffscreenRenderer::Create(WIDTH, HEIGHT, contentDir);
+  if (!renderer) {
+    error = renderer.Error();
+    return nullptr;
+  }
+  s->_renderer = std::move(*renderer);
   return s;
 }
 
@@ -136,9 +140,8 @@ bool Silhouettes::SavePicture(Engine& engine, const DeformationControl& object, 
     return false;
   }
   _renderer->Gl().Draw(list, engine.Log());
-  const char* why = nullptr;
-  if (!_renderer->SaveScreenshot(path.c_str(), &why)) {
-    error = why ? why : "cannot write " + path;
+  if (Result<void> saved = _renderer->SaveScreenshot(path); !saved) {
+    error = saved.Error();
     return false;
   }
   return true;

@@ -10,11 +10,10 @@ namespace qb {
 
 DesktopAudio::~DesktopAudio() { Close(); }
 
-bool DesktopAudio::Open(AudioMixer& mixer, std::string& why) {
+Result<void> DesktopAudio::Open(AudioMixer& mixer) {
   Close();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    why = std::string("no audio driver: ") + SDL_GetError();
-    return false;
+    return Fail(std::string("no audio driver: ") + SDL_GetError());
   }
   _subsystem = true;
   SDL_AudioSpec want{}, have{};
@@ -28,18 +27,18 @@ bool DesktopAudio::Open(AudioMixer& mixer, std::string& why) {
   // SDL converts to whatever the device takes; the mixer always sees 2 x float.
   _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (_device == 0) {
-    why = std::string("no audio device: ") + SDL_GetError();
+    std::string why = std::string("no audio device: ") + SDL_GetError();
     _mixer = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _subsystem = false;
-    return false;
+    return Fail(why);
   }
   _sampleRate = have.freq;
   SDL_AudioDeviceID device = _device;
   // The mixer's main-thread calls take the same lock SDL holds around the callback.
   mixer.SetLockHooks([device] { SDL_LockAudioDevice(device); }, [device] { SDL_UnlockAudioDevice(device); });
   SDL_PauseAudioDevice(_device, 0);
-  return true;
+  return {};
 }
 
 void DesktopAudio::Close() {

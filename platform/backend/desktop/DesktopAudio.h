@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Result.h"
+
 namespace qb {
 
 class AudioMixer;
@@ -17,8 +19,8 @@ class DesktopAudio {
   DesktopAudio(const DesktopAudio&) = delete;
   DesktopAudio& operator=(const DesktopAudio&) = delete;
 
-  // True when a device plays the mixer; false (silent) with the reason in `why`.
-  bool Open(AudioMixer& mixer, std::string& why);
+  // Succeeds when a device plays the mixer; else the game stays silent, for this reason.
+  Result<void> Open(AudioMixer& mixer);
   void Close();
   bool IsOpen() const { return _device != 0; }
   int SampleRate() const { return _sampleRate; }

@@ -16,7 +16,7 @@ bool NoDisplay() { return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPL
 
 }  // namespace
 
-std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options, std::string& error) {
+Result<std::unique_ptr<DesktopWindow>> DesktopWindow::Open(const WindowOptions& options) {
   // Headless means no window on anybody's screen, whatever the environment says; a
   // windowed run with no display server still works, invisibly, on the same driver.
   if (options.offscreen) {
@@ -28,8 +28,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("cannot start SDL video: ") + SDL_GetError();
-    return nullptr;
+    return Fail(std::string("cannot start SDL video: ") + SDL_GetError());
   }
   std::unique_ptr<DesktopWindow> w(new DesktopWindow());
   w->_offscreen = options.offscreen;
@@ -59,8 +58,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
   w->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (w->_window) w->_context = SDL_GL_CreateContext(w->_window);
   if (!w->_window || !w->_context) {
-    error = std::string("cannot create a GL ES 3 window: ") + SDL_GetError();
-    return nullptr;
+    return Fail(std::string("cannot create a GL ES 3 window: ") + SDL_GetError());
   }
   SDL_GL_MakeCurrent(w->_window, w->_context);
   w->_vsync = !options.offscreen && SDL_GL_SetSwapInterval(1) == 0;

@@ -14,6 +14,8 @@
 #include <set>
 #include <string>
 
+#include "platform/core/Result.h"
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -30,7 +32,7 @@ struct WindowOptions {
 
 class DesktopWindow {
  public:
-  static std::unique_ptr<DesktopWindow> Open(const WindowOptions& options, std::string& error);
+  static Result<std::unique_ptr<DesktopWindow>> Open(const WindowOptions& options);
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;

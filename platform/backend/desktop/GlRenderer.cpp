@@ -71,33 +71,35 @@ bool GlRenderer::PrepareTarget(int width, int height) {
   return true;
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(Loader loader, const std::string& contentDir, std::string& error) {
-  std::unique_ptr<GlRenderer> r = CreateWithoutUi(loader, contentDir, error);
-  if (!r) return nullptr;
-  r->BakeFontGlyphs(32, 127);
-  if (!r->CreateUi(contentDir, error)) return nullptr;
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(Loader loader, const std::string& contentDir) {
+  Result<std::unique_ptr<GlRenderer>> r = CreateWithoutUi(loader, contentDir);
+  if (!r) return r;
+  (*r)->BakeFontGlyphs(32, 127);
+  if (Result<void> ui = (*r)->CreateUi(contentDir); !ui) return Fail(ui.Error());
   return r;
 }
 
-bool GlRenderer::CreateUi(const std::string& contentDir, std::string& error) {
+Result<void> GlRenderer::CreateUi(const std::string& contentDir) {
   _ui = std::make_unique<GlUiPass>(*_gl, _font, contentDir + "/sprites");
-  return _ui->Init(error);
+  std::string error;
+  if (!_ui->Init(error)) return Fail(error);
+  return {};
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::CreateWithoutUi(Loader loader, const std::string& contentDir, std::string& error) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::CreateWithoutUi(Loader loader, const std::string& contentDir) {
   std::unique_ptr<GlRenderer> r(new GlRenderer());
-  if (!r->_gl->Load(loader, error)) return nullptr;
+  std::string error;
+  if (!r->_gl->Load(loader, error)) return Fail(error);
   std::string fontError;
   std::string fontPath = contentDir + "/fonts/Fredoka-Bold.ttf";
   if (!r->_font.Load(fontPath, fontError, false)) {
     std::string fallbackError;
     if (!r->_font.Load(FALLBACK_FONT, fallbackError, false)) {
-      error = "no UI font: " + fontError + ", and " + fallbackError;
-      return nullptr;
+      return Fail("no UI font: " + fontError + ", and " + fallbackError);
     }
   }
   r->_meshes = std::make_unique<GlMeshPass>(*r->_gl);
-  if (!r->_meshes->Init(error)) return nullptr;
+  if (!r->_meshes->Init(error)) return Fail(error);
   return r;
 }
 
@@ -172,28 +174,16 @@ bool GlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& h
   return true;
 }
 
-bool GlRenderer::SaveScreenshot(const char* path, const char** error) {
+Result<void> GlRenderer::SaveScreenshot(const std::string& path) {
   std::vector<unsigned char> rgba;
   int w = 0, h = 0;
-  if (!ReadPixels(rgba, w, h)) {
-    _error = "no frame has been drawn or it cannot be read back";
-    if (error) *error = _error.c_str();
-    return false;
-  }
+  if (!ReadPixels(rgba, w, h)) return Fail("no frame has been drawn or it cannot be read back");
   std::error_code ec;
   std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (ec) {
-    _error = "cannot create the folder '" + parent.string() + "': " + ec.message();
-    if (error) *error = _error.c_str();
-    return false;
-  }
-  if (!stbi_write_png(path, w, h, 4, rgba.data(), w * 4)) {
-    _error = std::string("cannot write '") + path + "'";
-    if (error) *error = _error.c_str();
-    return false;
-  }
-  return true;
+  if (ec) return Fail("cannot create the folder '" + parent.string() + "': " + ec.message());
+  if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) return Fail("cannot write '" + path + "'");
+  return {};
 }
 
 }  // namespace qb

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/IRenderer.h"
+#include "platform/core/Result.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FontAtlas.h"
 
@@ -28,18 +29,18 @@ class GlRenderer : public IRenderer {
   ~GlRenderer() override;
 
   // Loads GL, compiles the shaders and bakes the font (content/fonts/Fredoka-Bold.ttf,
-  // else the system's DejaVu Sans Bold). Null with the reason in `error` on failure.
-  static std::unique_ptr<GlRenderer> Create(Loader loader, const std::string& contentDir, std::string& error);
+  // else the system's DejaVu Sans Bold).
+  static Result<std::unique_ptr<GlRenderer>> Create(Loader loader, const std::string& contentDir);
   // The same in pieces, for a page that hands the browser its thread between them: all
   // but the UI pass, with the font read but no glyph baked; the glyphs of the printable
   // ASCII code points, in as many ranges as wanted; then the UI pass. Draw only after
   // the last.
-  static std::unique_ptr<GlRenderer> CreateWithoutUi(Loader loader, const std::string& contentDir, std::string& error);
+  static Result<std::unique_ptr<GlRenderer>> CreateWithoutUi(Loader loader, const std::string& contentDir);
   void BakeFontGlyphs(std::uint32_t from, std::uint32_t to) { _font.BakeGlyphs(from, to); }
-  bool CreateUi(const std::string& contentDir, std::string& error);
+  Result<void> CreateUi(const std::string& contentDir);
 
   void RenderFrame(Engine& engine) override;
-  bool SaveScreenshot(const char* path, const char** error) override;
+  Result<void> SaveScreenshot(const std::string& path) override;
 
   // Draws a prepared list into the current framebuffer (what RenderFrame does).
   void Draw(const DrawList& list, DebugLog& log);
@@ -81,7 +82,6 @@ class GlRenderer : public IRenderer {
   bool _drawnOnce = false;
   std::uint64_t _lastFingerprint = 0;
   long _framesDrawn = 0, _framesKept = 0;
-  std::string _error;
 };
 
 }  // namespace qb

@@ -5,16 +5,18 @@
 
 namespace qb {
 
-std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int height, const std::string& contentDir, std::string& error) {
+Result<std::unique_ptr<OffscreenRenderer>> OffscreenRenderer::Create(int width, int height, const std::string& contentDir) {
   std::unique_ptr<OffscreenRenderer> r(new OffscreenRenderer());
   WindowOptions options;
   options.width = width;
   options.height = height;
   options.offscreen = true;
-  r->_window = DesktopWindow::Open(options, error);
-  if (!r->_window) return nullptr;
-  r->_renderer = GlRenderer::Create(&DesktopWindow::GetProcAddress, contentDir, error);
-  if (!r->_renderer) return nullptr;
+  Result<std::unique_ptr<DesktopWindow>> window = DesktopWindow::Open(options);
+  if (!window) return Fail(window.Error());
+  r->_window = std::move(*window);
+  Result<std::unique_ptr<GlRenderer>> renderer = GlRenderer::Create(&DesktopWindow::GetProcAddress, contentDir);
+  if (!renderer) return Fail(renderer.Error());
+  r->_renderer = std::move(*renderer);
   return r;
 }
 
@@ -30,6 +32,6 @@ void OffscreenRenderer::RenderFrame(Engine& engine) {
   _renderer->RenderFrame(engine);
 }
 
-bool OffscreenRenderer::SaveScreenshot(const char* path, const char** error) { return _renderer->SaveScreenshot(path, error); }
+Result<void> OffscreenRenderer::SaveScreenshot(const std::string& path) { return _renderer->SaveScreenshot(path); }
 
 }  // namespace qb

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/IRenderer.h"
+#include "platform/core/Result.h"
 
 namespace qb {
 
@@ -16,12 +17,12 @@ class GlRenderer;
 
 class OffscreenRenderer : public IRenderer {
  public:
-  // Null with the reason in `error` when no GL context can be made.
-  static std::unique_ptr<OffscreenRenderer> Create(int width, int height, const std::string& contentDir, std::string& error);
+  // Fails when no GL context can be made.
+  static Result<std::unique_ptr<OffscreenRenderer>> Create(int width, int height, const std::string& contentDir);
   ~OffscreenRenderer() override;
 
   void RenderFrame(Engine& engine) override;
-  bool SaveScreenshot(const char* path, const char** error) override;
+  Result<void> SaveScreenshot(const std::string& path) override;
   GlRenderer& Gl() { return *_renderer; }
 
  private:
