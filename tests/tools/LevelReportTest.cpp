@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/services/ScratchDir.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -36,8 +38,11 @@ const char* kBulgingFence =
     R"( {"time": 1, "value": 1, "inTangent": 1, "outTangent": 1}]}}])";
 
 TEST(LevelReport, RefusesALevelStillALumpAtHalfRestored) {
-  const fs::path dir = fs::temp_directory_path() / "qb_level_report_half_band";
-  fs::remove_all(dir);
+  // A folder of its own, so runs side by side (the sanitizer stage, a second checkout)
+  // never share one.
+  qb::test::ScratchDir scratch;
+  ASSERT_TRUE(scratch.Valid());
+  const fs::path dir = scratch.Path();
   fs::create_directories(dir / "content");
   for (const fs::directory_entry& e : fs::directory_iterator(fs::path(QB_SOURCE_DIR) / "content"))
     if (e.path().filename() != "levels.json") fs::create_directory_symlink(e.path(), dir / "content" / e.path().filename());
@@ -58,7 +63,6 @@ TEST(LevelReport, RefusesALevelStillALumpAtHalfRestored) {
   int rc = 0;
   if (started) waitpid(pid, &rc, 0);
   const std::string out = Slurp(dir / "out.txt"), err = Slurp(dir / "err.txt");
-  fs::remove_all(dir);
   ASSERT_TRUE(started && WIFEXITED(rc)) << err;
   if (out.find("silhouettes skipped") != std::string::npos) {
     GTEST_SKIP() << "no offscreen renderer here";
