@@ -36,6 +36,7 @@
 #include "platform/backend/web/WebGl.h"
 #include "platform/backend/web/WebPage.h"
 #include "platform/backend/web/WebTabLock.h"
+#include "platform/core/IRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/EndGameView.h"
@@ -57,6 +58,20 @@ constexpr double EARLY_SLACK_MS = 2.0;
 // The first frames build the game scene; their cost goes to the console with the start's.
 constexpr int TIMED_FRAMES = 3;
 
+// The renderer with a stopwatch: the first frames' cost is split into drawing (on a
+// software GPU here mostly the rasteriser's, which says little of a phone) and the rest.
+class TimedRenderer : public IRenderer {
+ public:
+  IRenderer* inner = nullptr;
+  double spentMs = 0;
+  void RenderFrame(Engine& engine) override {
+    const double began = emscripten_get_now();
+    inner->RenderFrame(engine);
+    spentMs += emscripten_get_now() - began;
+  }
+  Result<void> SaveScreenshot(const std::string& path) override { return inner->SaveScreenshot(path); }
+};
+
 class WebGame {
  public:
   explicit WebGame(const AppOptions& options) : _runtime(options), _canvas(CANVAS, _runtime.GetEngine().GetInput()), _driver(_runtime, _driverOut) {}
@@ -67,9 +82,11 @@ class WebGame {
   bool StartStep(std::string& error, bool& done) {
     Engine& engine = _runtime.GetEngine();
     const int contentSteps = _runtime.ContentSteps();
-    // The font's glyphs are baked in a few ranges: together they are the longest piece.
-    constexpr std::uint32_t GLYPHS_FROM = 32, GLYPHS_TO = 127;
-    constexpr int GLYPH_PIECES = 3;
+    // The font's glyphs are baked a few at a time: together they are the longest piece
+    // (about 10 ms a glyph on a phone's CPU), and eight keep each piece well under the
+    // 200 ms a task may take.
+    constexpr std::uint32_t GLYPHS_FROM = 32, GLYPHS_TO = 127, GLYPHS_PER_PIECE = 8;
+    constexpr int GLYPH_PIECES = static_cast<int>((GLYPHS_TO - GLYPHS_FROM + GLYPHS_PER_PIECE - 1) / GLYPHS_PER_PIECE);
     const int steps = 6 + GLYPH_PIECES + contentSteps;
     const int step = _startStep++;
     const double began = emscripten_get_now();
@@ -93,9 +110,8 @@ class WebGame {
       _renderer = std::move(*made);
     } else if (step <= contentSteps + 2 + GLYPH_PIECES) {
       const int piece = step - (contentSteps + 3);
-      const std::uint32_t span = (GLYPHS_TO - GLYPHS_FROM + GLYPH_PIECES - 1) / GLYPH_PIECES;
-      const std::uint32_t from = GLYPHS_FROM + span * static_cast<std::uint32_t>(piece);
-      _renderer->BakeFontGlyphs(from, std::min(GLYPHS_TO, from + span));
+      const std::uint32_t from = GLYPHS_FROM + GLYPHS_PER_PIECE * static_cast<std::uint32_t>(piece);
+      _renderer->BakeFontGlyphs(from, std::min(GLYPHS_TO, from + GLYPHS_PER_PIECE));
     } else if (step == contentSteps + 3 + GLYPH_PIECES) {
       if (Result<void> ui = _renderer->CreateUi(_runtime.Options().contentDir); !ui) {
         error = "quorble: cannot start the renderer: " + ui.Error();
@@ -105,7 +121,8 @@ class WebGame {
       _renderer->DrawOnlyWhatChanged();
       engine.Log().Write(std::string("renderer: ") + _renderer->GlVersion());
       _canvas.BeginFrame();
-      engine.SetRenderer(_renderer.get());
+      _timedRenderer.inner = _renderer.get();
+      engine.SetRenderer(&_timedRenderer);
       engine.SetRenderEveryFrame(true);
     } else if (step == contentSteps + 4 + GLYPH_PIECES) {
       std::string silentBecause;
@@ -164,11 +181,13 @@ class WebGame {
     _canvas.BeginFrame();
     _audio.Tick(dt);
     const double began = emscripten_get_now();
+    _timedRenderer.spentMs = 0;
     _runtime.GetEngine().RunFrame(dt);
     if (_framesTimed < TIMED_FRAMES) {
       ++_framesTimed;
       _runtime.GetEngine().Log().Write("start: frame " + std::to_string(_framesTimed) + " took " +
-                                       std::to_string(static_cast<int>(emscripten_get_now() - began)) + " ms");
+                                       std::to_string(static_cast<int>(emscripten_get_now() - began)) + " ms (drawing " +
+                                       std::to_string(static_cast<int>(_timedRenderer.spentMs)) + " ms)");
     }
     if (!_reportedRunning) {
       _reportedRunning = true;
@@ -252,7 +271,8 @@ class WebGame {
     _renderer = std::move(*made);
     _renderer->DrawIntoWindow();
     _renderer->DrawOnlyWhatChanged();
-    engine.SetRenderer(_renderer.get());
+    _timedRenderer.inner = _renderer.get();
+    engine.SetRenderer(&_timedRenderer);
     engine.Log().Write("renderer: started again after the graphics were lost");
     _contextLost = false;
     _lastMs = -1;
@@ -278,6 +298,7 @@ class WebGame {
   WebCanvas _canvas;
   WebGlContext _gl;
   std::unique_ptr<GlRenderer> _renderer;
+  TimedRenderer _timedRenderer;
   WebAudio _audio;
   std::unique_ptr<WebPageLifecycle> _lifecycle;
   std::ostringstream _driverOut;
