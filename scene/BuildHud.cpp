@@ -108,14 +108,14 @@ void BuildHud(SceneBuild& b) {
   r.playerStats = &stats;
 
   // Level caption, top centre.
-  Node& caption = Placed(hud, "LevelCaption", {0.5f, 1.0f}, {0, rowY}, {420, l.captionFontSize * 1.5f});
+  Node& caption = Placed(hud, "LevelCaption", {0.5f, 1.0f}, {0, rowY}, {l.captionWidth, l.captionFontSize * 1.5f});
   auto& levelView = caption.AddComponent<LevelView>();
-  levelView._levelText = &Label(caption, "Text", "LEVEL 1", l.captionFontSize, ui.colors.hudText, {0, 0}, {420, l.captionFontSize * 1.5f});
+  levelView._levelText = &Label(caption, "Text", "LEVEL 1", l.captionFontSize, ui.colors.hudText, {0, 0}, {l.captionWidth, l.captionFontSize * 1.5f});
   levelView._manager = r.manager;
   r.levelView = &levelView;
 
   // Settings and store, top right; the window manager binds them to their windows.
-  const float step = l.roundButtonSize + 24.0f;
+  const float step = l.roundButtonSize + l.roundButtonGap;
   r.settingsButton = &RoundButton(hud, "SettingsButton", "gear", topRight, {-l.hudMargin - l.roundButtonSize * 0.5f, rowY}, ui);
   r.storeButton = &RoundButton(hud, "StoreButton", "cart", topRight, {-l.hudMargin - l.roundButtonSize * 0.5f - step, rowY}, ui);
 
@@ -125,7 +125,7 @@ void BuildHud(SceneBuild& b) {
   InLandscape(skipHolder, LandscapeColumn(l.landscape.columnWidth));
   auto& skipView = skipHolder.AddComponent<SkipButtonView>();
   const Vec2 sz = l.skipButtonSize;
-  Node& skip = Placed(skipHolder, "SkipButton", topRight, {-l.hudMargin - sz.x * 0.5f, rowY - l.roundButtonSize * 0.5f - 40.0f - sz.y * 0.5f}, sz);
+  Node& skip = Placed(skipHolder, "SkipButton", topRight, {-l.hudMargin - sz.x * 0.5f, rowY - l.roundButtonSize * 0.5f - l.skipGap - sz.y * 0.5f}, sz);
   InLandscape(skip, RectPlacement::At({0.5f, 0.0f}, {0, l.landscape.skipBottom}, sz));
   Shape(skip, ImageShape::Rounded, ui.colors.video);
   skipView._skipButton = &skip.AddComponent<Button>();

@@ -45,23 +45,27 @@ Node& Card(Node& window, Vec2 size, const UiTuning& ui, Vec2 anchor = {0.5f, 0.5
   Node& dim = Stretched(window, "Backdrop");
   Shape(dim, ImageShape::Rect, ui.colors.backdrop, "", 0.0f);
   Node& card = InSafeArea(Placed(window, "Card", anchor, pos, size));
-  Shape(card, ImageShape::Rounded, ui.colors.panel, "", 56.0f);
+  Shape(card, ImageShape::Rounded, ui.colors.panel, "", ui.layout.card.cornerRadius);
   return card;
 }
 
 float TitleHeight(const UiTuning& ui) { return ui.layout.titleFontSize * 1.5f; }
 
-Vec2 TitlePosition(float cardHeight, const UiTuning& ui) { return {0, cardHeight * 0.5f - 40.0f - TitleHeight(ui) * 0.5f}; }
-
-Text& Title(Node& card, const std::string& text, float cardHeight, const UiTuning& ui) {
-  return Label(card, "Title", text, ui.layout.titleFontSize, ui.colors.panelTitle, TitlePosition(cardHeight, ui),
-               {ui.layout.panelWidth - 80.0f, TitleHeight(ui)});
+Vec2 TitlePosition(float cardHeight, const UiTuning& ui) {
+  return {0, cardHeight * 0.5f - ui.layout.card.titleTop - TitleHeight(ui) * 0.5f};
 }
 
-constexpr float CLOSE_SIZE = 110.0f;
+Vec2 TitleSize(const UiTuning& ui) { return {ui.layout.panelWidth - ui.layout.card.titleInset, TitleHeight(ui)}; }
 
-Vec2 ClosePosition(Vec2 cardSize) {
-  return {cardSize.x * 0.5f - CLOSE_SIZE * 0.5f - 24.0f, cardSize.y * 0.5f - CLOSE_SIZE * 0.5f - 24.0f};
+Text& Title(Node& card, const std::string& text, float cardHeight, const UiTuning& ui) {
+  return Label(card, "Title", text, ui.layout.titleFontSize, ui.colors.panelTitle, TitlePosition(cardHeight, ui), TitleSize(ui));
+}
+
+Vec2 CloseSize(const UiTuning& ui) { return {ui.layout.card.closeSize, ui.layout.card.closeSize}; }
+
+Vec2 ClosePosition(Vec2 cardSize, const UiTuning& ui) {
+  const UiCardLayout& c = ui.layout.card;
+  return {cardSize.x * 0.5f - c.closeSize * 0.5f - c.closeInset, cardSize.y * 0.5f - c.closeSize * 0.5f - c.closeInset};
 }
 
 Button& WideButton(Node& card, const char* name, Vec2 pos, Vec2 size, Color color, const UiTuning& ui) {
@@ -73,8 +77,8 @@ Button& WideButton(Node& card, const char* name, Vec2 pos, Vec2 size, Color colo
 }
 
 Button& CloseButton(Node& card, Vec2 cardSize, const UiTuning& ui) {
-  const float s = CLOSE_SIZE;
-  Node& n = Placed(card, "Close", {0.5f, 0.5f}, ClosePosition(cardSize), {s, s});
+  const float s = ui.layout.card.closeSize;
+  Node& n = Placed(card, "Close", {0.5f, 0.5f}, ClosePosition(cardSize, ui), {s, s});
   Shape(n, ImageShape::Circle, ui.colors.switchOff);
   auto& button = n.AddComponent<Button>();
   n.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
@@ -85,29 +89,31 @@ Button& CloseButton(Node& card, Vec2 cardSize, const UiTuning& ui) {
 EndGameView& BuildEndWindow(SceneBuild& b) {
   const UiTuning& ui = b.content.ui;
   const UiLayout& l = ui.layout;
+  const UiEndWindowLayout& e = l.endWindow;
   // The view's own node stays active, so its count-up runs on when the panel hides.
   Node& root = Stretched(b.canvas, "EndGameWindow");
   auto& view = root.AddComponent<EndGameView>();
   Node& panel = Stretched(root, "Panel");
-  const Vec2 size{l.panelWidth, 1000.0f};
+  const Vec2 size{l.panelWidth, e.cardHeight};
   Node& card = Card(panel, size, ui);
   Text& title = Title(card, ui.texts.endTitle, size.y, ui);
   // Landscape: a shorter card, raised clear of a banner along the bottom edge.
   const Vec2 wide{size.x, l.landscape.cardHeight};
   InLandscape(card, RectPlacement::At({0.5f, 0.5f}, {0, l.landscape.cardRaise}, wide));
-  InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, TitlePosition(wide.y, ui), {l.panelWidth - 80.0f, TitleHeight(ui)}));
+  InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, TitlePosition(wide.y, ui), TitleSize(ui)));
 
-  Icon(card, "coin", {-150.0f, 170.0f}, 150.0f);
-  view._moneyCount = &Label(card, "Money", "+0", 120.0f, ui.colors.text, {135.0f, 170.0f}, {360.0f, 160.0f}, TextAlign::Left);
+  Icon(card, "coin", e.coinPosition, e.coinSize);
+  view._moneyCount = &Label(card, "Money", "+0", e.moneyFontSize, ui.colors.text, e.moneyPosition, e.moneySize, TextAlign::Left);
 
-  Icon(card, "bomb", {-240.0f, -50.0f}, 110.0f);
-  view._bombAdded = &Label(card, "Bombs", "+0", l.labelFontSize * 1.3f, ui.colors.text, {-75.0f, -50.0f}, {180.0f, 110.0f}, TextAlign::Left);
-  Icon(card, "lamp", {100.0f, -50.0f}, 110.0f);
-  view._lampsAdded = &Label(card, "Lamps", "+0", l.labelFontSize * 1.3f, ui.colors.text, {265.0f, -50.0f}, {180.0f, 110.0f}, TextAlign::Left);
+  Icon(card, "bomb", {e.bombIconX, e.giftsY}, e.giftIconSize);
+  view._bombAdded = &Label(card, "Bombs", "+0", l.labelFontSize * 1.3f, ui.colors.text, {e.bombLabelX, e.giftsY}, e.giftLabelSize, TextAlign::Left);
+  Icon(card, "lamp", {e.lampIconX, e.giftsY}, e.giftIconSize);
+  view._lampsAdded = &Label(card, "Lamps", "+0", l.labelFontSize * 1.3f, ui.colors.text, {e.lampLabelX, e.giftsY}, e.giftLabelSize, TextAlign::Left);
 
-  Button& next = WideButton(card, "Continue", {0, -size.y * 0.5f + 60.0f + l.buttonHeight * 0.5f}, {600.0f, l.buttonHeight}, ui.colors.confirm, ui);
-  InLandscape(next.GetNode(), RectPlacement::At({0.5f, 0.5f}, {0, -wide.y * 0.5f + 60.0f + l.buttonHeight * 0.5f}, {600.0f, l.buttonHeight}));
-  Label(next.GetNode(), "Text", ui.texts.continueLabel, l.labelFontSize, ui.colors.hudText, {0, 0}, {600.0f, l.buttonHeight});
+  const Vec2 nextSize{e.continueWidth, l.buttonHeight};
+  Button& next = WideButton(card, "Continue", {0, -size.y * 0.5f + e.continueBottom + l.buttonHeight * 0.5f}, nextSize, ui.colors.confirm, ui);
+  InLandscape(next.GetNode(), RectPlacement::At({0.5f, 0.5f}, {0, -wide.y * 0.5f + e.continueBottom + l.buttonHeight * 0.5f}, nextSize));
+  Label(next.GetNode(), "Text", ui.texts.continueLabel, l.labelFontSize, ui.colors.hudText, {0, 0}, nextSize);
   next.onClick.Subscribe([&view] { view.ContinueBtn(); });
   view._nextLevelButton = &next;
   view._window = &panel;
@@ -118,15 +124,16 @@ EndGameView& BuildEndWindow(SceneBuild& b) {
 }
 
 ToggleSwitchable& Switch(Node& row, Vec2 pos, const UiTuning& ui) {
-  const Vec2 size{170.0f, 90.0f};
+  const Vec2 size = ui.layout.settings.switchSize;
+  const float inset = ui.layout.settings.knobInset;
   Node& n = Placed(row, "Switch", {0.5f, 0.5f}, pos, size);
   Shape(n, ImageShape::Rounded, Color::Clear(), "", size.y * 0.5f);
   auto& toggle = n.AddComponent<ToggleSwitchable>();
   for (bool on : {true, false}) {
     Node& mark = Stretched(n, on ? "On" : "Off");
     Shape(mark, ImageShape::Rounded, on ? ui.colors.switchOn : ui.colors.switchOff, "", size.y * 0.5f);
-    const float knob = size.y - 16.0f;
-    Node& k = Placed(mark, "Knob", {on ? 1.0f : 0.0f, 0.5f}, {on ? -8.0f - knob * 0.5f : 8.0f + knob * 0.5f, 0}, {knob, knob});
+    const float knob = size.y - 2 * inset;
+    Node& k = Placed(mark, "Knob", {on ? 1.0f : 0.0f, 0.5f}, {on ? -inset - knob * 0.5f : inset + knob * 0.5f, 0}, {knob, knob});
     Shape(k, ImageShape::Circle, ui.colors.panel);
     (on ? toggle._activeMark : toggle._inactiveMark) = &mark;
   }
@@ -136,16 +143,17 @@ ToggleSwitchable& Switch(Node& row, Vec2 pos, const UiTuning& ui) {
 WindowSettings& BuildSettingsWindow(SceneBuild& b) {
   const UiTuning& ui = b.content.ui;
   const UiLayout& l = ui.layout;
+  const UiSettingsLayout& s = l.settings;
   Node& root = Stretched(b.canvas, "SettingsWindow");
   auto& window = root.AddComponent<WindowSettings>();
-  const Vec2 size{l.panelWidth, 900.0f};
+  const Vec2 size{l.panelWidth, s.cardHeight};
   Node& card = Card(root, size, ui);
   Text& title = Title(card, ui.texts.settingsTitle, size.y, ui);
   b.refs.settingsCloseButton = &CloseButton(card, size, ui);
   const Vec2 wide{size.x, l.landscape.cardHeight};
   InLandscape(card, RectPlacement::At({0.5f, 0.5f}, {0, l.landscape.cardRaise}, wide));
-  InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, TitlePosition(wide.y, ui), {l.panelWidth - 80.0f, TitleHeight(ui)}));
-  InLandscape(b.refs.settingsCloseButton->GetNode(), RectPlacement::At({0.5f, 0.5f}, ClosePosition(wide), {CLOSE_SIZE, CLOSE_SIZE}));
+  InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, TitlePosition(wide.y, ui), TitleSize(ui)));
+  InLandscape(b.refs.settingsCloseButton->GetNode(), RectPlacement::At({0.5f, 0.5f}, ClosePosition(wide, ui), CloseSize(ui)));
 
   struct Row {
     const char* sprite;
@@ -153,20 +161,20 @@ WindowSettings& BuildSettingsWindow(SceneBuild& b) {
     float y;
     ToggleSwitchable** toggle;
   };
-  for (const Row& row : {Row{"vibro", ui.texts.vibration, 130.0f, &window.vibroToggle}, Row{"sound", ui.texts.sound, -40.0f, &window.sfxToggle}}) {
-    Node& n = Placed(card, row.sprite, {0.5f, 0.5f}, {0, row.y}, {l.panelWidth - 120.0f, 130.0f});
-    const float w = l.panelWidth - 120.0f;
-    Icon(n, row.sprite, {-w * 0.5f + 55.0f, 0}, 90.0f, ui.colors.roundIcon);
-    Label(n, "Label", row.text, l.labelFontSize, ui.colors.text, {-w * 0.5f + 130.0f + 220.0f, 0}, {440.0f, 120.0f}, TextAlign::Left);
-    *row.toggle = &Switch(n, {w * 0.5f - 85.0f, 0}, ui);
+  for (const Row& row : {Row{"vibro", ui.texts.vibration, s.vibrationY, &window.vibroToggle}, Row{"sound", ui.texts.sound, s.soundY, &window.sfxToggle}}) {
+    Node& n = Placed(card, row.sprite, {0.5f, 0.5f}, {0, row.y}, {l.panelWidth - s.rowInset, s.rowHeight});
+    const float w = l.panelWidth - s.rowInset;
+    Icon(n, row.sprite, {-w * 0.5f + s.iconX, 0}, s.iconSize, ui.colors.roundIcon);
+    Label(n, "Label", row.text, l.labelFontSize, ui.colors.text, {-w * 0.5f + s.labelLeft + s.labelSize.x * 0.5f, 0}, s.labelSize, TextAlign::Left);
+    *row.toggle = &Switch(n, {w * 0.5f - s.switchSize.x * 0.5f, 0}, ui);
   }
 
-  Node& privacy = Placed(card, "Privacy", {0.5f, 0.5f}, {0, -size.y * 0.5f + 110.0f}, {560.0f, 110.0f});
-  InLandscape(privacy, RectPlacement::At({0.5f, 0.5f}, {0, -wide.y * 0.5f + 110.0f}, {560.0f, 110.0f}));
-  Shape(privacy, ImageShape::Rounded, Color::Clear(), "", 55.0f);
+  Node& privacy = Placed(card, "Privacy", {0.5f, 0.5f}, {0, -size.y * 0.5f + s.privacyBottom}, s.privacySize);
+  InLandscape(privacy, RectPlacement::At({0.5f, 0.5f}, {0, -wide.y * 0.5f + s.privacyBottom}, s.privacySize));
+  Shape(privacy, ImageShape::Rounded, Color::Clear(), "", s.privacySize.y * 0.5f);
   window._privacyBtn = &privacy.AddComponent<Button>();
   privacy.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
-  Label(privacy, "Text", ui.texts.privacy, l.labelFontSize * 0.8f, ui.colors.mutedText, {0, 0}, {560.0f, 110.0f});
+  Label(privacy, "Text", ui.texts.privacy, l.labelFontSize * 0.8f, ui.colors.mutedText, {0, 0}, s.privacySize);
   window._privacyPolicyUrl = ui.privacyPolicyUrl;
   root.SetActive(false);
   return window;
@@ -177,19 +185,21 @@ WindowSettings& BuildSettingsWindow(SceneBuild& b) {
 ObjectTemplate StoreItemTemplate(const UiTuning& ui) {
   return ObjectTemplate{"HammerItem", [ui](Node& root) {
                           const Vec2 cell = ui.layout.storeCellSize;
+                          const UiStoreLayout& s = ui.layout.store;
                           root.AddComponent<RectTransform>().sizeDelta = cell;
-                          Shape(root, ImageShape::Rounded, ui.colors.itemCard, "", 40.0f);
+                          Shape(root, ImageShape::Rounded, ui.colors.itemCard, "", s.itemCorner);
                           auto& button = root.AddComponent<Button>();
                           root.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
                           auto& view = root.AddComponent<HammerStoreObject>();
                           view.hoverResize = ui.hoverResize;
                           Node& selected = root.CreateChild("Selected");
-                          selected.AddComponent<RectTransform>().Stretch(12, 12, 12, 12);
-                          Shape(selected, ImageShape::Rounded, ui.colors.itemSelected, "", 30.0f);
+                          const float inset = s.itemSelectedInset;
+                          selected.AddComponent<RectTransform>().Stretch(inset, inset, inset, inset);
+                          Shape(selected, ImageShape::Rounded, ui.colors.itemSelected, "", s.itemSelectedCorner);
                           view._icon = &Icon(root, "hammer", {0, 0}, cell.x * 0.72f);
                           Node& locked = root.CreateChild("Locked");
                           locked.AddComponent<RectTransform>().Stretch();
-                          Shape(locked, ImageShape::Rounded, ui.colors.itemLocked, "", 40.0f);
+                          Shape(locked, ImageShape::Rounded, ui.colors.itemLocked, "", s.itemCorner);
                           Icon(locked, "lock", {0, 0}, cell.x * 0.4f);
                           view._selectedBg = &selected;
                           view._lockedMark = &locked;
@@ -200,6 +210,7 @@ ObjectTemplate StoreItemTemplate(const UiTuning& ui) {
 WindowStore& BuildStoreWindow(SceneBuild& b) {
   const UiTuning& ui = b.content.ui;
   const UiLayout& l = ui.layout;
+  const UiStoreLayout& s = l.store;
   Node& root = Stretched(b.canvas, "StoreWindow");
   auto& window = root.AddComponent<WindowStore>();
   // The dimmed backdrop slides in with the sheet; this still layer keeps touches off
@@ -219,25 +230,25 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
   const int rows = static_cast<int>((b.content.storeItems.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
   const float gridH = rows * l.storeCellSize.y + (rows - 1) * l.storeCellSpacing.y;
   // Title area, grid, then the two buttons, with the gaps between them.
-  const Vec2 size{std::max(l.panelWidth, gridW + 120.0f), 220.0f + gridH + 60.0f + 2 * l.buttonHeight + 30.0f + 60.0f};
+  const Vec2 size{std::max(l.panelWidth, gridW + 2 * s.margin), s.titleBand + gridH + s.margin + 2 * l.buttonHeight + s.buttonGap + s.margin};
   // A sheet standing near the bottom edge, clear of the banner ad under it.
   Node& card = Card(panel, size, ui, {0.5f, 0.0f}, {0, size.y * 0.5f + l.storeBottom});
   Text& title = Title(card, ui.texts.storeTitle, size.y, ui);
   b.refs.storeCloseButton = &CloseButton(card, size, ui);
 
-  Node& grid = Placed(card, "Items", {0.5f, 1.0f}, {0, -220.0f - gridH * 0.5f}, {gridW, gridH});
+  Node& grid = Placed(card, "Items", {0.5f, 1.0f}, {0, -s.titleBand - gridH * 0.5f}, {gridW, gridH});
 
   // Landscape: the title area, then the grid on the left and the two buttons stacked
   // on its right, so the sheet is no taller than a phone on its side.
   const float wideButtonsW = l.landscape.storeButtonsWidth;
-  const Vec2 wide{60.0f + gridW + 60.0f + wideButtonsW + 60.0f, 220.0f + gridH + 60.0f};
+  const Vec2 wide{s.margin + gridW + s.margin + wideButtonsW + s.margin, s.titleBand + gridH + s.margin};
   InLandscape(card, RectPlacement::At({0.5f, 0.5f}, {0, l.landscape.cardRaise}, wide));
-  InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, TitlePosition(wide.y, ui), {ui.layout.panelWidth - 80.0f, TitleHeight(ui)}));
-  InLandscape(b.refs.storeCloseButton->GetNode(), RectPlacement::At({0.5f, 0.5f}, ClosePosition(wide), {CLOSE_SIZE, CLOSE_SIZE}));
-  InLandscape(grid, RectPlacement::At({0.5f, 1.0f}, {-wide.x * 0.5f + 60.0f + gridW * 0.5f, -220.0f - gridH * 0.5f}, {gridW, gridH}));
-  const float wideButtonsX = wide.x * 0.5f - 60.0f - wideButtonsW * 0.5f;
-  const float wideGridMidY = wide.y * 0.5f - 220.0f - gridH * 0.5f;
-  const float wideButtonStep = (l.buttonHeight + 30.0f) * 0.5f;
+  InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, TitlePosition(wide.y, ui), TitleSize(ui)));
+  InLandscape(b.refs.storeCloseButton->GetNode(), RectPlacement::At({0.5f, 0.5f}, ClosePosition(wide, ui), CloseSize(ui)));
+  InLandscape(grid, RectPlacement::At({0.5f, 1.0f}, {-wide.x * 0.5f + s.margin + gridW * 0.5f, -s.titleBand - gridH * 0.5f}, {gridW, gridH}));
+  const float wideButtonsX = wide.x * 0.5f - s.margin - wideButtonsW * 0.5f;
+  const float wideGridMidY = wide.y * 0.5f - s.titleBand - gridH * 0.5f;
+  const float wideButtonStep = (l.buttonHeight + s.buttonGap) * 0.5f;
   grid.AddComponent<ItemsStore>();
   auto& layout = grid.AddComponent<GridLayoutGroup>();
   layout.cellSize = l.storeCellSize;
@@ -246,22 +257,22 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
   layout.constraintCount = columns;
 
   // The labels inside sit at fractions of the button's width, which both layouts share.
-  const Vec2 buttonSize{size.x - 160.0f, l.buttonHeight};
+  const Vec2 buttonSize{size.x - s.buttonInset, l.buttonHeight};
   const Vec2 wideButtonSize{wideButtonsW, l.buttonHeight};
-  const float buyY = -size.y * 0.5f + 60.0f + l.buttonHeight * 1.5f + 30.0f;
-  const float coinX = 40.0f;
+  const float buyY = -size.y * 0.5f + s.margin + l.buttonHeight * 1.5f + s.buttonGap;
+  const float coinX = s.buyCoinX;
   Button& buy = WideButton(card, "Buy", {0, buyY}, buttonSize, ui.colors.confirm, ui);
   InLandscape(buy.GetNode(), RectPlacement::At({0.5f, 0.5f}, {wideButtonsX, wideGridMidY + wideButtonStep}, wideButtonSize));
   buy.GetNode().AddComponent<ActivatableButton>()._transparentMultiplier = ui.inactiveOpacity;
-  Label(buy.GetNode(), "Text", ui.texts.buy, l.labelFontSize, ui.colors.hudText, {-buttonSize.x * 0.2f, 0}, {300.0f, l.buttonHeight});
+  Label(buy.GetNode(), "Text", ui.texts.buy, l.labelFontSize, ui.colors.hudText, {-buttonSize.x * 0.2f, 0}, {s.buyLabelWidth, l.buttonHeight});
   Icon(buy.GetNode(), "coin", {coinX, 0}, l.buttonHeight * 0.6f);
-  Text& price = Label(buy.GetNode(), "Price", "0", l.labelFontSize, ui.colors.hudText, {coinX + l.buttonHeight * 0.4f + 130.0f, 0},
-                      {260.0f, l.buttonHeight}, TextAlign::Left);
+  Text& price = Label(buy.GetNode(), "Price", "0", l.labelFontSize, ui.colors.hudText, {coinX + l.buttonHeight * 0.4f + s.priceGap, 0},
+                      {s.priceWidth, l.buttonHeight}, TextAlign::Left);
 
-  Button& rewardBtn = WideButton(card, "Reward", {0, -size.y * 0.5f + 60.0f + l.buttonHeight * 0.5f}, buttonSize, ui.colors.video, ui);
+  Button& rewardBtn = WideButton(card, "Reward", {0, -size.y * 0.5f + s.margin + l.buttonHeight * 0.5f}, buttonSize, ui.colors.video, ui);
   InLandscape(rewardBtn.GetNode(), RectPlacement::At({0.5f, 0.5f}, {wideButtonsX, wideGridMidY - wideButtonStep}, wideButtonSize));
   Icon(rewardBtn.GetNode(), "video", {-buttonSize.x * 0.18f, 0}, l.buttonHeight * 0.6f);
-  Text& rewardText = Label(rewardBtn.GetNode(), "Text", "+0", l.labelFontSize, ui.colors.hudText, {buttonSize.x * 0.06f, 0}, {220.0f, l.buttonHeight});
+  Text& rewardText = Label(rewardBtn.GetNode(), "Text", "+0", l.labelFontSize, ui.colors.hudText, {buttonSize.x * 0.06f, 0}, {s.rewardLabelWidth, l.buttonHeight});
   Icon(rewardBtn.GetNode(), "coin", {buttonSize.x * 0.24f, 0}, l.buttonHeight * 0.5f);
   auto& reward = rewardBtn.GetNode().AddComponent<MoneyRewardBehaviour>();
   reward._adAdapter = b.refs.adAdapter;

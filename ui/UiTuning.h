@@ -59,10 +59,78 @@ struct UiLandscapeLayout {
   float cardRaise = 70.0f;           // the cards' centres above the middle, clear of a bottom banner
 };
 
+// What the three windows' cards share: the rounded corners, the title band under the
+// top edge and the close button in the top right corner.
+struct UiCardLayout {
+  float cornerRadius = 56.0f;
+  float titleTop = 40.0f;        // from the card's top edge to the title band
+  float titleInset = 80.0f;      // the title band is this much narrower than the panel
+  float closeSize = 110.0f;
+  float closeInset = 24.0f;      // from the card's top and right edges to the close button
+};
+
+// The end-of-level card: the winnings on top, the two gifts in a row under them, the
+// continue button at the bottom. Positions are from the card's centre.
+struct UiEndWindowLayout {
+  float cardHeight = 1000.0f;
+  Vec2 coinPosition{-150.0f, 170.0f};
+  float coinSize = 150.0f;
+  Vec2 moneyPosition{135.0f, 170.0f};
+  Vec2 moneySize{360.0f, 160.0f};
+  float moneyFontSize = 120.0f;
+  float giftsY = -50.0f;         // the bomb and lamp row
+  float giftIconSize = 110.0f;
+  float bombIconX = -240.0f;
+  float bombLabelX = -75.0f;
+  float lampIconX = 100.0f;
+  float lampLabelX = 265.0f;
+  Vec2 giftLabelSize{180.0f, 110.0f};
+  float continueWidth = 600.0f;
+  float continueBottom = 60.0f;  // from the card's bottom edge to the button
+};
+
+// The settings card: a row per switch (icon, label, switch) and the privacy link at
+// the bottom.
+struct UiSettingsLayout {
+  float cardHeight = 900.0f;
+  float vibrationY = 130.0f;     // the rows' centres above the card's centre
+  float soundY = -40.0f;
+  float rowInset = 120.0f;       // a row is this much narrower than the panel
+  float rowHeight = 130.0f;
+  float iconX = 55.0f;           // from the row's left edge to the icon's centre
+  float iconSize = 90.0f;
+  float labelLeft = 130.0f;      // from the row's left edge to the label's
+  Vec2 labelSize{440.0f, 120.0f};
+  Vec2 switchSize{170.0f, 90.0f};
+  float knobInset = 8.0f;        // around the switch's knob
+  float privacyBottom = 110.0f;  // from the card's bottom edge to the link's centre
+  Vec2 privacySize{560.0f, 110.0f};
+};
+
+// The store sheet: the title band, the grid, then the buy and reward buttons (beside
+// the grid on a landscape canvas).
+struct UiStoreLayout {
+  float titleBand = 220.0f;      // from the sheet's top edge to the grid
+  float margin = 60.0f;          // around the grid and the buttons
+  float buttonGap = 30.0f;       // between the buy and reward buttons
+  float buttonInset = 160.0f;    // the buttons are this much narrower than the sheet
+  float itemCorner = 40.0f;      // a hammer card's corners
+  float itemSelectedInset = 12.0f;
+  float itemSelectedCorner = 30.0f;
+  float buyCoinX = 40.0f;        // the coin on the buy button, from its centre
+  float buyLabelWidth = 300.0f;
+  float priceGap = 130.0f;       // from the coin to the price's centre, past the coin
+  float priceWidth = 260.0f;
+  float rewardLabelWidth = 220.0f;
+};
+
 struct UiLayout {
   float hudTop = 70.0f;          // from the top of the canvas to the centre of the HUD row
   float hudMargin = 40.0f;       // from the canvas sides
   float roundButtonSize = 130.0f;
+  float roundButtonGap = 24.0f;  // between the settings and store buttons
+  float captionWidth = 420.0f;   // the level caption
+  float skipGap = 40.0f;         // between the HUD row and the skip button under it
   float moneyPillWidth = 300.0f;
   float hudFontSize = 60.0f;
   float captionFontSize = 64.0f;
@@ -79,6 +147,10 @@ struct UiLayout {
   float storeBottom = 170.0f;    // from the bottom of the canvas to the store sheet
   CanvasFitSettings canvas;
   UiLandscapeLayout landscape;
+  UiCardLayout card;
+  UiEndWindowLayout endWindow;
+  UiSettingsLayout settings;
+  UiStoreLayout store;
 };
 
 struct UiTuning {

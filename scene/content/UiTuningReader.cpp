@@ -1,4 +1,8 @@
 // The "ui" section of content/tuning.json.
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/services/Browser.h"
@@ -114,6 +118,97 @@ Problem ParseLandscape(const nlohmann::json& layout, const std::string& at, UiLa
   return std::nullopt;
 }
 
+// How a number of a window's group may be set: a position may lie anywhere, a gap or an
+// inset may be 0, a size must be positive or the part would vanish.
+enum class Measure { Position, Distance, Size };
+
+struct GroupNumber {
+  const char* key;
+  float* value;
+  Measure measure;
+};
+
+struct GroupPair {
+  const char* key;
+  Vec2* value;
+  Measure measure;
+};
+
+Problem CheckMeasure(const std::string& place, const char* key, float v, Measure m) {
+  if (m == Measure::Size) return Positive(place, key, v);
+  if (m == Measure::Distance && v < 0) return Where(place, key) + ": expected a distance of 0 or more";
+  return std::nullopt;
+}
+
+// One window's or part's numbers, layout.<name>: every key of the object must be one
+// of the group's.
+Problem ParseGroup(const nlohmann::json& layout, const char* name, const std::string& at,
+                   std::initializer_list<GroupNumber> numbers, std::initializer_list<GroupPair> pairs) {
+  const nlohmann::json* j = nullptr;
+  if (auto p = Section(layout, name, at, j)) return p;
+  if (!j) return std::nullopt;
+  const std::string place = Where(at, name);
+  std::vector<std::string_view> known;
+  for (const GroupNumber& f : numbers) known.push_back(f.key);
+  for (const GroupPair& f : pairs) known.push_back(f.key);
+  if (auto p = UnknownKey(*j, known, place)) return p;
+  for (const GroupNumber& f : numbers) {
+    if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
+    if (auto p = CheckMeasure(place, f.key, *f.value, f.measure)) return p;
+  }
+  for (const GroupPair& f : pairs) {
+    if (auto p = ReadVec2(*j, f.key, place, *f.value)) return p;
+    const Vec2 v = *f.value;
+    if (f.measure == Measure::Size && (v.x <= 0 || v.y <= 0)) return Where(place, f.key) + ": expected a positive width and height";
+    if (f.measure == Measure::Distance && (v.x < 0 || v.y < 0)) return Where(place, f.key) + ": expected gaps of 0 or more";
+  }
+  return std::nullopt;
+}
+
+Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, UiLayout& l) {
+  using M = Measure;
+  UiCardLayout& c = l.card;
+  if (auto p = ParseGroup(layout, "card", at,
+                          {{"cornerRadius", &c.cornerRadius, M::Distance}, {"titleTop", &c.titleTop, M::Distance},
+                           {"titleInset", &c.titleInset, M::Distance}, {"closeSize", &c.closeSize, M::Size},
+                           {"closeInset", &c.closeInset, M::Distance}},
+                          {}))
+    return p;
+  UiEndWindowLayout& e = l.endWindow;
+  if (auto p = ParseGroup(layout, "endWindow", at,
+                          {{"cardHeight", &e.cardHeight, M::Size}, {"coinSize", &e.coinSize, M::Size},
+                           {"moneyFontSize", &e.moneyFontSize, M::Size}, {"giftsY", &e.giftsY, M::Position},
+                           {"giftIconSize", &e.giftIconSize, M::Size}, {"bombIconX", &e.bombIconX, M::Position},
+                           {"bombLabelX", &e.bombLabelX, M::Position}, {"lampIconX", &e.lampIconX, M::Position},
+                           {"lampLabelX", &e.lampLabelX, M::Position}, {"continueWidth", &e.continueWidth, M::Size},
+                           {"continueBottom", &e.continueBottom, M::Distance}},
+                          {{"coinPosition", &e.coinPosition, M::Position}, {"moneyPosition", &e.moneyPosition, M::Position},
+                           {"moneySize", &e.moneySize, M::Size}, {"giftLabelSize", &e.giftLabelSize, M::Size}}))
+    return p;
+  UiSettingsLayout& s = l.settings;
+  if (auto p = ParseGroup(layout, "settings", at,
+                          {{"cardHeight", &s.cardHeight, M::Size}, {"vibrationY", &s.vibrationY, M::Position},
+                           {"soundY", &s.soundY, M::Position}, {"rowInset", &s.rowInset, M::Distance},
+                           {"rowHeight", &s.rowHeight, M::Size}, {"iconX", &s.iconX, M::Position},
+                           {"iconSize", &s.iconSize, M::Size}, {"labelLeft", &s.labelLeft, M::Position},
+                           {"knobInset", &s.knobInset, M::Distance}, {"privacyBottom", &s.privacyBottom, M::Distance}},
+                          {{"labelSize", &s.labelSize, M::Size}, {"switchSize", &s.switchSize, M::Size},
+                           {"privacySize", &s.privacySize, M::Size}}))
+    return p;
+  // The knob fits inside the switch with its inset all round.
+  if (s.switchSize.y - 2 * s.knobInset <= 0)
+    return Where(Where(at, "settings"), "knobInset") + ": expected less than half the switch's height";
+  UiStoreLayout& t = l.store;
+  return ParseGroup(layout, "store", at,
+                    {{"titleBand", &t.titleBand, M::Distance}, {"margin", &t.margin, M::Distance},
+                     {"buttonGap", &t.buttonGap, M::Distance}, {"buttonInset", &t.buttonInset, M::Distance},
+                     {"itemCorner", &t.itemCorner, M::Distance}, {"itemSelectedInset", &t.itemSelectedInset, M::Distance},
+                     {"itemSelectedCorner", &t.itemSelectedCorner, M::Distance}, {"buyCoinX", &t.buyCoinX, M::Position},
+                     {"buyLabelWidth", &t.buyLabelWidth, M::Size}, {"priceGap", &t.priceGap, M::Position},
+                     {"priceWidth", &t.priceWidth, M::Size}, {"rewardLabelWidth", &t.rewardLabelWidth, M::Size}},
+                    {});
+}
+
 Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l) {
   const nlohmann::json* j = nullptr;
   if (auto p = Section(ui, "layout", at, j)) return p;
@@ -128,7 +223,7 @@ Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l
                         Field{"captionFontSize", &l.captionFontSize}, Field{"bonusButtonSize", &l.bonusButtonSize},
                         Field{"bonusBottom", &l.bonusBottom}, Field{"panelWidth", &l.panelWidth},
                         Field{"titleFontSize", &l.titleFontSize}, Field{"labelFontSize", &l.labelFontSize},
-                        Field{"buttonHeight", &l.buttonHeight}};
+                        Field{"buttonHeight", &l.buttonHeight}, Field{"captionWidth", &l.captionWidth}};
   struct Size {
     const char* key;
     Vec2* value;
@@ -138,7 +233,8 @@ Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l
                         Size{"storeCellSpacing", &l.storeCellSpacing, true}};
   std::vector<std::string_view> known = KeysOf(fields), sizeKeys = KeysOf(sizes);
   known.insert(known.end(), sizeKeys.begin(), sizeKeys.end());
-  known.insert(known.end(), {"storeColumns", "storeBottom", "canvas", "landscape"});
+  known.insert(known.end(), {"roundButtonGap", "skipGap", "storeColumns", "storeBottom", "canvas", "landscape", "card", "endWindow",
+                             "settings", "store"});
   if (auto p = UnknownKey(*j, known, place)) return p;
   for (const Field& f : fields) {
     if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
@@ -151,11 +247,16 @@ Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l
     if (f.zeroAllowed ? (v.x < 0 || v.y < 0) : (v.x <= 0 || v.y <= 0))
       return Where(place, f.key) + (f.zeroAllowed ? ": expected gaps of 0 or more" : ": expected a positive width and height");
   }
+  for (const Field gap : {Field{"roundButtonGap", &l.roundButtonGap}, Field{"skipGap", &l.skipGap}}) {
+    if (auto p = ReadFloat(*j, gap.key, place, *gap.value)) return p;
+    if (*gap.value < 0) return Where(place, gap.key) + ": expected a distance of 0 or more";
+  }
   if (auto p = ReadInt(*j, "storeColumns", place, l.storeColumns, 1, 8)) return p;
   if (auto p = ReadFloat(*j, "storeBottom", place, l.storeBottom)) return p;
   if (l.storeBottom < 0) return Where(place, "storeBottom") + ": expected a distance of 0 or more";
   if (auto p = ParseCanvasFit(*j, place, l.canvas)) return p;
-  return ParseLandscape(*j, place, l.landscape);
+  if (auto p = ParseLandscape(*j, place, l.landscape)) return p;
+  return ParseWindowGroups(*j, place, l);
 }
 
 }  // namespace
