@@ -83,17 +83,13 @@ bool Runtime::StartServices(std::string& error, int& exitStatus) {
 #ifdef __EMSCRIPTEN__
   // The browser's store is the page's localStorage; it always opens, at worst for this
   // visit only, and says so in its notice.
-  WebPrefs::OpenResult prefs = WebPrefs::Open(std::make_unique<LocalStorage>());
+  Result<WebPrefs::Opened> prefs = WebPrefs::Open(std::make_unique<LocalStorage>());
 #else
-  SqlitePrefs::OpenResult prefs = SqlitePrefs::Open(_options.dataDir + "/" + SqlitePrefs::FILE_NAME);
+  Result<SqlitePrefs::Opened> prefs = SqlitePrefs::Open(_options.dataDir + "/" + SqlitePrefs::FILE_NAME);
 #endif
-  if (!prefs.prefs) {
-    error = "quorble: " + prefs.error;
-#ifdef __EMSCRIPTEN__
-    exitStatus = 1;
-#else
-    exitStatus = prefs.inUse ? EXIT_DATA_FOLDER_IN_USE : 1;
-#endif
+  if (!prefs) {
+    error = "quorble: " + prefs.Error();
+    exitStatus = prefs.FailedWith(FailureKind::InUse) ? EXIT_DATA_FOLDER_IN_USE : 1;
     return false;
   }
   // Opened after the store, which holds the data folder's lock: a second game on the
@@ -104,15 +100,15 @@ bool Runtime::StartServices(std::string& error, int& exitStatus) {
     return false;
   }
 #ifndef __EMSCRIPTEN__
-  prefs.prefs->SetLog(&_engine.Log());
+  prefs->prefs->SetLog(&_engine.Log());
 #endif
-  if (!prefs.notice.empty()) {
-    std::cerr << prefs.notice << "\n";
-    _engine.Log().Write(prefs.notice);
+  if (!prefs->notice.empty()) {
+    std::cerr << prefs->notice << "\n";
+    _engine.Log().Write(prefs->notice);
   }
   // As a module the store commits each frame's writes at the end of the frame and at quit.
-  _engine.AddModule(prefs.prefs.get());
-  _prefs = std::move(prefs.prefs);
+  _engine.AddModule(prefs->prefs.get());
+  _prefs = std::move(prefs->prefs);
   _engine.GetServices().prefs = _prefs.get();
 
   // Until a device backend takes over (UseAudioDevice), the mixer plays silently on

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/IRenderer.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Result.h"
 #include "platform/ui/EventSystem.h"
 #include "scene/GameContent.h"
 #include "scene/GameScene.h"

@@ -17,12 +17,19 @@
 
 namespace qb {
 
+// Most failures only need telling; a caller that must act differently on one (a second
+// game on the same data folder leaves with its own exit status) asks for its kind.
+enum class FailureKind { Other, InUse };
+
 // The error half, so that a Result<std::string> can tell a value from a message.
 struct Failure {
   std::string message;
+  FailureKind kind = FailureKind::Other;
 };
 
-inline Failure Fail(std::string message) { return Failure{std::move(message)}; }
+inline Failure Fail(std::string message, FailureKind kind = FailureKind::Other) {
+  return Failure{std::move(message), kind};
+}
 
 template <typename T>
 class [[nodiscard]] Result {
@@ -54,6 +61,8 @@ class [[nodiscard]] Result {
     assert(!Ok() && "Result: the error of a good result");
     return std::get<1>(_state).message;
   }
+  // False for a good result, so it may be asked of any.
+  bool FailedWith(FailureKind kind) const { return !Ok() && std::get<1>(_state).kind == kind; }
 
  private:
   std::variant<T, Failure> _state;
@@ -63,18 +72,19 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Failure failure) : _error(std::move(failure.message)) {}
+  Result(Failure failure) : _failure(std::move(failure)) {}
 
-  bool Ok() const { return !_error.has_value(); }
+  bool Ok() const { return !_failure.has_value(); }
   explicit operator bool() const { return Ok(); }
 
   const std::string& Error() const {
     assert(!Ok() && "Result: the error of a good result");
-    return *_error;
+    return _failure->message;
   }
+  bool FailedWith(FailureKind kind) const { return !Ok() && _failure->kind == kind; }
 
  private:
-  std::optional<std::string> _error;
+  std::optional<Failure> _failure;
 };
 
 }  // namespace qb

@@ -245,8 +245,8 @@ struct LockFile {
 
 }  // namespace
 
-SqlitePrefs::OpenResult SqlitePrefs::Open(const std::string& path) {
-  OpenResult result;
+Result<SqlitePrefs::Opened> SqlitePrefs::Open(const std::string& path) {
+  std::string notice;
   const std::string folder = FolderOf(path);
   // A folder that refuses a new file says more than the errno of the first file tried.
   auto cannotCreate = [&](const std::string& file) {
@@ -262,18 +262,15 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(const std::string& path) {
   lock.fd = OpenWritableFile(lockPath, O_RDWR | O_CREAT, why);
   if (lock.fd < 0) {
     std::string folderWhy = cannotCreate(lockPath);
-    result.error = OpenError(path, folderWhy.empty() ? "its lock file '" + lockPath + "' cannot be used: " + why : folderWhy);
-    return result;
+    return qb::Fail(OpenError(path, folderWhy.empty() ? "its lock file '" + lockPath + "' cannot be used: " + why : folderWhy));
   }
   if (flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {
-      result.inUse = true;
-      result.error = "the data folder '" + folder + "' is in use by another quorble (it holds '" + lockPath +
-                     "'); close that one, or give this one another --data-dir";
-    } else {
-      result.error = OpenError(path, "cannot lock '" + lockPath + "': " + std::strerror(errno));
+      return qb::Fail("the data folder '" + folder + "' is in use by another quorble (it holds '" + lockPath +
+                          "'); close that one, or give this one another --data-dir",
+                      FailureKind::InUse);
     }
-    return result;
+    return qb::Fail(OpenError(path, "cannot lock '" + lockPath + "': " + std::strerror(errno)));
   }
 
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -281,8 +278,7 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(const std::string& path) {
     for (const std::string& file : {path, path + "-wal", path + "-shm", path + "-journal"}) {
       std::string notRegular = WhyNotWritableFile(file);
       if (!notRegular.empty()) {
-        result.error = OpenError(path, "'" + file + "': " + notRegular);
-        return result;
+        return qb::Fail(OpenError(path, "'" + file + "': " + notRegular));
       }
     }
     sqlite3* db = nullptr;
@@ -299,16 +295,14 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(const std::string& path) {
         why = DescribeFileError(ENOSPC, path);
       else if (err)
         why += std::string(" (") + std::strerror(err) + ")";
-      result.error = OpenError(path, why);
       sqlite3_close(db);
-      return result;
+      return qb::Fail(OpenError(path, why));
     }
     // SQLite quietly falls back to read-only for a file it may not write; every save
     // would then fail, so say so now instead.
     if (sqlite3_db_readonly(db, "main") == 1) {
       sqlite3_close(db);
-      result.error = OpenError(path, "the file is read-only");
-      return result;
+      return qb::Fail(OpenError(path, "the file is read-only"));
     }
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     // Until the file has proved readable, nothing may write to it or its companions:
@@ -336,23 +330,21 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(const std::string& path) {
     }
     if (probe.verdict == Verdict::Ok) {
       prefs->_lockFd = lock.Release();
-      result.prefs = std::move(prefs);
-      return result;
+      return Opened{std::move(prefs), std::move(notice)};
     }
     prefs.reset();  // closes the file before it is renamed
     if (probe.verdict == Verdict::Fatal || attempt > 0) {
-      result.error = OpenError(path, probe.sysErrno == ENOSPC ? DescribeFileError(ENOSPC, path) : probe.reason);
-      return result;
+      return qb::Fail(OpenError(path, probe.sysErrno == ENOSPC ? DescribeFileError(ENOSPC, path) : probe.reason));
     }
     std::string aside, moveError;
     if (!MoveAside(path, aside, moveError)) {
-      result.error = OpenError(path, "it is not a readable store (" + probe.reason + ") and " + moveError);
-      return result;
+      return qb::Fail(OpenError(path, "it is not a readable store (" + probe.reason + ") and " + moveError));
     }
-    result.notice = "[Prefs] The preferences store '" + path + "' was not readable (" + probe.reason +
-                    "); moved it aside to '" + aside + "' and started a fresh store.";
+    notice = "[Prefs] The preferences store '" + path + "' was not readable (" + probe.reason +
+             "); moved it aside to '" + aside + "' and started a fresh store.";
   }
-  return result;
+  // Not reached: the second attempt either opens the store or fails above.
+  return qb::Fail(OpenError(path, "it stayed unreadable after a fresh start"));
 }
 
 SqlitePrefs::SqlitePrefs(std::string path, sqlite3* db) : _path(std::move(path)), _db(db) {}

@@ -35,6 +35,7 @@
 #include "platform/core/EngineModule.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/PrefsValues.h"
+#include "platform/core/Result.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -47,14 +48,13 @@ class SqlitePrefs final : public PlayerPrefs, public EngineModule {
  public:
   static constexpr const char* FILE_NAME = "prefs.db";
 
-  struct OpenResult {
-    std::unique_ptr<SqlitePrefs> prefs;  // null when the store cannot be opened at all
-    std::string error;                   // why not, naming the file
+  struct Opened {
+    std::unique_ptr<SqlitePrefs> prefs;  // never null
     std::string notice;                  // one line when an unreadable file was moved aside
-    bool inUse = false;                  // another store (another game) has the file open
   };
-  // Opens (creating if absent) the store at `path`.
-  static OpenResult Open(const std::string& path);
+  // Opens (creating if absent) the store at `path`; the error names the file, and fails
+  // with FailureKind::InUse when another store (another game) has the file open.
+  static Result<Opened> Open(const std::string& path);
 
   ~SqlitePrefs() override;
   SqlitePrefs(const SqlitePrefs&) = delete;

@@ -128,9 +128,9 @@ TEST(QuorbleBinary, GarbagePrefs_AreMovedAsideWithOneClearLine_AndTheRunGoesOn) 
     if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) aside.push_back(e.path().string());
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(ReadBytes(aside[0]), garbage);
-  qb::SqlitePrefs::OpenResult fresh = qb::SqlitePrefs::Open(data + "/prefs.db");
-  EXPECT_TRUE(fresh.prefs) << fresh.error;
-  EXPECT_EQ(fresh.notice, "") << "the run left a readable store behind";
+  auto fresh = qb::SqlitePrefs::Open(data + "/prefs.db");
+  ASSERT_TRUE(fresh) << fresh.Error();
+  EXPECT_EQ(fresh->notice, "") << "the run left a readable store behind";
 }
 
 TEST(QuorbleBinary, PrefsThatCannotBeOpened_StopTheStartWithAClearError) {

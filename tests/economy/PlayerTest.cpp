@@ -153,10 +153,10 @@ TEST(PlayerKillTest, BalanceChangedBeforeAKillIsThereAtTheNextStart) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       auto r = SqlitePrefs::Open(path);
-      if (!r.prefs) _exit(10);
+      if (!r) _exit(10);
       Engine e;
-      e.GetServices().prefs = r.prefs.get();
-      e.AddModule(r.prefs.get());
+      e.GetServices().prefs = r->prefs.get();
+      e.AddModule(r->prefs.get());
       auto& player = e.CreateNode("Player").AddComponent<Player>();
       player.Init();
       if (s.add > 0) player.ActionPlayerAddMoney.Raise(s.add);
@@ -168,8 +168,8 @@ TEST(PlayerKillTest, BalanceChangedBeforeAKillIsThereAtTheNextStart) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     auto r = SqlitePrefs::Open(path);
-    ASSERT_TRUE(r.prefs) << r.error;
-    EXPECT_EQ(r.prefs->GetInt("PlayerMoney", -1), s.expect);
+    ASSERT_TRUE(r) << r.Error();
+    EXPECT_EQ(r->prefs->GetInt("PlayerMoney", -1), s.expect);
   }
 }
 

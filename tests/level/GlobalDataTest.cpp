@@ -32,9 +32,9 @@ class SavedState : public ::testing::TestWithParam<Store> {
       return;
     }
     _prefs.reset();
-    SqlitePrefs::OpenResult r = SqlitePrefs::Open(_dir / SqlitePrefs::FILE_NAME);
-    ASSERT_TRUE(r.prefs) << r.error;
-    _prefs = std::move(r.prefs);
+    auto r = SqlitePrefs::Open(_dir / SqlitePrefs::FILE_NAME);
+    ASSERT_TRUE(r) << r.Error();
+    _prefs = std::move(r->prefs);
   }
   PlayerPrefs& Prefs() { return *_prefs; }
 

@@ -40,3 +40,16 @@ TEST(Result, VoidIsGoodUntilFailedAndKeepsTheMessageExactly) {
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.Error(), "levels.json: level 3 (index 2): unknown key 'mony'");
 }
+
+// The kind decides an exit status, so it must survive a failure handed on as Result<void>,
+// and a good result never claims one.
+TEST(Result, TheKindOfAFailureTravelsWithIt_AndAGoodResultHasNone) {
+  Result<int> busy = Fail("the data folder is in use", FailureKind::InUse);
+  EXPECT_TRUE(busy.FailedWith(FailureKind::InUse));
+  EXPECT_FALSE(busy.FailedWith(FailureKind::Other));
+  Result<void> passedOn = Failure{busy.Error(), FailureKind::InUse};
+  EXPECT_TRUE(passedOn.FailedWith(FailureKind::InUse));
+  EXPECT_FALSE(Result<void>(Fail("plain")).FailedWith(FailureKind::InUse));
+  EXPECT_FALSE(Result<int>(3).FailedWith(FailureKind::InUse));
+  EXPECT_FALSE(Result<void>().FailedWith(FailureKind::Other));
+}

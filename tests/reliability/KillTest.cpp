@@ -245,10 +245,10 @@ TEST(KillAtAnyMoment, TheNextLaunchStartsCleanlyWithTheSavedStateOfTheLastFrame)
 
     // The file itself: opened as the game opens it, with nothing moved aside.
     {
-      qb::SqlitePrefs::OpenResult store = qb::SqlitePrefs::Open(killed[k].dataDir + "-as-killed/prefs.db");
-      ASSERT_TRUE(store.prefs) << store.error;
-      EXPECT_EQ(store.notice, "");
-      qb::PlayerPrefs& p = *store.prefs;
+      auto store = qb::SqlitePrefs::Open(killed[k].dataDir + "-as-killed/prefs.db");
+      ASSERT_TRUE(store) << store.Error();
+      EXPECT_EQ(store->notice, "");
+      qb::PlayerPrefs& p = *store->prefs;
       const std::vector<bool> owned = Owned(before);
       int ownedCount = 0;
       for (std::size_t item = 0; item < owned.size(); ++item) {

@@ -112,8 +112,9 @@ TEST(Saves, SavedCountersAndTheWalletAtIntMax_StayThere) {
   const std::vector<std::string> counters = {"GlobalLevelCount", "GlobalLevelsLoopCount", BonusKey("lamp"), BonusKey("bomb"),
                                              "PlayerMoney"};
   {
-    auto prefs = qb::SqlitePrefs::Open(data + "/" + qb::SqlitePrefs::FILE_NAME).prefs;
-    ASSERT_TRUE(prefs);
+    auto opened = qb::SqlitePrefs::Open(data + "/" + qb::SqlitePrefs::FILE_NAME);
+    ASSERT_TRUE(opened) << opened.Error();
+    auto& prefs = opened->prefs;
     for (const std::string& key : counters) prefs->SetInt(key, INT_MAX);
     prefs->SetInt("StartBonusAdded", 1);
   }
@@ -134,8 +135,9 @@ TEST(Saves, SavedCountersAndTheWalletAtIntMax_StayThere) {
   }
   EXPECT_EQ(r.dumps[0]["level_index"], 0) << "the list was played through";
   EXPECT_EQ(r.dumps[1]["level_index"], 1);
-  auto prefs = qb::SqlitePrefs::Open(data + "/" + qb::SqlitePrefs::FILE_NAME).prefs;
-  ASSERT_TRUE(prefs);
+  auto opened = qb::SqlitePrefs::Open(data + "/" + qb::SqlitePrefs::FILE_NAME);
+  ASSERT_TRUE(opened) << opened.Error();
+  auto& prefs = opened->prefs;
   for (const std::string& key : counters) EXPECT_EQ(prefs->GetInt(key), INT_MAX) << key;
 }
 
@@ -194,8 +196,9 @@ TEST(Saves, AWalletStoredAsText_IsReportedKeptAsideAndUsed) {
   const std::string data = scratch / "data";
   MakeInstall(data, scratch / "install");
   {
-    auto prefs = qb::SqlitePrefs::Open(data + "/" + qb::SqlitePrefs::FILE_NAME).prefs;
-    ASSERT_TRUE(prefs);
+    auto opened = qb::SqlitePrefs::Open(data + "/" + qb::SqlitePrefs::FILE_NAME);
+    ASSERT_TRUE(opened) << opened.Error();
+    auto& prefs = opened->prefs;
     prefs->SetString("PlayerMoney", "500");
   }
   GameLaunch launch;
@@ -255,8 +258,9 @@ TEST(Saves, TheLogAndTheOutboxStayWithinTheirTunedSize_AndAHugeNameIsClipped) {
   const std::string data = scratch / "data";
   MakeInstall(data, scratch / "install");
   {
-    auto prefs = qb::SqlitePrefs::Open(data + "/" + qb::SqlitePrefs::FILE_NAME).prefs;
-    ASSERT_TRUE(prefs);
+    auto opened = qb::SqlitePrefs::Open(data + "/" + qb::SqlitePrefs::FILE_NAME);
+    ASSERT_TRUE(opened) << opened.Error();
+    auto& prefs = opened->prefs;
     prefs->SetString("PlayerName", std::string(2 << 20, 'n'));  // far past any line of the log
   }
   for (int launchNo = 0; launchNo < 2; ++launchNo) {

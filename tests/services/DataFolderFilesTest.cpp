@@ -33,23 +33,23 @@ bool OneLine(const std::string& s) { return !s.empty() && s.find('\n') == std::s
 TEST(DataFolderLock, ASecondStoreOnTheFolder_IsRefusedAsInUse_UntilTheFirstCloses) {
   ScratchDir dir;
   const std::string path = dir / SqlitePrefs::FILE_NAME;
-  SqlitePrefs::OpenResult first = SqlitePrefs::Open(path);
-  ASSERT_TRUE(first.prefs) << first.error;
-  first.prefs->SetInt("PlayerMoney", 670);
-  first.prefs->Save();
+  auto first = SqlitePrefs::Open(path);
+  ASSERT_TRUE(first) << first.Error();
+  first->prefs->SetInt("PlayerMoney", 670);
+  first->prefs->Save();
 
-  SqlitePrefs::OpenResult second = SqlitePrefs::Open(path);
-  EXPECT_FALSE(second.prefs);
-  EXPECT_TRUE(second.inUse);
-  EXPECT_TRUE(OneLine(second.error)) << second.error;
-  EXPECT_NE(second.error.find(dir.Path()), std::string::npos) << second.error;
-  EXPECT_NE(second.error.find("in use"), std::string::npos) << second.error;
+  auto second = SqlitePrefs::Open(path);
+  ASSERT_FALSE(second);
+  EXPECT_TRUE(second.FailedWith(FailureKind::InUse));
+  EXPECT_TRUE(OneLine(second.Error())) << second.Error();
+  EXPECT_NE(second.Error().find(dir.Path()), std::string::npos) << second.Error();
+  EXPECT_NE(second.Error().find("in use"), std::string::npos) << second.Error();
 
-  first.prefs.reset();
-  SqlitePrefs::OpenResult third = SqlitePrefs::Open(path);
-  ASSERT_TRUE(third.prefs) << third.error;
-  EXPECT_FALSE(third.inUse);
-  EXPECT_EQ(third.prefs->GetInt("PlayerMoney"), 670);
+  first->prefs.reset();
+  auto third = SqlitePrefs::Open(path);
+  ASSERT_TRUE(third) << third.Error();
+  EXPECT_FALSE(third.FailedWith(FailureKind::InUse));
+  EXPECT_EQ(third->prefs->GetInt("PlayerMoney"), 670);
 }
 
 // Phones end apps with a kill; the lock must go with the process.
@@ -61,8 +61,8 @@ TEST(DataFolderLock, AHolderKilledWithSigkill_LeavesTheFolderFree) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    SqlitePrefs::OpenResult r = SqlitePrefs::Open(path);
-    char ok = r.prefs ? 1 : 0;
+    auto r = SqlitePrefs::Open(path);
+    char ok = r ? 1 : 0;
     if (write(ready[1], &ok, 1) != 1) _exit(2);
     pause();
     _exit(3);
@@ -72,12 +72,12 @@ TEST(DataFolderLock, AHolderKilledWithSigkill_LeavesTheFolderFree) {
   ASSERT_EQ(read(ready[0], &ok, 1), 1);
   close(ready[0]);
   ASSERT_EQ(ok, 1) << "the child could not open the store";
-  EXPECT_TRUE(SqlitePrefs::Open(path).inUse) << "held while the child lives";
+  EXPECT_TRUE(SqlitePrefs::Open(path).FailedWith(FailureKind::InUse)) << "held while the child lives";
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
-  SqlitePrefs::OpenResult after = SqlitePrefs::Open(path);
-  EXPECT_TRUE(after.prefs) << after.error;
+  auto after = SqlitePrefs::Open(path);
+  EXPECT_TRUE(after) << after.Error();
 }
 
 // Whatever stands where the store, one of SQLite's companions or the lock should be, the
@@ -100,12 +100,12 @@ TEST(DataFolderFiles, AStoreFileThatIsNotARegularFile_IsRefusedNamingIt) {
     ScratchDir dir;
     WriteBytes(dir / "elsewhere.db", "not to be touched");
     ASSERT_EQ(c.make(dir / c.name), 0);
-    SqlitePrefs::OpenResult r = SqlitePrefs::Open(dir / SqlitePrefs::FILE_NAME);
-    EXPECT_FALSE(r.prefs);
-    EXPECT_FALSE(r.inUse);
-    EXPECT_TRUE(OneLine(r.error)) << r.error;
-    EXPECT_NE(r.error.find(dir / c.name), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find(c.kind), std::string::npos) << r.error;
+    auto r = SqlitePrefs::Open(dir / SqlitePrefs::FILE_NAME);
+    ASSERT_FALSE(r);
+    EXPECT_FALSE(r.FailedWith(FailureKind::InUse));
+    EXPECT_TRUE(OneLine(r.Error())) << r.Error();
+    EXPECT_NE(r.Error().find(dir / c.name), std::string::npos) << r.Error();
+    EXPECT_NE(r.Error().find(c.kind), std::string::npos) << r.Error();
     EXPECT_EQ(ReadBytes(dir / "elsewhere.db"), "not to be touched");
     EXPECT_TRUE(dir.Matching("prefs.db.corrupt-").empty());
   }
@@ -114,8 +114,9 @@ TEST(DataFolderFiles, AStoreFileThatIsNotARegularFile_IsRefusedNamingIt) {
 TEST(DataFolderFiles, ARunEndingWithWritesTheFileRefuses_SaysWhichChangesWereNotSaved) {
   ScratchDir dir;
   const std::string path = dir / SqlitePrefs::FILE_NAME;
-  SqlitePrefs::OpenResult r = SqlitePrefs::Open(path);
-  ASSERT_TRUE(r.prefs) << r.error;
+  auto opened = SqlitePrefs::Open(path);
+  ASSERT_TRUE(opened) << opened.Error();
+  SqlitePrefs::Opened& r = *opened;
   Engine engine;
   engine.AddModule(r.prefs.get());
   r.prefs->SetInt("PlayerMoney", 130);
@@ -275,14 +276,13 @@ TEST(DataFolderFiles, AFullDiskAtTheStart_IsSaidPlainly) {
   for (int code : {SQLITE_FULL, SQLITE_IOERR_WRITE}) {
     SCOPED_TRACE(sqlite3_errstr(code));
     ScratchDir dir;
-    SqlitePrefs::OpenResult r;
-    {
+    auto r = [&] {
       FullDisk full(code);
-      r = SqlitePrefs::Open(dir / SqlitePrefs::FILE_NAME);
-    }
-    EXPECT_FALSE(r.prefs);
-    EXPECT_TRUE(OneLine(r.error)) << r.error;
-    EXPECT_NE(r.error.find("no space left on the device holding '" + dir.Path() + "'"), std::string::npos) << r.error;
-    EXPECT_EQ(r.error.find("disk I/O error"), std::string::npos) << r.error;
+      return SqlitePrefs::Open(dir / SqlitePrefs::FILE_NAME);
+    }();
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(OneLine(r.Error())) << r.Error();
+    EXPECT_NE(r.Error().find("no space left on the device holding '" + dir.Path() + "'"), std::string::npos) << r.Error();
+    EXPECT_EQ(r.Error().find("disk I/O error"), std::string::npos) << r.Error();
   }
 }

@@ -39,8 +39,9 @@ struct FrameStamper : Component {
 // The child: plays frames until killed; tells the parent after its first whole frame
 // reached the file. Never returns into the test framework.
 [[noreturn]] void PlayUntilKilled(const std::string& path, int readyFd) {
-  SqlitePrefs::OpenResult r = SqlitePrefs::Open(path);
-  if (!r.prefs || !r.notice.empty()) _exit(10);
+  auto opened = SqlitePrefs::Open(path);
+  if (!opened || !opened->notice.empty()) _exit(10);
+  SqlitePrefs::Opened& r = *opened;
   Engine engine;
   engine.GetServices().prefs = r.prefs.get();
   engine.AddModule(r.prefs.get());
@@ -87,8 +88,9 @@ TEST(SqlitePrefsKill, KilledAtARandomMoment_LeavesOneWholeFrame) {
     ASSERT_TRUE(started) << "child exited early with status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
-    SqlitePrefs::OpenResult r = SqlitePrefs::Open(path);
-    ASSERT_TRUE(r.prefs) << r.error;
+    auto opened = SqlitePrefs::Open(path);
+    ASSERT_TRUE(opened) << opened.Error();
+    SqlitePrefs::Opened& r = *opened;
     EXPECT_EQ(r.notice, "") << "the file must never need setting aside";
     const int frame = r.prefs->GetInt("frame", -1);
     EXPECT_GT(frame, lastFrame) << "the frame reported as saved is in the file";

@@ -27,10 +27,11 @@ namespace {
 constexpr double DT = 1.0 / 60.0;
 
 std::unique_ptr<SqlitePrefs> OpenOk(const std::string& path) {
-  SqlitePrefs::OpenResult r = SqlitePrefs::Open(path);
-  EXPECT_TRUE(r.prefs) << r.error;
-  EXPECT_EQ(r.notice, "");
-  return std::move(r.prefs);
+  auto r = SqlitePrefs::Open(path);
+  EXPECT_TRUE(r) << r.Error();
+  if (!r) return nullptr;
+  EXPECT_EQ(r->notice, "");
+  return std::move(r->prefs);
 }
 
 // What another process reading the file would see: "int:5", "text:abc", or nothing.
@@ -235,8 +236,9 @@ void MakeGarbage(const std::string& path) {
 
 void MakeTruncated(const std::string& path) {
   {
-    auto prefs = SqlitePrefs::Open(path).prefs;
-    ASSERT_TRUE(prefs);
+    auto opened = SqlitePrefs::Open(path);
+    ASSERT_TRUE(opened) << opened.Error();
+    auto& prefs = opened->prefs;
     for (int i = 0; i < 400; ++i) prefs->SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
   }
   std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
@@ -271,8 +273,9 @@ TEST(SqlitePrefs, UnreadableFile_IsMovedAsideWhole_AndAFreshStoreStarts) {
     const std::string original = ReadBytes(path);
     ASSERT_FALSE(original.empty());
 
-    SqlitePrefs::OpenResult r = SqlitePrefs::Open(path);
-    ASSERT_TRUE(r.prefs) << r.error;
+    auto opened = SqlitePrefs::Open(path);
+    ASSERT_TRUE(opened) << opened.Error();
+    SqlitePrefs::Opened& r = *opened;
     std::vector<std::string> aside = AsideStores(dir);
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadBytes(dir / aside[0]), original) << "the old file is kept byte for byte";
@@ -303,7 +306,7 @@ TEST(SqlitePrefs, RepeatedCorruption_NeverOverwritesAnEarlierAsideFile) {
   const std::string path = dir / SqlitePrefs::FILE_NAME;
   for (const char* bytes : {"first garbage", "second garbage", "third garbage"}) {
     WriteBytes(path, std::string(bytes) + std::string(600, '!'));
-    ASSERT_TRUE(SqlitePrefs::Open(path).prefs);
+    ASSERT_TRUE(SqlitePrefs::Open(path));
   }
   std::vector<std::string> aside = AsideStores(dir);
   ASSERT_EQ(aside.size(), 3u);
@@ -318,7 +321,7 @@ TEST(SqlitePrefs, CompanionFilesOfAnUnreadableStore_MoveAsideWithIt) {
   const std::string path = dir / SqlitePrefs::FILE_NAME;
   MakeGarbage(path);
   WriteBytes(path + "-wal", "stale log of the old file");
-  ASSERT_TRUE(SqlitePrefs::Open(path).prefs);
+  ASSERT_TRUE(SqlitePrefs::Open(path));
   std::vector<std::string> aside = AsideStores(dir);
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(ReadBytes(dir / (aside[0] + "-wal")), "stale log of the old file") << "moved under the same name";
@@ -431,9 +434,9 @@ TEST(SqlitePrefs, StoreThatCannotBeOpened_IsAnErrorNamingTheFile_AndMovesNothing
   ScratchDir dir;
   WriteBytes(dir / "not-a-folder", "x");
   const std::string path = dir / "not-a-folder/prefs.db";
-  SqlitePrefs::OpenResult r = SqlitePrefs::Open(path);
-  EXPECT_FALSE(r.prefs);
-  EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
+  auto r = SqlitePrefs::Open(path);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.Error().find(path), std::string::npos) << r.Error();
   EXPECT_EQ(ReadBytes(dir / "not-a-folder"), "x");
   EXPECT_EQ(dir.Matching("not-a-folder").size(), 1u);
 }
@@ -444,8 +447,8 @@ TEST(SqlitePrefs, ReadOnlyFile_IsAnErrorAtOpen) {
   const std::string path = dir / SqlitePrefs::FILE_NAME;
   { ASSERT_TRUE(OpenOk(path)); }
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  SqlitePrefs::OpenResult r = SqlitePrefs::Open(path);
-  EXPECT_FALSE(r.prefs);
-  EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
+  auto r = SqlitePrefs::Open(path);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.Error().find(path), std::string::npos) << r.Error();
   EXPECT_TRUE(dir.Matching("prefs.db.corrupt-").empty());
 }

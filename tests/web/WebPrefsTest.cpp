@@ -18,7 +18,7 @@ namespace {
 constexpr const char* KEY = WebPrefs::STORAGE_KEY;
 constexpr const char* STAMP = "20240101-120000";
 
-WebPrefs::OpenResult Open(const std::shared_ptr<Page>& page) {
+WebPrefs::Opened Open(const std::shared_ptr<Page>& page) {
   return WebPrefs::Open(std::make_unique<FakeStorage>(page), KEY, std::string(STAMP));
 }
 

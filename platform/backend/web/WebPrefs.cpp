@@ -124,9 +124,9 @@ bool WebPrefs::Parse(const std::string& document, std::map<std::string, Value>& 
   return true;
 }
 
-WebPrefs::OpenResult WebPrefs::Open(std::unique_ptr<KeyValueStorage> storage, const std::string& key,
-                                    std::optional<std::string> timestamp) {
-  OpenResult result;
+WebPrefs::Opened WebPrefs::Open(std::unique_ptr<KeyValueStorage> storage, const std::string& key,
+                                std::optional<std::string> timestamp) {
+  Opened result;
   KeyValueStorage& s = *storage;
   std::optional<std::string> document;
   std::string error;

@@ -50,14 +50,14 @@ class WebPrefs final : public PlayerPrefs, public EngineModule {
   // The document's format marker: {"quorble_prefs": 1, "values": {key: int or string}}.
   static constexpr int FORMAT = 1;
 
-  struct OpenResult {
-    std::unique_ptr<WebPrefs> prefs;  // never null: at worst a store for this visit only
-    std::string error;                // always empty: the store opens, at worst for this visit only
+  // No error half: the store always opens, at worst for this visit only.
+  struct Opened {
+    std::unique_ptr<WebPrefs> prefs;  // never null
     std::string notice;               // one line when a document was set aside or storage is missing
   };
   // `timestamp` names a set-aside copy; the current local time unless a test sets it.
-  static OpenResult Open(std::unique_ptr<KeyValueStorage> storage, const std::string& key = STORAGE_KEY,
-                         std::optional<std::string> timestamp = std::nullopt);
+  static Opened Open(std::unique_ptr<KeyValueStorage> storage, const std::string& key = STORAGE_KEY,
+                     std::optional<std::string> timestamp = std::nullopt);
 
   ~WebPrefs() override;
   WebPrefs(const WebPrefs&) = delete;
