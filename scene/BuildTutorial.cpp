@@ -24,9 +24,9 @@ constexpr Color HINT_PANEL{0.08f, 0.09f, 0.19f, 0.72f};
 // The middle of the object's area on a landscape canvas, from the safe area's centre.
 Vec2 LandscapeObjectCentre(const UiLandscapeLayout& wide) { return {-wide.columnWidth * 0.5f, -wide.topBar * 0.5f}; }
 
-Text& Caption(Node& parent, const std::string& text, Vec2 position, float fontSize) {
+Text& Caption(Node& parent, const std::string& text, Vec2 position, float fontSize, float width) {
   Node& n = parent.CreateChild("Caption");
-  n.AddComponent<RectTransform>().Place({0.5f, 0.5f}, position, {1000.0f, fontSize * 1.5f});
+  n.AddComponent<RectTransform>().Place({0.5f, 0.5f}, position, {width, fontSize * 1.5f});
   n.GetComponent<RectTransform>()->insideSafeArea = true;
   auto& label = n.AddComponent<Text>();
   label.text = text;
@@ -41,6 +41,8 @@ void BuildTutorial(SceneBuild& b) {
   const HammerTuning& t = b.content.hammer;
   GameSceneRefs& r = b.refs;
   const Vec2 wide = LandscapeObjectCentre(b.content.ui.layout.landscape);
+  const UiTutorialLayout& l = b.content.ui.layout.tutorial;
+  const Vec2 handSize{l.handSize, l.handSize};
 
   Node& handGuide = b.canvas.CreateChild("TutorialHand");
   handGuide.AddComponent<RectTransform>().Stretch();
@@ -48,28 +50,29 @@ void BuildTutorial(SceneBuild& b) {
   r.touchCollider = &touch;
   // The hand swings about its spot, which is what moves with the screen's shape.
   Node& spot = handGuide.CreateChild("HandSpot");
-  spot.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {60.0f, OBJECT_HEIGHT_ON_CANVAS - 80.0f}, {230.0f, 230.0f});
+  spot.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {l.handOffset.x, OBJECT_HEIGHT_ON_CANVAS + l.handOffset.y}, handSize);
   ui_parts::InSafeArea(spot);
-  ui_parts::InLandscape(spot, RectPlacement::At({0.5f, 0.5f}, wide + Vec2{60.0f, -80.0f}, {230.0f, 230.0f}));
+  ui_parts::InLandscape(spot, RectPlacement::At({0.5f, 0.5f}, wide + l.handOffset, handSize));
   Node& hand = spot.CreateChild("Hand");
-  hand.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 230.0f});
+  hand.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0.0f, 0.0f}, handSize);
   auto& handImage = hand.AddComponent<Image>();
   handImage.sprite = "hand";
   hand.AddComponent<MovingHand>();
-  Text& handCaption = Caption(handGuide, t.handText, {0.0f, OBJECT_HEIGHT_ON_CANVAS - 300.0f}, 64.0f);
-  ui_parts::InLandscape(handCaption.GetNode(), RectPlacement::At({0.5f, 0.5f}, wide + Vec2{0.0f, -230.0f}, {1000.0f, 64.0f * 1.5f}));
+  Text& handCaption = Caption(handGuide, t.handText, {0.0f, OBJECT_HEIGHT_ON_CANVAS + l.handCaptionY}, l.handFontSize, l.captionWidth);
+  ui_parts::InLandscape(handCaption.GetNode(), RectPlacement::At({0.5f, 0.5f}, wide + Vec2{0.0f, l.handCaptionLandscapeY},
+                                                                 {l.captionWidth, l.handFontSize * 1.5f}));
   handGuide.SetActive(false);
 
   Node& typeHint = b.canvas.CreateChild("TutorialTypeWord");
-  typeHint.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0.0f, OBJECT_HEIGHT_ON_CANVAS - 260.0f}, {900.0f, 170.0f});
+  typeHint.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0.0f, OBJECT_HEIGHT_ON_CANVAS + l.typeHintY}, l.typeHintSize);
   ui_parts::InSafeArea(typeHint);
-  ui_parts::InLandscape(typeHint, RectPlacement::At({0.5f, 0.5f}, wide + Vec2{0.0f, -260.0f}, {800.0f, 170.0f}));
+  ui_parts::InLandscape(typeHint, RectPlacement::At({0.5f, 0.5f}, wide + Vec2{0.0f, l.typeHintY}, {l.typeHintLandscapeWidth, l.typeHintSize.y}));
   auto& panel = typeHint.AddComponent<Image>();
   panel.shape = ImageShape::Rounded;
-  panel.cornerRadius = 60.0f;
+  panel.cornerRadius = l.typeHintCorner;
   panel.color = HINT_PANEL;
   panel.raycastTarget = false;  // the hint must not eat the strikes under it
-  Caption(typeHint, t.typeHintText, {0.0f, 0.0f}, 72.0f);
+  Caption(typeHint, t.typeHintText, {0.0f, 0.0f}, l.typeHintFontSize, l.captionWidth);
   typeHint.SetActive(false);
 
   Node& node = b.world.CreateChild("Tutorial");

@@ -124,6 +124,23 @@ struct UiStoreLayout {
   float rewardLabelWidth = 220.0f;
 };
 
+// The first level's guide, placed from the object's centre: the swinging hand and its
+// caption, and the type-the-word hint. A landscape canvas has the object in its own area
+// with the keys beside it, so the hand's caption can sit closer.
+struct UiTutorialLayout {
+  Vec2 handOffset{60.0f, -80.0f};
+  float handSize = 230.0f;
+  float captionWidth = 1000.0f;
+  float handFontSize = 64.0f;
+  float handCaptionY = -300.0f;
+  float handCaptionLandscapeY = -230.0f;
+  float typeHintY = -260.0f;
+  Vec2 typeHintSize{900.0f, 170.0f};
+  float typeHintLandscapeWidth = 800.0f;
+  float typeHintCorner = 60.0f;
+  float typeHintFontSize = 72.0f;
+};
+
 struct UiLayout {
   float hudTop = 70.0f;          // from the top of the canvas to the centre of the HUD row
   float hudMargin = 40.0f;       // from the canvas sides
@@ -151,6 +168,7 @@ struct UiLayout {
   UiEndWindowLayout endWindow;
   UiSettingsLayout settings;
   UiStoreLayout store;
+  UiTutorialLayout tutorial;
 };
 
 struct UiTuning {

@@ -198,6 +198,15 @@ Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, U
   // The knob fits inside the switch with its inset all round.
   if (s.switchSize.y - 2 * s.knobInset <= 0)
     return Where(Where(at, "settings"), "knobInset") + ": expected less than half the switch's height";
+  UiTutorialLayout& g = l.tutorial;
+  if (auto p = ParseGroup(layout, "tutorial", at,
+                          {{"handSize", &g.handSize, M::Size}, {"captionWidth", &g.captionWidth, M::Size},
+                           {"handFontSize", &g.handFontSize, M::Size}, {"handCaptionY", &g.handCaptionY, M::Position},
+                           {"handCaptionLandscapeY", &g.handCaptionLandscapeY, M::Position}, {"typeHintY", &g.typeHintY, M::Position},
+                           {"typeHintLandscapeWidth", &g.typeHintLandscapeWidth, M::Size},
+                           {"typeHintCorner", &g.typeHintCorner, M::Distance}, {"typeHintFontSize", &g.typeHintFontSize, M::Size}},
+                          {{"handOffset", &g.handOffset, M::Position}, {"typeHintSize", &g.typeHintSize, M::Size}}))
+    return p;
   UiStoreLayout& t = l.store;
   return ParseGroup(layout, "store", at,
                     {{"titleBand", &t.titleBand, M::Distance}, {"margin", &t.margin, M::Distance},
@@ -234,7 +243,7 @@ Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l
   std::vector<std::string_view> known = KeysOf(fields), sizeKeys = KeysOf(sizes);
   known.insert(known.end(), sizeKeys.begin(), sizeKeys.end());
   known.insert(known.end(), {"roundButtonGap", "skipGap", "storeColumns", "storeBottom", "canvas", "landscape", "card", "endWindow",
-                             "settings", "store"});
+                             "settings", "store", "tutorial"});
   if (auto p = UnknownKey(*j, known, place)) return p;
   for (const Field& f : fields) {
     if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
