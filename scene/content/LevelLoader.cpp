@@ -29,7 +29,7 @@ using namespace json_fields;
 // sits at the wrapper's origin: the models come at whatever scale and offset they were
 // made in, every level should show its object as large, and the aim through the pivot's
 // centre should always meet the object.
-ObjectTemplate FittedTemplate(ObjectTemplate inner, std::shared_ptr<const Mesh> mesh, float size) {
+ObjectTemplate FittedTemplate(const ObjectTemplate& inner, const std::shared_ptr<const Mesh>& mesh, float size) {
   Vec3 lo, hi;
   for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
     lo = i == 0 ? mesh->vertices[i] : Vec3::Min(lo, mesh->vertices[i]);
