@@ -24,8 +24,7 @@ void RegisterLayoutCommands(Driver& d) {
     if (a.size() != 2 || !ParseCount(a[0], w) || !ParseCount(a[1], h) || w < MIN_SCREEN || h < MIN_SCREEN || w > MAX_SCREEN ||
         h > MAX_SCREEN)
       return "screen expects a width and a height in pixels (16 to 8192)";
-    std::string error;
-    if (!dr.GetRuntime().ResizeScreen(w, h, error)) return error;
+    if (Result<void> resized = dr.GetRuntime().ResizeScreen(w, h); !resized) return resized.Error();
     return "";
   });
   d.AddCommand("insets", [](Driver& dr, const std::vector<std::string>& a) -> std::string {

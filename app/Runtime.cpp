@@ -34,30 +34,28 @@ Runtime::Runtime(const AppOptions& options) : _options(options) {}
 
 Runtime::~Runtime() = default;
 
-bool Runtime::Start(std::string& error, int& exitStatus) {
-  if (!StartServices(error, exitStatus)) return false;
-  if (Result<void> loaded = LoadGameContent(_options.contentDir, _content); !loaded) {
-    error = loaded.Error();
-    exitStatus = 4;
-    return false;
-  }
+Result<void> Runtime::Start() {
+  if (Result<void> services = StartServices(); !services) return services;
+  if (Result<void> loaded = LoadGameContent(_options.contentDir, _content); !loaded)
+    return Fail(loaded.Error(), FailureKind::BadContent);
   ContentLoaded();
-  if (_options.render && !StartOffscreenRenderer(RENDER_WIDTH, RENDER_HEIGHT, error)) {
-    exitStatus = 1;
-    return false;
-  }
-  return true;
+  if (_options.render) return StartOffscreenRenderer(RENDER_WIDTH, RENDER_HEIGHT);
+  return {};
+}
+
+int Runtime::ExitStatus(const Result<void>& failedStart) {
+  if (failedStart.FailedWith(FailureKind::InUse)) return EXIT_DATA_FOLDER_IN_USE;
+  if (failedStart.FailedWith(FailureKind::BadContent)) return EXIT_BAD_CONTENT;
+  return 1;
 }
 
 int Runtime::ContentSteps() const { return GAME_CONTENT_SECTIONS; }
 
-bool Runtime::LoadContentStep(int step, std::string& error) {
-  if (Result<void> loaded = LoadGameContentSection(_options.contentDir, _content, step); !loaded) {
-    error = loaded.Error();
-    return false;
-  }
+Result<void> Runtime::LoadContentStep(int step) {
+  if (Result<void> loaded = LoadGameContentSection(_options.contentDir, _content, step); !loaded)
+    return Fail(loaded.Error(), FailureKind::BadContent);
   if (step == GAME_CONTENT_SECTIONS - 1) ContentLoaded();
-  return true;
+  return {};
 }
 
 void Runtime::ContentLoaded() {
@@ -69,14 +67,10 @@ void Runtime::ContentLoaded() {
 #endif
 }
 
-bool Runtime::StartServices(std::string& error, int& exitStatus) {
+Result<void> Runtime::StartServices() {
   std::error_code ec;
   std::filesystem::create_directories(_options.dataDir, ec);
-  if (ec) {
-    error = "quorble: cannot create the data folder '" + _options.dataDir + "': " + ec.message();
-    exitStatus = 1;
-    return false;
-  }
+  if (ec) return Fail("quorble: cannot create the data folder '" + _options.dataDir + "': " + ec.message());
   if (_options.seed) _engine.Seed(*_options.seed);
   _engine.AddModule(&_events);
 
@@ -87,18 +81,12 @@ bool Runtime::StartServices(std::string& error, int& exitStatus) {
 #else
   Result<SqlitePrefs::Opened> prefs = SqlitePrefs::Open(_options.dataDir + "/" + SqlitePrefs::FILE_NAME);
 #endif
-  if (!prefs) {
-    error = "quorble: " + prefs.Error();
-    exitStatus = prefs.FailedWith(FailureKind::InUse) ? EXIT_DATA_FOLDER_IN_USE : 1;
-    return false;
-  }
+  if (!prefs)
+    return Fail("quorble: " + prefs.Error(), prefs.FailedWith(FailureKind::InUse) ? FailureKind::InUse : FailureKind::Other);
   // Opened after the store, which holds the data folder's lock: a second game on the
   // folder is turned away before it touches the first one's log.
-  if (!_engine.Log().OpenFile(_options.logFile)) {
-    error = "quorble: cannot open the log file '" + _options.logFile + "': " + _engine.Log().OpenError();
-    exitStatus = 1;
-    return false;
-  }
+  if (!_engine.Log().OpenFile(_options.logFile))
+    return Fail("quorble: cannot open the log file '" + _options.logFile + "': " + _engine.Log().OpenError());
 #ifndef __EMSCRIPTEN__
   prefs->prefs->SetLog(&_engine.Log());
 #endif
@@ -149,7 +137,7 @@ bool Runtime::StartServices(std::string& error, int& exitStatus) {
   _adNetwork = std::make_unique<SimulatedAdNetwork>(_engine, _reachability.get());
   _engine.AddModule(_adNetwork.get());
   _engine.GetServices().ads = _adNetwork.get();
-  return true;
+  return {};
 }
 
 #ifdef __EMSCRIPTEN__
@@ -174,32 +162,28 @@ void Runtime::StartAnalyticsDelivery() {
 // A --render run draws what a player would see, at the phone-shaped size the driver's
 // screenshots are made at. Without a GL context there is nothing to screenshot, and a
 // run that was asked to render must say so rather than go on without pictures.
-bool Runtime::StartOffscreenRenderer(int width, int height, std::string& error) {
+Result<void> Runtime::StartOffscreenRenderer(int width, int height) {
 #ifdef QB_HAVE_DESKTOP
   // One GL context at a time: the old picture goes before the new one is made.
   _engine.SetRenderer(nullptr);
   _renderer.reset();
   Result<std::unique_ptr<OffscreenRenderer>> renderer = OffscreenRenderer::Create(width, height, _options.contentDir);
-  if (!renderer) {
-    error = "quorble: --render: cannot create the offscreen renderer: " + renderer.Error();
-    return false;
-  }
+  if (!renderer) return Fail("quorble: --render: cannot create the offscreen renderer: " + renderer.Error());
   _engine.GetInput().SetScreenSize(width, height);
   _engine.SetRenderer(renderer->get());
   _renderer = std::move(*renderer);
-  return true;
+  return {};
 #else
   (void)width;
   (void)height;
-  error = "quorble: --render: this build has no renderer (it was built without SDL2)";
-  return false;
+  return Fail("quorble: --render: this build has no renderer (it was built without SDL2)");
 #endif
 }
 
-bool Runtime::ResizeScreen(int width, int height, std::string& error) {
-  if (_renderer) return StartOffscreenRenderer(width, height, error);
+Result<void> Runtime::ResizeScreen(int width, int height) {
+  if (_renderer) return StartOffscreenRenderer(width, height);
   _engine.GetInput().SetScreenSize(width, height);
-  return true;
+  return {};
 }
 
 void Runtime::Boot() {

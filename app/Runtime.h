@@ -36,16 +36,18 @@ class Runtime {
 
   // The exit status of a launch on a data folder another game is playing on.
   static constexpr int EXIT_DATA_FOLDER_IN_USE = 5;
+  static constexpr int EXIT_BAD_CONTENT = 4;
   // Prepares the data folder, opens the store, the log and the services, loads the
-  // content. Returns an error message and the exit status to use (4 for content, 5 for
-  // a data folder in use) on failure.
-  bool Start(std::string& error, int& exitStatus);
+  // content. On failure the message to print; its kind picks the exit status (ExitStatus).
+  Result<void> Start();
+  // The exit status of a failed start: 4 for content, 5 for a data folder in use, else 1.
+  static int ExitStatus(const Result<void>& failedStart);
   // The same start in pieces, for a page that must hand the browser its thread between
-  // them: StartServices, then each content section in turn (false with the error on
-  // the first problem), then Boot.
-  bool StartServices(std::string& error, int& exitStatus);
+  // them: StartServices, then each content section in turn (stopping at the first
+  // problem), then Boot.
+  Result<void> StartServices();
   int ContentSteps() const;
-  bool LoadContentStep(int step, std::string& error);
+  Result<void> LoadContentStep(int step);
   // A model that comes after the start has been written into the content's bake folder.
   Result<void> ArriveLateModel(const std::string& name) { return qb::ArriveLateModel(_content, name); }
   // Loads the boot scene; the game scene follows on the first frame.
@@ -73,10 +75,10 @@ class Runtime {
   static constexpr int RENDER_HEIGHT = 1280;
   // A new screen size, as a turned phone or a resized window gives; a --render run's
   // offscreen picture is made anew at that size.
-  bool ResizeScreen(int width, int height, std::string& error);
+  Result<void> ResizeScreen(int width, int height);
 
  private:
-  bool StartOffscreenRenderer(int width, int height, std::string& error);
+  Result<void> StartOffscreenRenderer(int width, int height);
   void StartAnalyticsDelivery();
   // What the content sets for the services, once every section is in.
   void ContentLoaded();

@@ -95,12 +95,17 @@ class WebGame {
       if (!_canvas.Attach(error)) return false;
       if (!_gl.Create(CANVAS, error)) return false;
     } else if (step == 1) {
-      int status = 0;
-      if (!_runtime.StartServices(error, status)) return false;
+      if (Result<void> services = _runtime.StartServices(); !services) {
+        error = services.Error();
+        return false;
+      }
       // The debug log goes to the console too: there is no file to read it from.
       engine.Log().SetEcho(true);
     } else if (step <= contentSteps + 1) {
-      if (!_runtime.LoadContentStep(step - 2, error)) return false;
+      if (Result<void> loaded = _runtime.LoadContentStep(step - 2); !loaded) {
+        error = loaded.Error();
+        return false;
+      }
     } else if (step == contentSteps + 2) {
       Result<std::unique_ptr<GlRenderer>> made = GlRenderer::CreateWithoutUi(&WebGlProcAddress, _runtime.Options().contentDir);
       if (!made) {

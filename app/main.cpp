@@ -39,11 +39,9 @@ int main(int argc, char** argv) {
   }
 
   qb::Runtime runtime(options);
-  std::string error;
-  int status = 0;
-  if (!runtime.Start(error, status)) {
-    std::cerr << error << "\n";
-    return status;
+  if (qb::Result<void> started = runtime.Start(); !started) {
+    std::cerr << started.Error() << "\n";
+    return qb::Runtime::ExitStatus(started);
   }
   runtime.Boot();
 

@@ -18,8 +18,9 @@
 namespace qb {
 
 // Most failures only need telling; a caller that must act differently on one (a second
-// game on the same data folder leaves with its own exit status) asks for its kind.
-enum class FailureKind { Other, InUse };
+// game on the same data folder, or bad content, leaves with its own exit status) asks
+// for its kind.
+enum class FailureKind { Other, InUse, BadContent };
 
 // The error half, so that a Result<std::string> can tell a value from a message.
 struct Failure {

@@ -127,9 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream dumps, errors;
   {
     qb::Runtime runtime(options);
-    std::string error;
-    int status = 0;
-    if (!runtime.Start(error, status)) Fail("the game does not start: " + error);
+    if (qb::Result<void> started = runtime.Start(); !started) Fail("the game does not start: " + started.Error());
     runtime.Boot();
     qb::Driver driver(runtime, dumps);
     std::istringstream in(script);

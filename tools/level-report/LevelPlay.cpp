@@ -183,8 +183,10 @@ bool PlayLevel(const PlayOptions& o, PlayResult& out, std::string& error) {
   a.seed = o.seed;
   a.network = false;
   Runtime rt(a);
-  int status = 0;
-  if (!rt.Start(error, status)) return false;
+  if (Result<void> started = rt.Start(); !started) {
+    error = started.Error();
+    return false;
+  }
   GameContent& content = rt.EditContent();
   if (o.level < 0 || o.level >= static_cast<int>(content.levels.size())) {
     error = "no level " + std::to_string(o.level + 1) + " in " + o.contentDir + "/levels.json";
