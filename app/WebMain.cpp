@@ -92,8 +92,14 @@ class WebGame {
     const double began = emscripten_get_now();
     done = false;
     if (step == 0) {
-      if (!_canvas.Attach(error)) return false;
-      if (!_gl.Create(CANVAS, error)) return false;
+      if (Result<void> attached = _canvas.Attach(); !attached) {
+        error = attached.Error();
+        return false;
+      }
+      if (Result<void> gl = _gl.Create(CANVAS); !gl) {
+        error = gl.Error();
+        return false;
+      }
     } else if (step == 1) {
       if (Result<void> services = _runtime.StartServices(); !services) {
         error = services.Error();
@@ -130,11 +136,10 @@ class WebGame {
       engine.SetRenderer(&_timedRenderer);
       engine.SetRenderEveryFrame(true);
     } else if (step == contentSteps + 4 + GLYPH_PIECES) {
-      std::string silentBecause;
-      if (_audio.Open(_runtime.Mixer(), silentBecause))
+      if (Result<void> audio = _audio.Open(_runtime.Mixer()); audio)
         _runtime.UseAudioDevice();
       else
-        engine.Log().Write("audio: playing silently (" + silentBecause + ")");
+        engine.Log().Write("audio: playing silently (" + audio.Error() + ")");
       _lifecycle = std::make_unique<WebPageLifecycle>([this] { OnHidden(); }, [this] { OnShown(); });
     } else {
       _runtime.Boot();

@@ -180,18 +180,17 @@ namespace qb {
 
 WebAudio::~WebAudio() { Close(); }
 
-bool WebAudio::Open(AudioMixer& mixer, std::string& why) {
+Result<void> WebAudio::Open(AudioMixer& mixer) {
   Close();
   _sampleRate = qb_web_audio_open(this, LEAD_SECONDS, MAX_LEAD_SECONDS, BLOCK_FRAMES);
   if (_sampleRate <= 0) {
     _sampleRate = 0;
-    why = "this browser offers no Web Audio with AudioWorklet";
-    return false;
+    return Fail("this browser offers no Web Audio with AudioWorklet");
   }
   _buffer.assign(static_cast<std::size_t>(BLOCK_FRAMES) * 2, 0.0f);
   _mixer = &mixer;
   _open = true;
-  return true;
+  return {};
 }
 
 void WebAudio::Close() {

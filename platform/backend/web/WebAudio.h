@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace qb {
 
 class AudioMixer;
@@ -32,9 +34,9 @@ class WebAudio {
   WebAudio(const WebAudio&) = delete;
   WebAudio& operator=(const WebAudio&) = delete;
 
-  // True when the page plays the mixer (perhaps not yet resumed); false (silent) with the
-  // reason in `why`.
-  bool Open(AudioMixer& mixer, std::string& why);
+  // Good when the page plays the mixer (perhaps not yet resumed); else the reason the
+  // game stays silent.
+  Result<void> Open(AudioMixer& mixer);
   void Close();
   bool IsOpen() const { return _open; }
   bool Running() const;

@@ -101,12 +101,10 @@ WebCanvas::~WebCanvas() {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
 }
 
-bool WebCanvas::Attach(std::string& error) {
+Result<void> WebCanvas::Attach() {
   const char* c = _selector.c_str();
-  if (emscripten_set_touchstart_callback(c, this, EM_FALSE, TouchCallback) != EMSCRIPTEN_RESULT_SUCCESS) {
-    error = "the page has no canvas '" + _selector + "'";
-    return false;
-  }
+  if (emscripten_set_touchstart_callback(c, this, EM_FALSE, TouchCallback) != EMSCRIPTEN_RESULT_SUCCESS)
+    return Fail("the page has no canvas '" + _selector + "'");
   emscripten_set_touchmove_callback(c, this, EM_FALSE, TouchCallback);
   emscripten_set_touchend_callback(c, this, EM_FALSE, TouchCallback);
   emscripten_set_touchcancel_callback(c, this, EM_FALSE, TouchCallback);
@@ -118,7 +116,7 @@ bool WebCanvas::Attach(std::string& error) {
   _attached = true;
   qb_watch_layout(c);
   SyncSize();
-  return true;
+  return {};
 }
 
 void WebCanvas::SyncSize() {

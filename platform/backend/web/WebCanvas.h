@@ -23,6 +23,7 @@
 #include <map>
 #include <string>
 
+#include "platform/core/Result.h"
 #include "platform/math/Vec2.h"
 #include "platform/ui/RectTransform.h"
 
@@ -47,8 +48,8 @@ class WebCanvas {
   WebCanvas(const WebCanvas&) = delete;
   WebCanvas& operator=(const WebCanvas&) = delete;
 
-  // Subscribes to the page's events; false with the reason when the canvas is missing.
-  bool Attach(std::string& error);
+  // Subscribes to the page's events; fails with the reason when the canvas is missing.
+  Result<void> Attach();
   // Before each frame: follows the canvas's size and ratio, and ages lifted fingers.
   void BeginFrame();
 

@@ -31,7 +31,7 @@ void* WebGlProcAddress(const char* name) {
   return nullptr;
 }
 
-bool WebGlContext::Create(const char* canvas, std::string& error) {
+Result<void> WebGlContext::Create(const char* canvas) {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -48,17 +48,13 @@ bool WebGlContext::Create(const char* canvas, std::string& error) {
   // A phone without a fast GPU still plays: the game draws little.
   attributes.failIfMajorPerformanceCaveat = EM_FALSE;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas, &attributes);
-  if (context <= 0) {
-    error = "this browser cannot start WebGL 2 (error " + std::to_string(static_cast<long>(context)) + ")";
-    return false;
-  }
+  if (context <= 0) return Fail("this browser cannot start WebGL 2 (error " + std::to_string(static_cast<long>(context)) + ")");
   if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
     emscripten_webgl_destroy_context(context);
-    error = "the WebGL 2 context cannot be made current";
-    return false;
+    return Fail("the WebGL 2 context cannot be made current");
   }
   _context = static_cast<int>(context);
-  return true;
+  return {};
 }
 
 WebGlContext::~WebGlContext() {

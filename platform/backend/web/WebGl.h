@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/core/Result.h"
+
 namespace qb {
 
 // The address of one of the renderer's GL functions ("glDrawElements"), or null for a
@@ -14,8 +16,8 @@ void* WebGlProcAddress(const char* name);
 class WebGlContext {
  public:
   // Creates a WebGL 2 context on the canvas (a CSS selector such as "#canvas") and makes
-  // it current. False with the reason in `error` when the browser offers no WebGL 2.
-  bool Create(const char* canvas, std::string& error);
+  // it current; fails with the reason when the browser offers no WebGL 2.
+  Result<void> Create(const char* canvas);
   ~WebGlContext();
   bool Lost() const;
 
