@@ -350,12 +350,21 @@ Result<SqlitePrefs::Opened> SqlitePrefs::Open(const std::string& path) {
 SqlitePrefs::SqlitePrefs(std::string path, sqlite3* db) : _path(std::move(path)), _db(db) {}
 
 SqlitePrefs::~SqlitePrefs() {
-  // Writes made after the last frame ended (teardown) are still the player's.
-  if (_upsert) Save();
-  // The log may be gone by now; stderr is not.
-  if (!_dirty.empty() && !_unsavedReported)
-    std::cerr << "[Prefs] Quitting with " << _dirty.size() << " changes not saved to '" << _path << "' (" << _lastError
-              << "): " << PendingSummary() << "\n";
+  // A failure here (out of memory, the as-found copy) must not leave the store open or
+  // its lock held, so whatever is thrown is reported and the handles still close.
+  try {
+    // Writes made after the last frame ended (teardown) are still the player's.
+    if (_upsert) Save();
+    // The log may be gone by now; stderr is not.
+    if (!_dirty.empty() && !_unsavedReported)
+      std::cerr << "[Prefs] Quitting with " << _dirty.size() << " changes not saved to '" << _path << "' (" << _lastError
+                << "): " << PendingSummary() << "\n";
+  } catch (const std::exception& e) {
+    // No string is built here: that could run out of memory again.
+    std::fprintf(stderr, "[Prefs] Quitting without the last save to '%s': %s\n", _path.c_str(), e.what());
+  } catch (...) {
+    std::fputs("[Prefs] Quitting without the last save: an unknown failure\n", stderr);
+  }
   sqlite3_finalize(_upsert);
   sqlite3_close(_db);
   if (_lockFd >= 0) close(_lockFd);  // last: nobody may open the store while it is still ours
