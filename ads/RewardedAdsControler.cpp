@@ -49,12 +49,15 @@ void RewardedAdsControler::Init() {
   _subscriptions.Add(cb.loadFailed, [this](const std::string& id, const AdError& e) { OnRewardedAdLoadFailedEvent(id, e); });
   _subscriptions.Add(cb.displayed, [this](const std::string& id, const AdInfo& info) { OnRewardedAdDisplayedEvent(id, info); });
   _subscriptions.Add(cb.clicked, [this](const std::string& id, const AdInfo& info) { OnRewardedAdClickedEvent(id, info); });
-  _subscriptions.Add(cb.revenuePaid, [this](const std::string& id, const AdInfo& info) { OnRewardedAdRevenuePaidEvent(id, info); });
+  _subscriptions.Add(cb.revenuePaid,
+                     [this](const std::string& id, const AdInfo& info) { OnRewardedAdRevenuePaidEvent(id, info); });
   _subscriptions.Add(cb.hidden, [this](const std::string& id, const AdInfo& info) { OnRewardedAdHiddenEvent(id, info); });
-  _subscriptions.Add(cb.displayFailed,
-                     [this](const std::string& id, const AdError& e, const AdInfo& info) { OnRewardedAdFailedToDisplayEvent(id, e, info); });
-  _subscriptions.Add(cb.rewardReceived,
-                     [this](const std::string& id, const AdReward& r, const AdInfo& info) { OnRewardedAdReceivedRewardEvent(id, r, info); });
+  _subscriptions.Add(cb.displayFailed, [this](const std::string& id, const AdError& e, const AdInfo& info) {
+    OnRewardedAdFailedToDisplayEvent(id, e, info);
+  });
+  _subscriptions.Add(cb.rewardReceived, [this](const std::string& id, const AdReward& r, const AdInfo& info) {
+    OnRewardedAdReceivedRewardEvent(id, r, info);
+  });
 
   LoadRewardedAd();
 }

@@ -7,9 +7,9 @@
 #include "common/LevelFlow.h"
 #include "common/LevelResult.h"
 #include "common/Saturating.h"
+#include "platform/core/PlayerPrefs.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
-#include "platform/core/PlayerPrefs.h"
 
 namespace qb {
 
@@ -52,8 +52,8 @@ void GameAnalyticsController::SendLevelFinishEvent(bool IsWin) {
   level_progress = static_cast<int>(restored * 100.0f);
   int seconds = static_cast<int>(GetTime().time - level_start_time);
   LevelFinishEvent record(level_num, level_name, GlobalData::GlobalLevelCount(prefs), level_diff,
-                          GlobalData::GlobalLevelsLoopCount(prefs), level_random, level_type, game_mode,
-                          IsWin ? "win" : "leave", seconds, level_progress, 0);
+                          GlobalData::GlobalLevelsLoopCount(prefs), level_random, level_type, game_mode, IsWin ? "win" : "leave",
+                          seconds, level_progress, 0);
   MetricaManager::SendLevelFinishEvent(record);
 }
 

@@ -11,14 +11,14 @@ namespace qb {
 
 struct AppOptions {
   bool headless = false;
-  std::string script;          // "" = none, "-" = standard input
-  std::string dataDir;         // resolved: never empty after parsing
-  std::string contentDir;      // resolved: never empty after parsing
+  std::string script;      // "" = none, "-" = standard input
+  std::string dataDir;     // resolved: never empty after parsing
+  std::string contentDir;  // resolved: never empty after parsing
   std::optional<std::uint64_t> seed;
   std::optional<bool> network;  // forced reachability answer
-  std::string logFile;         // resolved: data-dir/debug.log unless given
+  std::string logFile;          // resolved: data-dir/debug.log unless given
   bool render = false;
-  std::string screenshotDir;   // resolved: data-dir/screenshots unless given
+  std::string screenshotDir;  // resolved: data-dir/screenshots unless given
 };
 
 struct ParsedCommandLine {

@@ -228,8 +228,7 @@ void RegisterCoreCommands(Driver& d) {
   d.AddCommand("drag", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
     double dx = 0, dy = 0;
     int n = 0;
-    if (a.size() != 3 || !ParseFloat(a[0], dx) || !ParseFloat(a[1], dy) || !ParseCount(a[2], n))
-      return "drag expects DX DY N";
+    if (a.size() != 3 || !ParseFloat(a[0], dx) || !ParseFloat(a[1], dy) || !ParseCount(a[2], n)) return "drag expects DX DY N";
     dr.Drag({static_cast<float>(dx), static_cast<float>(dy)}, n);
     return "";
   });
@@ -254,7 +253,8 @@ void RegisterCoreCommands(Driver& d) {
       dr.LogLine("driver: screenshot " + path + " refused: " + notRegular);
       return "";
     }
-    if (Result<void> saved = r->SaveScreenshot(path); !saved) dr.LogLine("driver: screenshot " + path + " failed: " + saved.Error());
+    if (Result<void> saved = r->SaveScreenshot(path); !saved)
+      dr.LogLine("driver: screenshot " + path + " failed: " + saved.Error());
     return "";
   });
 }

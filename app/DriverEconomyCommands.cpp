@@ -101,8 +101,8 @@ void DumpEconomy(Driver& d, nlohmann::json& out) {
     nlohmann::json items = nlohmann::json::array();
     for (StoreObjectItem* view : s->StoreItems()) {
       auto* hammer = dynamic_cast<HammerStoreObject*>(view);
-      items.push_back({{"owned", view->_lockedMark && !view->_lockedMark->ActiveSelf()},
-                       {"selected", hammer && hammer->IsSelectedShown()}});
+      items.push_back(
+          {{"owned", view->_lockedMark && !view->_lockedMark->ActiveSelf()}, {"selected", hammer && hammer->IsSelectedShown()}});
     }
     const ActivatableButton* look = s->_buyBtn ? s->_buyBtn->GetNode().GetComponent<ActivatableButton>() : nullptr;
     store = {{"price", TextOf(s->_price)}, {"buy_active", look && look->IsActiveState()}, {"items", items}};
@@ -110,7 +110,8 @@ void DumpEconomy(Driver& d, nlohmann::json& out) {
   out["store"] = store;
 
   PlayerSettings* settings = player ? player->Settings() : nullptr;
-  out["settings"] = settings ? nlohmann::json{{"vibro", settings->VibroValue()}, {"sfx", settings->SfxValue()}} : nlohmann::json(nullptr);
+  out["settings"] =
+      settings ? nlohmann::json{{"vibro", settings->VibroValue()}, {"sfx", settings->SfxValue()}} : nlohmann::json(nullptr);
 }
 
 }  // namespace
@@ -130,7 +131,8 @@ void RegisterEconomyCommands(Driver& d) {
   AddControl(d, "store", [](GameSceneRefs& r) { return NodeOf(r.storeButton); });
   AddControl(d, "store-close", [](GameSceneRefs& r) { return NodeOf(r.storeCloseButton); });
   AddControl(d, "store-buy", [](GameSceneRefs& r) { return r.hammersStore ? NodeOf(r.hammersStore->_buyBtn) : nullptr; });
-  AddControl(d, "store-reward", [](GameSceneRefs& r) { return r.moneyReward ? NodeOf(r.moneyReward->_rewardAdButton) : nullptr; });
+  AddControl(d, "store-reward",
+             [](GameSceneRefs& r) { return r.moneyReward ? NodeOf(r.moneyReward->_rewardAdButton) : nullptr; });
   d.AddTap("store-item", TapStoreItem);
   d.AddDumpKeys(DumpEconomy);
 }

@@ -21,7 +21,8 @@ void RegisterHammerCommands(Driver& d) {
   d.AddDumpKeys([](Driver& dr, nlohmann::json& out) {
     const GameSceneRefs& r = dr.GetRuntime().Refs();
     out["restored"] = r.deform ? r.deform->DeformationFactor : 0.0f;
-    out["strikes"] = {{"count", r.deform ? r.deform->StrikeCount() : 0}, {"last_frame", r.deform ? r.deform->LastStrikeFrame() : -1}};
+    out["strikes"] = {{"count", r.deform ? r.deform->StrikeCount() : 0},
+                      {"last_frame", r.deform ? r.deform->LastStrikeFrame() : -1}};
     out["hammer"] = {{"blocked", r.hammer ? r.hammer->IsBlocked : true}, {"stopped", r.hammer ? r.hammer->IsStopped : false}};
     const TutorialController* t = r.tutorial;
     out["tutorial"] = {{"active", t && t->IsActivated()},

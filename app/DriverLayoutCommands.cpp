@@ -44,7 +44,8 @@ void RegisterLayoutCommands(Driver& d) {
   d.AddDumpKeys([](Driver& dr, nlohmann::json& out) {
     LayoutReport r = ReportLayout(dr.GetRuntime());
     nlohmann::json controls = nlohmann::json::array();
-    for (const LayoutControl& c : r.controls) controls.push_back({{"name", c.name}, {"group", c.group}, {"rect", RectJson(c.rect)}});
+    for (const LayoutControl& c : r.controls)
+      controls.push_back({{"name", c.name}, {"group", c.group}, {"rect", RectJson(c.rect)}});
     out["layout"] = {{"screen", {r.width, r.height}},
                      {"landscape", r.landscape},
                      {"safe", RectJson(r.safe)},

@@ -65,7 +65,8 @@ LayoutReport ReportLayout(Runtime& runtime) {
   out.width = in.ScreenWidth();
   out.height = in.ScreenHeight();
   const SafeInsets i = in.GetSafeInsets();
-  out.safe = {i.left, i.bottom, static_cast<float>(out.width) - i.left - i.right, static_cast<float>(out.height) - i.bottom - i.top};
+  out.safe = {i.left, i.bottom, static_cast<float>(out.width) - i.left - i.right,
+              static_cast<float>(out.height) - i.bottom - i.top};
   if (Canvas* canvas = runtime.Refs().canvas) out.landscape = canvas->Landscape();
   for (Button* b : engine.FindObjectsOfType<Button>())
     if (b->interactable && b->Enabled()) AddControl(b->GetNode(), out);

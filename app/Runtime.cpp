@@ -122,7 +122,8 @@ Result<void> Runtime::StartServices() {
   _engine.GetServices().reachability = _reachability.get();
 #ifdef __EMSCRIPTEN__
   // The page's memory goes with the tab: the outbox is in localStorage.
-  auto analytics = std::make_unique<WebAnalyticsOutbox>(std::make_unique<LocalStorage>(), std::make_unique<WebBeacon>(), &_engine.Log());
+  auto analytics =
+      std::make_unique<WebAnalyticsOutbox>(std::make_unique<LocalStorage>(), std::make_unique<WebBeacon>(), &_engine.Log());
   _webAnalytics = analytics.get();
 #else
   auto analytics = std::make_unique<AnalyticsOutbox>(_options.dataDir + "/" + AnalyticsOutbox::FILE_NAME, &_engine.Log());
@@ -147,15 +148,17 @@ void Runtime::StartAnalyticsDelivery() {
   const std::string page = PageAnalyticsEndpoint();
   const std::string& endpoint = page.empty() ? _content.analytics.endpoint : page;
   if (!_webAnalytics->SetEndpoint(endpoint)) {
-    const std::string line = "[Analytics outbox] The page's Module.quorbleAnalyticsEndpoint is no http:// or https:// address "
-                             "without spaces, user name or password; events stay in localStorage.";
+    const std::string line =
+        "[Analytics outbox] The page's Module.quorbleAnalyticsEndpoint is no http:// or https:// address "
+        "without spaces, user name or password; events stay in localStorage.";
     std::cerr << line << "\n";
     _engine.Log().Write(line);
     return;
   }
   // Only the host: a collector's address may carry a key in its path or query.
   if (!endpoint.empty())
-    _engine.Log().Write("[Analytics outbox] Events are delivered to " + endpoint.substr(0, endpoint.find_first_of("/?#", endpoint.find("://") + 3)));
+    _engine.Log().Write("[Analytics outbox] Events are delivered to " +
+                        endpoint.substr(0, endpoint.find_first_of("/?#", endpoint.find("://") + 3)));
 }
 #endif
 

@@ -66,7 +66,8 @@ int RunWindowed(Runtime& runtime) {
     int fps = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate : FALLBACK_FPS;
     auto budget = std::chrono::duration<double>(1.0 / fps);
     auto spent = Clock::now() - frameStart;
-    if (!window->VsyncOn() || spent < budget / 4) std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(budget));
+    if (!window->VsyncOn() || spent < budget / 4)
+      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(budget));
   }
 
   runtime.Quit();

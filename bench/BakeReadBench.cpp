@@ -39,14 +39,16 @@ int main(int argc, char** argv) {
   int reps = 20;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--quick") reps = 3;
+    if (a == "--quick")
+      reps = 3;
     else if (a == "--help" || a == "-h") {
       std::printf("usage: bake_bench [--quick] [FOLDER]\n");
       return 0;
     } else if (!a.empty() && a[0] == '-') {
       std::fprintf(stderr, "bake_bench: unknown option %s\nusage: bake_bench [--quick] [FOLDER]\n", a.c_str());
       return 2;
-    } else dir = a;
+    } else
+      dir = a;
   }
   std::vector<fs::path> files;
   std::error_code ec;
@@ -58,7 +60,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("bake assets in %s, decode from memory, best of %d\n", dir.c_str(), reps);
-  std::printf("  %-12s %9s %10s %11s %12s %7s %10s\n", "model", "vertices", "triangles", "bytes", "uncompressed", "ratio", "decode ms");
+  std::printf("  %-12s %9s %10s %11s %12s %7s %10s\n", "model", "vertices", "triangles", "bytes", "uncompressed", "ratio",
+              "decode ms");
   std::size_t totalBytes = 0, totalRaw = 0;
   double totalMs = 0, worstMs = 0;
   for (const fs::path& f : files) {

@@ -146,7 +146,8 @@ StrikeFigures BenchStrike() {
   const int strikes = quick ? 16 : 60;
   Random rnd(42);
   std::vector<Vec3> points;
-  for (int k = 0; k < strikes; ++k) points.push_back(fast.deform->_MaxVertexes[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(n)))]);
+  for (int k = 0; k < strikes; ++k)
+    points.push_back(fast.deform->_MaxVertexes[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(n)))]);
   const float size = 0.3f, power = 0.5f;
   std::vector<float> fastReports, slowReports;
   fast.deform->onRestore.Subscribe([&](float v) { fastReports.push_back(v); });
@@ -158,13 +159,17 @@ StrikeFigures BenchStrike() {
     double total = 0;
     for (int k = 0; k < strikes; ++k) {
       auto t0 = Clock::now();
-      if (straightforward) s.deform->RestorePointStraightforward(points[static_cast<std::size_t>(k)], size, power);
-      else s.deform->RestorePoint(points[static_cast<std::size_t>(k)], size, power);
+      if (straightforward)
+        s.deform->RestorePointStraightforward(points[static_cast<std::size_t>(k)], size, power);
+      else
+        s.deform->RestorePoint(points[static_cast<std::size_t>(k)], size, power);
       double dt = Seconds(t0, Clock::now());
       // The first strike after a crumple redoes the normal blend of every vertex (the
       // crumple changed every recomputed normal); it is reported on its own.
-      if (k == 0) firstMs = dt * 1e3;
-      else total += dt;
+      if (k == 0)
+        firstMs = dt * 1e3;
+      else
+        total += dt;
     }
     return total / (strikes - 1) * 1e3;
   };
@@ -195,8 +200,8 @@ StrikeFigures BenchStrike() {
   for (float o : a._Offset) touched += o < 1.0f;
   std::printf("\nstrike on %zu vertices (brush %.1f, %d strikes, %d vertices touched in all, %d rays compared)\n", n, size,
               strikes, touched, hitsChecked);
-  std::printf("  straightforward %10.3f ms   fast %8.3f ms   ratio %6.0f   (first strike after the crumple: %.3f ms)\n",
-              f.slowMs, f.fastMs, f.slowMs / f.fastMs, f.firstFastMs);
+  std::printf("  straightforward %10.3f ms   fast %8.3f ms   ratio %6.0f   (first strike after the crumple: %.3f ms)\n", f.slowMs,
+              f.fastMs, f.slowMs / f.fastMs, f.firstFastMs);
   return f;
 }
 
@@ -249,7 +254,8 @@ RayFigures BenchRaycast() {
   for (int i = 0; i < bruteRays; ++i) {
     Vec3 d = dirs[static_cast<std::size_t>(i)].Normalized();
     MeshBvh::Hit h;
-    collider.Shape().RaycastBruteForce(toLocal.MultiplyPoint3x4(origins[static_cast<std::size_t>(i)]), toLocal.MultiplyVector(d), 1e30f, h);
+    collider.Shape().RaycastBruteForce(toLocal.MultiplyPoint3x4(origins[static_cast<std::size_t>(i)]), toLocal.MultiplyVector(d),
+                                       1e30f, h);
     checksum += h.triangle;  // keeps the work from being optimised away
   }
   auto t3 = Clock::now();

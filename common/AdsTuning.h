@@ -25,8 +25,8 @@ struct AdErrorMessageTuning {
 };
 
 struct AdsTuning {
-  std::string applovinSdkKey;      // 86 characters of letters, digits, '-' and '_'
-  std::string adRewardUnitId;      // 16 lowercase hexadecimal digits each
+  std::string applovinSdkKey;  // 86 characters of letters, digits, '-' and '_'
+  std::string adRewardUnitId;  // 16 lowercase hexadecimal digits each
   std::string adInterstitialId;
   std::string adBannerId;
   float startAdDelaySeconds = 90.0f;  // `AdAdapterController._startAdDelaySeconds`

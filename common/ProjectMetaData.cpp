@@ -12,8 +12,6 @@ void ProjectMetaData::Bind(const AdsTuning& configuration, const Reachability* r
   _reachability = reachability;
 }
 
-bool ProjectMetaData::HasInternet() {
-  return _reachability && _reachability->InternetReachability() != NetworkKind::None;
-}
+bool ProjectMetaData::HasInternet() { return _reachability && _reachability->InternetReachability() != NetworkKind::None; }
 
 }  // namespace qb

@@ -37,9 +37,9 @@ constexpr std::uint32_t kKnownFlags = kHasNormals | kHasUv | kHasColors | kMaskF
 // many groups back that one started: seams and hard edges split a third of the vertices,
 // so this is a quarter less file than a position per vertex and a group number beside it.
 enum Section { kPositions, kNormals, kUvs, kColors, kTriangles, kTurns, kGroupStarts, kGroupLinks, kMask, kSectionCount };
-constexpr const char* kSectionName[kSectionCount] = {"positions",           "normals",           "uvs",
-                                                     "colours",             "triangles",         "triangle turns",
-                                                     "welded group starts", "welded group links", "vertex mask"};
+constexpr const char* kSectionName[kSectionCount] = {
+    "positions",          "normals",    "uvs", "colours", "triangles", "triangle turns", "welded group starts",
+    "welded group links", "vertex mask"};
 // Bytes a vertex for the vertex codec's sections; 0 for the others.
 constexpr std::size_t kVertexBytes[kSectionCount] = {8, 4, 4, 4, 0, 0, 0, 4, 4};
 
@@ -104,7 +104,8 @@ std::optional<Grid<D>> ChooseGrid(std::size_t n, Get get) {
     bool fits = true;
     for (int a = 0; a < D && fits; ++a) {
       double slo = std::ldexp(lo[a], -k), shi = std::ldexp(hi[a], -k);
-      if (!(std::fabs(slo) <= kExactInteger - 1 && std::fabs(shi) <= kExactInteger - 1)) fits = false;
+      if (!(std::fabs(slo) <= kExactInteger - 1 && std::fabs(shi) <= kExactInteger - 1))
+        fits = false;
       else {
         qlo[a] = std::llround(slo);
         qhi[a] = std::llround(shi);
@@ -177,7 +178,9 @@ void OctEncode(const Vec3& n, std::int16_t& qx, std::int16_t& qy) {
     }
 }
 
-std::uint8_t Unorm8(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Unorm8(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f) * 255.0f));
+}
 
 // The mesh's streams as the file holds them.
 struct Streams {
@@ -221,7 +224,8 @@ void KeepDistinctPositionsApart(const Mesh& m, std::vector<std::uint16_t>& q) {
         for (int dy = -r; dy <= r && !placed; ++dy)
           for (int dz = -r; dz <= r && !placed; ++dz) {
             if (std::max(std::max(std::abs(dx), std::abs(dy)), std::abs(dz)) != r) continue;
-            std::int64_t x = std::int64_t{q[4 * i]} + dx, y = std::int64_t{q[4 * i + 1]} + dy, z = std::int64_t{q[4 * i + 2]} + dz;
+            std::int64_t x = std::int64_t{q[4 * i]} + dx, y = std::int64_t{q[4 * i + 1]} + dy,
+                         z = std::int64_t{q[4 * i + 2]} + dz;
             if (x < 0 || y < 0 || z < 0 || x > kGridSteps || y > kGridSteps || z > kGridSteps) continue;
             std::uint64_t candidate = (std::uint64_t(x) << 32) | (std::uint64_t(y) << 16) | std::uint64_t(z);
             auto c = taken.find(candidate);
@@ -279,15 +283,18 @@ void Dequantise(const Streams& s, std::size_t n, Mesh& m) {
   m.vertices.resize(n);
   for (std::size_t i = 0; i < n; ++i)
     for (int a = 0; a < 3; ++a)
-      m.vertices[i][a] = GridValue(s.positionGrid.origin[a], s.positions[4 * i + static_cast<std::size_t>(a)], s.positionGrid.exponent);
+      m.vertices[i][a] =
+          GridValue(s.positionGrid.origin[a], s.positions[4 * i + static_cast<std::size_t>(a)], s.positionGrid.exponent);
   m.normals.resize(s.normals.size() / 2);
   for (std::size_t i = 0; i < m.normals.size(); ++i) m.normals[i] = OctDecode(s.normals[2 * i], s.normals[2 * i + 1]);
   m.uv.resize(s.uvs.size() / 2);
   for (std::size_t i = 0; i < m.uv.size(); ++i)
-    m.uv[i] = {GridValue(s.uvGrid.origin[0], s.uvs[2 * i], s.uvGrid.exponent), GridValue(s.uvGrid.origin[1], s.uvs[2 * i + 1], s.uvGrid.exponent)};
+    m.uv[i] = {GridValue(s.uvGrid.origin[0], s.uvs[2 * i], s.uvGrid.exponent),
+               GridValue(s.uvGrid.origin[1], s.uvs[2 * i + 1], s.uvGrid.exponent)};
   m.colors.resize(s.colors.size() / 4);
   for (std::size_t i = 0; i < m.colors.size(); ++i)
-    m.colors[i] = Color(s.colors[4 * i] / 255.0f, s.colors[4 * i + 1] / 255.0f, s.colors[4 * i + 2] / 255.0f, s.colors[4 * i + 3] / 255.0f);
+    m.colors[i] =
+        Color(s.colors[4 * i] / 255.0f, s.colors[4 * i + 1] / 255.0f, s.colors[4 * i + 2] / 255.0f, s.colors[4 * i + 3] / 255.0f);
   m.RecalculateBounds();
 }
 
@@ -358,7 +365,8 @@ bool GridStartsAtTheLowestValue(const std::vector<T>& q, std::size_t stride) {
 
 std::string PrepareBakeMesh(Mesh& mesh) {
   if (mesh.vertices.size() > kMaxVertices)
-    return "the mesh has " + std::to_string(mesh.vertices.size()) + " vertices; the bake format holds at most " + std::to_string(kMaxVertices);
+    return "the mesh has " + std::to_string(mesh.vertices.size()) + " vertices; the bake format holds at most " +
+           std::to_string(kMaxVertices);
   if (mesh.triangles.size() > kMaxIndices)
     return "the mesh has " + std::to_string(mesh.triangles.size() / 3) + " triangles; the bake format holds at most " +
            std::to_string(kMaxIndices / 3);
@@ -461,8 +469,8 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
   r.Skip(sizeof kMagic);
   std::uint32_t version = r.U32();
   if (version != kVersion)
-    return Fail(name, "bake format version " + std::to_string(version) + ", but this game reads version " + std::to_string(kVersion) +
-                          "; bake the model again");
+    return Fail(name, "bake format version " + std::to_string(version) + ", but this game reads version " +
+                          std::to_string(kVersion) + "; bake the model again");
   std::uint32_t flags = r.U32();
   if (flags & ~kKnownFlags) return Fail(name, "unknown flags in the header (byte 12)");
   const std::uint32_t n = r.U32(), m = r.U32(), g = r.U32();
@@ -479,16 +487,23 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
                           std::to_string(size) + " (truncated or damaged)");
   std::uint32_t stored = 0;
   for (int k = 0; k < 4; ++k) stored |= static_cast<std::uint32_t>(data[size - 4 + static_cast<std::size_t>(k)]) << (8 * k);
-  if (Crc32(data, size - 4) != stored) return Fail(name, "the checksum does not match: the file is damaged; bake the model again");
+  if (Crc32(data, size - 4) != stored)
+    return Fail(name, "the checksum does not match: the file is damaged; bake the model again");
 
   // Counts and grids before anything is allocated: a damaged count can neither overrun
   // the data nor ask for more memory than its stream could describe.
-  if (n == 0 || n > kMaxVertices) return Fail(name, "the header's vertex count " + std::to_string(n) + " is out of range (1 to " + std::to_string(kMaxVertices) + ")");
+  if (n == 0 || n > kMaxVertices)
+    return Fail(
+        name, "the header's vertex count " + std::to_string(n) + " is out of range (1 to " + std::to_string(kMaxVertices) + ")");
   if (m == 0) return Fail(name, "the mesh has no triangles");
   if (m < 3 || m % 3 != 0 || m > kMaxIndices)
-    return Fail(name, "the header's triangle index count " + std::to_string(m) + " is out of range (a multiple of 3, 3 to " + std::to_string(kMaxIndices) + ")");
-  if (g == 0 || g > n) return Fail(name, "the header's group count " + std::to_string(g) + " is out of range (1 to the vertex count, " + std::to_string(n) + ")");
-  const bool present[kSectionCount] = {true, (flags & kHasNormals) != 0, (flags & kHasUv) != 0, (flags & kHasColors) != 0, true, true, true, true, true};
+    return Fail(name, "the header's triangle index count " + std::to_string(m) + " is out of range (a multiple of 3, 3 to " +
+                          std::to_string(kMaxIndices) + ")");
+  if (g == 0 || g > n)
+    return Fail(name, "the header's group count " + std::to_string(g) + " is out of range (1 to the vertex count, " +
+                          std::to_string(n) + ")");
+  const bool present[kSectionCount] = {
+      true, (flags & kHasNormals) != 0, (flags & kHasUv) != 0, (flags & kHasColors) != 0, true, true, true, true, true};
   // What each vertex-codec section holds: a position per group, a link per vertex that
   // joins an earlier group, the rest one entry per vertex.
   const std::uint32_t entries[kSectionCount] = {g, n, n, n, 0, 0, 0, n - g, n};
@@ -505,11 +520,12 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
                               std::to_string(want) + " (damaged)");
       continue;
     }
-    bool fits = k == kTriangles ? m <= codec::MaxIndexCountFor(len) : entries[k] <= codec::MaxVertexCountFor(len, kVertexBytes[k]);
+    bool fits =
+        k == kTriangles ? m <= codec::MaxIndexCountFor(len) : entries[k] <= codec::MaxVertexCountFor(len, kVertexBytes[k]);
     if (!fits)
       return Fail(name, "the " + std::string(kSectionName[k]) + " take " + std::to_string(len) + " bytes, too few for " +
-                            std::to_string(k == kTriangles ? m : entries[k]) + (k == kTriangles ? " triangle indices" : " entries") +
-                            " (damaged)");
+                            std::to_string(k == kTriangles ? m : entries[k]) +
+                            (k == kTriangles ? " triangle indices" : " entries") + " (damaged)");
   }
   if (!GridInRange(s.positionGrid)) return Fail(name, "the position grid in the header is out of range (damaged)");
   if (present[kUvs] ? !GridInRange(s.uvGrid) : (s.uvGrid.exponent != 0 || s.uvGrid.origin[0] != 0 || s.uvGrid.origin[1] != 0))
@@ -532,7 +548,8 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
   std::vector<std::uint32_t> links(n - g);
   if (int code = decode(kGroupLinks, links.data())) return Fail(name, DamagedStream(kGroupLinks, code));
   const unsigned char* starts = at[kGroupStarts];
-  if (n % 8 != 0 && (starts[n / 8] >> (n % 8)) != 0) return Fail(name, "the welded group starts have bits past the last vertex (damaged)");
+  if (n % 8 != 0 && (starts[n / 8] >> (n % 8)) != 0)
+    return Fail(name, "the welded group starts have bits past the last vertex (damaged)");
   std::vector<std::uint32_t> groupOf(n);
   std::vector<std::uint32_t> sizes(g, 0);
   std::uint32_t started = 0;
@@ -547,12 +564,15 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
       const std::uint32_t back = links[linked++];
       if (back == 0 || back > started)
         return Fail(name, "vertex " + std::to_string(v) + " joins the welded group " + std::to_string(back) + " back, but " +
-                              std::to_string(started) + " have started: the groups are out of order (they go by their lowest vertex)");
+                              std::to_string(started) +
+                              " have started: the groups are out of order (they go by their lowest vertex)");
       groupOf[v] = started - back;
     }
     ++sizes[groupOf[v]];
   }
-  if (started != g) return Fail(name, "welded group " + std::to_string(started) + " is empty (the header counts " + std::to_string(g) + " groups)");
+  if (started != g)
+    return Fail(name,
+                "welded group " + std::to_string(started) + " is empty (the header counts " + std::to_string(g) + " groups)");
 
   std::vector<std::uint16_t> groupPositions(4u * g);
   if (int code = decode(kPositions, groupPositions.data())) return Fail(name, DamagedStream(kPositions, code));

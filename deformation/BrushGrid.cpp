@@ -52,7 +52,8 @@ void BrushGrid::Build(const std::vector<Vec3>& a, const std::vector<Vec3>* b, fl
   }
   _inv = 1.0f / cs;
   for (int k = 0; k < 3; ++k) _dim[k] = static_cast<int>(std::floor(ext[k] / cs)) + 1;
-  const std::size_t cellCount = static_cast<std::size_t>(_dim[0]) * static_cast<std::size_t>(_dim[1]) * static_cast<std::size_t>(_dim[2]);
+  const std::size_t cellCount =
+      static_cast<std::size_t>(_dim[0]) * static_cast<std::size_t>(_dim[1]) * static_cast<std::size_t>(_dim[2]);
   auto cellOf = [&](const Vec3& p) {
     return static_cast<std::size_t>(CellCoord(p.x, 0)) +
            static_cast<std::size_t>(_dim[0]) * (static_cast<std::size_t>(CellCoord(p.y, 1)) +
@@ -68,7 +69,8 @@ void BrushGrid::Build(const std::vector<Vec3>& a, const std::vector<Vec3>* b, fl
   _entries.resize(static_cast<std::size_t>(_cellStart[cellCount]));
   std::vector<std::int32_t> fill(_cellStart.begin(), _cellStart.end() - 1);
   auto place = [&](const std::vector<Vec3>& pts) {
-    for (std::size_t v = 0; v < pts.size(); ++v) _entries[static_cast<std::size_t>(fill[cellOf(pts[v])]++)] = static_cast<std::int32_t>(v);
+    for (std::size_t v = 0; v < pts.size(); ++v)
+      _entries[static_cast<std::size_t>(fill[cellOf(pts[v])]++)] = static_cast<std::int32_t>(v);
   };
   place(a);
   if (b) place(*b);
@@ -104,8 +106,10 @@ void BrushGrid::Query(const Vec3& p, float radius, std::vector<int>& out) {
   }
   for (int z = lo[2]; z <= hi[2]; ++z)
     for (int y = lo[1]; y <= hi[1]; ++y) {
-      std::size_t row = static_cast<std::size_t>(_dim[0]) * (static_cast<std::size_t>(y) + static_cast<std::size_t>(_dim[1]) * static_cast<std::size_t>(z));
-      for (std::int32_t e = _cellStart[row + static_cast<std::size_t>(lo[0])]; e < _cellStart[row + static_cast<std::size_t>(hi[0]) + 1]; ++e) {
+      std::size_t row = static_cast<std::size_t>(_dim[0]) *
+                        (static_cast<std::size_t>(y) + static_cast<std::size_t>(_dim[1]) * static_cast<std::size_t>(z));
+      for (std::int32_t e = _cellStart[row + static_cast<std::size_t>(lo[0])];
+           e < _cellStart[row + static_cast<std::size_t>(hi[0]) + 1]; ++e) {
         std::int32_t v = _entries[static_cast<std::size_t>(e)];
         if (_seen[static_cast<std::size_t>(v)] != _stamp) {
           _seen[static_cast<std::size_t>(v)] = _stamp;

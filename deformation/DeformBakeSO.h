@@ -30,8 +30,8 @@ class DeformBakeSO {
   std::shared_ptr<const Texture2D> _Texture;  // optional
 
   struct BakeReport {
-    bool baked = false;      // false: no mesh, or the error below; nothing changed
-    std::string error;       // a mask texture but no uv for every vertex
+    bool baked = false;  // false: no mesh, or the error below; nothing changed
+    std::string error;   // a mask texture but no uv for every vertex
     int vertexCount = 0;
     int groupCount = 0;
     int clampedVertices = 0;  // uvs that addressed a pixel outside the mask image

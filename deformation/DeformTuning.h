@@ -17,13 +17,13 @@ struct DeformTuning {
   float devianceMax = 1.0f;
   float devianceAbsoluteMin = 0.0f;
   float devianceAbsoluteMax = 1.0f;
-  float roughness = 0.2f;                     // `_Roughness`
+  float roughness = 0.2f;                      // `_Roughness`
   DeformType type = DeformType::LinearSphere;  // `_Type`; the loader rejects other values
-  bool useRandom = true;                      // `_UseRandom` (Normals rule only)
-  bool collideDeformed = true;                // `_CollideDeformed`
-  float timeTickRate = 0.15f;                 // `_timeTickRate`
-  float brushSize = 0.3f;                     // `_brushSize`, model units
-  float brushPower = 0.5f;                    // `_brushPower`
+  bool useRandom = true;                       // `_UseRandom` (Normals rule only)
+  bool collideDeformed = true;                 // `_CollideDeformed`
+  float timeTickRate = 0.15f;                  // `_timeTickRate`
+  float brushSize = 0.3f;                      // `_brushSize`, model units
+  float brushPower = 0.5f;                     // `_brushPower`
   // `_Curve`: the falloff keys (time, value, in and out tangent). No keys: 0 everywhere,
   // every touched vertex loses the full power.
   std::vector<FalloffCurve::Keyframe> falloff;

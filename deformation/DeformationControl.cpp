@@ -60,7 +60,8 @@ void DeformationControl::Start() {
   // another mesh stops here rather than reading past its arrays.
   for (std::size_t v = 0; v < n; ++v)
     if (!_Wielded2->Contains(static_cast<int>(v))) {
-      Log("[DeformationControl] " + node.Name() + ": vertex " + std::to_string(v) + " has no entry in the welded groups; the bake was made for another mesh");
+      Log("[DeformationControl] " + node.Name() + ": vertex " + std::to_string(v) +
+          " has no entry in the welded groups; the bake was made for another mesh");
       _Wielded2.reset();
       return;
     }
@@ -183,8 +184,10 @@ bool DeformationControl::ComputeDeformation(bool straightforward) {
   } else {
     // The adjacency is built again for every crumple (one linear pass), into the
     // buffers of the last one.
-    if (_walk) _walk->Rebuild();
-    else _walk = std::make_unique<DeformWalk>(_Tris, n, *_Wielded2);
+    if (_walk)
+      _walk->Rebuild();
+    else
+      _walk = std::make_unique<DeformWalk>(_Tris, n, *_Wielded2);
     DeformWalk::Range range{_Deviance.Min(), _Deviance.Max(), _Roughness};
     if (!_walk->Run(range, GetRandom(), deviance)) {
       Log("[DeformationControl] a vertex is neither a triangle corner nor welded to one; the crumple stopped");

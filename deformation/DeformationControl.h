@@ -119,10 +119,10 @@ class DeformationControl : public Component {
   std::unique_ptr<DeformWalk> _walk;
   std::unique_ptr<BrushGrid> _grid;
   bool _gridCollideDeformed = false;  // which points the grid indexes
-  std::vector<int> _changed;         // vertices the last strike touched
-  std::vector<int> _touched;         // those among them whose position moved
+  std::vector<int> _changed;          // vertices the last strike touched
+  std::vector<int> _touched;          // those among them whose position moved
   std::vector<int> _normalsPending;
-  bool _colliderStale = true;  // vertices moved without the collider seeing them
+  bool _colliderStale = true;          // vertices moved without the collider seeing them
   std::vector<int> _blend, _affected;  // scratch of the fast upload, kept between strikes
   std::vector<Vec3> _held;
   std::vector<std::uint32_t> _mark;

@@ -16,7 +16,8 @@ bool HasColors(const std::shared_ptr<const DeformBakeSO>& bake) {
 }
 }  // namespace
 
-ObjectTemplate MakeIntactModelTemplate(const std::string& name, std::shared_ptr<const DeformBakeSO> bake, const Material& material) {
+ObjectTemplate MakeIntactModelTemplate(const std::string& name, std::shared_ptr<const DeformBakeSO> bake,
+                                       const Material& material) {
   return ObjectTemplate{name, [name, bake = std::move(bake), material](Node& root) {
                           root.SetName(name);
                           auto& filter = root.AddComponent<MeshFilter>();

@@ -35,11 +35,11 @@ class TestDeform : public Component {
   DeformationControl* _deform = nullptr;
   float _BrushSize = 0.1f;
   float _BrushPower = 0.25f;
-  Node* _Camera = nullptr;          // nothing reads it
-  bool _IsCamera = false;           // nothing reads it
-  Image* _Progress = nullptr;       // nothing reads it
-  std::vector<Color> _Colors;       // a colour gradient; nothing reads it
-  float _Sens = 2.0f;               // nothing reads it
+  Node* _Camera = nullptr;     // nothing reads it
+  bool _IsCamera = false;      // nothing reads it
+  Image* _Progress = nullptr;  // nothing reads it
+  std::vector<Color> _Colors;  // a colour gradient; nothing reads it
+  float _Sens = 2.0f;          // nothing reads it
   HammerItem* hammer = nullptr;
   Node* hitCursor = nullptr;
   float timeTickRate = 0.01f;

@@ -43,7 +43,8 @@ void BaseStore::Init() {
   }
   std::sort(_itemsPrices.begin(), _itemsPrices.end());
   if (Player::Singletone)
-    _walletHandle = Player::Singletone->ActionPlayerDataUpdate.Subscribe([this](int, const std::string&) { UpdateBuyButtonView(); });
+    _walletHandle =
+        Player::Singletone->ActionPlayerDataUpdate.Subscribe([this](int, const std::string&) { UpdateBuyButtonView(); });
   UpdateBuyButtonView();
 }
 
@@ -52,13 +53,9 @@ void BaseStore::OnDestroy() {
   _walletHandle = 0;
 }
 
-int BaseStore::CurrentPriceIndex() const {
-  return GlobalData::ReadCreating(*GetServices().prefs, PriceIndexKey());
-}
+int BaseStore::CurrentPriceIndex() const { return GlobalData::ReadCreating(*GetServices().prefs, PriceIndexKey()); }
 
-void BaseStore::SetCurrentPriceIndex(int index) {
-  GetServices().prefs->SetInt(PriceIndexKey(), index);
-}
+void BaseStore::SetCurrentPriceIndex(int index) { GetServices().prefs->SetInt(PriceIndexKey(), index); }
 
 // A stored position outside the list (a shorter collection after an update, a hand-edited
 // store) reads as the nearest end instead of running off the list.
@@ -68,13 +65,10 @@ int BaseStore::CurrentPrice() const {
   return _itemsPrices[static_cast<std::size_t>(i)];
 }
 
-bool BaseStore::CanBuyNext() const {
-  return !_itemsPrices.empty() && Balance() >= CurrentPrice() && !GetPurchaseItems().empty();
-}
+bool BaseStore::CanBuyNext() const { return !_itemsPrices.empty() && Balance() >= CurrentPrice() && !GetPurchaseItems().empty(); }
 
 void BaseStore::UpdateBuyButtonView() {
-  Log(std::to_string(CurrentPriceIndex()) + "=?" + std::to_string(_itemsPrices.size()) + " =? " +
-      std::to_string(CurrentPrice()));
+  Log(std::to_string(CurrentPriceIndex()) + "=?" + std::to_string(_itemsPrices.size()) + " =? " + std::to_string(CurrentPrice()));
   if (_buyBtn)
     if (auto* look = _buyBtn->GetComponent<ActivatableButton>()) look->SetActiveState(CanBuyNext());
   if (_price) _price->text = std::to_string(CurrentPrice());

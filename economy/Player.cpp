@@ -19,10 +19,9 @@ bool IsBlank(const std::string& s) {
   return true;
 }
 
-
 std::string WalletLine(const char* what, const PlayerInfo& p) {
-  return std::string("PlayerData::Prefs <") + what + "> (name: " + ClipForLog(p.playerName) + ") (money: " +
-         std::to_string(p.playerMoney) + ")";
+  return std::string("PlayerData::Prefs <") + what + "> (name: " + ClipForLog(p.playerName) +
+         ") (money: " + std::to_string(p.playerMoney) + ")";
 }
 
 }  // namespace
@@ -79,9 +78,7 @@ void Player::PlayerPrefsSave() {
   Log(WalletLine("SAVE", player));
 }
 
-void Player::StoreMoney() {
-  Prefs().SetInt(PREFS_PLAYER_MONEY, player.playerMoney);
-}
+void Player::StoreMoney() { Prefs().SetInt(PREFS_PLAYER_MONEY, player.playerMoney); }
 
 void Player::CreateActionDelegats() {
   ActionPlayerAddMoney.Subscribe([this](int money) { ActionPlayerGiveMoney(money); });

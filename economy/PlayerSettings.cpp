@@ -1,7 +1,7 @@
 #include "economy/PlayerSettings.h"
 
-#include "platform/core/Services.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Services.h"
 
 namespace qb {
 

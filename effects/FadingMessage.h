@@ -13,7 +13,7 @@ class Text;
 class FadingMessage : public Component {
  public:
   // Authored.
-  Vec3 _movingSpeed;        // displacement per fixed step (canvas units on a UI node)
+  Vec3 _movingSpeed;          // displacement per fixed step (canvas units on a UI node)
   float _fadingSpeed = 0.0f;  // opacity lost per fixed step
 
   void Awake() override;

@@ -16,7 +16,7 @@ class RectTransform;
 class MovingAppearAnimation : public Component {
  public:
   // Authored.
-  Vec2 _offset;             // from the shown position to the hidden one
+  Vec2 _offset;  // from the shown position to the hidden one
   int _animationFrames = 0;
   bool _isShowed = false;
 

@@ -73,9 +73,7 @@ std::shared_ptr<Mesh> HammerModel::Cylinder(float radius, float length, int side
   return m;
 }
 
-Vec3 HammerModel::GripPoint() const {
-  return {0.0f, _shape.headLength * 0.5f, _shape.headRadius * 0.8f + _shape.handleLength};
-}
+Vec3 HammerModel::GripPoint() const { return {0.0f, _shape.headLength * 0.5f, _shape.headRadius * 0.8f + _shape.handleLength}; }
 
 void HammerModel::Build(Node& skin, const HammerSkinLook& look) const {
   const HammerShape& s = _shape;
@@ -85,8 +83,7 @@ void HammerModel::Build(Node& skin, const HammerSkinLook& look) const {
   // The handle starts inside the head so no gap shows where they meet.
   const float handleStart = s.headRadius * 0.8f;
   AddPart(skin, "Handle", _handle, {0.0f, s.headLength * 0.5f, handleStart}, {90.0f, 0.0f, 0.0f}, look.handle);
-  AddPart(skin, "Grip", _grip, {0.0f, s.headLength * 0.5f, handleStart + s.handleLength * 0.66f}, {90.0f, 0.0f, 0.0f},
-          look.band);
+  AddPart(skin, "Grip", _grip, {0.0f, s.headLength * 0.5f, handleStart + s.handleLength * 0.66f}, {90.0f, 0.0f, 0.0f}, look.band);
 }
 
 }  // namespace qb

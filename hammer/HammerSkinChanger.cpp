@@ -8,9 +8,7 @@
 
 namespace qb {
 
-void HammerSkinChanger::Awake() {
-  SetSkin(GlobalData::CurrentSkin(*GetServices().prefs));
-}
+void HammerSkinChanger::Awake() { SetSkin(GlobalData::CurrentSkin(*GetServices().prefs)); }
 
 void HammerSkinChanger::SetSkin(int id) {
   for (Node* skin : _skins)

@@ -22,11 +22,11 @@ struct HammerSkinLook {
 };
 
 struct HammerShape {
-  float headLength = 0.55f;   // along the strike axis
+  float headLength = 0.55f;  // along the strike axis
   float headRadius = 0.15f;
   float handleLength = 1.1f;
   float handleRadius = 0.045f;
-  int sides = 16;             // of every cylinder
+  int sides = 16;  // of every cylinder
 };
 
 struct HammerTuning {

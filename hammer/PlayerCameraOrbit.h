@@ -15,8 +15,8 @@ class PlayerCameraOrbit : public Component {
   Vec3 axis = Vec3::Up();
   Vec3 desiredPosition;
   float radius = 2.0f;
-  float radiusSpeed = 0.5f;    // world units per second
-  float rotationSpeed = 80.0f; // degrees per second
+  float radiusSpeed = 0.5f;     // world units per second
+  float rotationSpeed = 80.0f;  // degrees per second
 
   void Start() override;
   void Update() override;

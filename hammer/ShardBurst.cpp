@@ -19,15 +19,16 @@ void ShardBurst::Start() {
     n.AddComponent<MeshFilter>().mesh = chip;
     Material m;
     m.name = "Shard";
-    m.color = colors.empty() ? Color::White() : colors[static_cast<std::size_t>(random.Range(0, static_cast<int>(colors.size())))];
+    m.color =
+        colors.empty() ? Color::White() : colors[static_cast<std::size_t>(random.Range(0, static_cast<int>(colors.size())))];
     m.unlit = true;
     n.AddComponent<MeshRenderer>().material = m;
     n.SetLocalScale(Vec3::One() * shardSize);
     Vec3 dir{random.Range(-1.0f, 1.0f), random.Range(-0.2f, 1.0f), random.Range(-1.0f, 1.0f)};
     dir = dir.Normalized();
     if (dir == Vec3{}) dir = Vec3::Up();
-    _shards.push_back({&n, dir * random.Range(speedMin, speedMax),
-                       {random.Range(-360.0f, 360.0f), random.Range(-360.0f, 360.0f), 0.0f}});
+    _shards.push_back(
+        {&n, dir * random.Range(speedMin, speedMax), {random.Range(-360.0f, 360.0f), random.Range(-360.0f, 360.0f), 0.0f}});
   }
 }
 

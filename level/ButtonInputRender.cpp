@@ -38,8 +38,7 @@ void ButtonInputRender::SetCharValue(char value) {
 void ButtonInputRender::SetCorrectState(LetterState state) {
   QB_REQUIRE(text, "ButtonInputRender.text set by the scene builder");
   switch (state) {
-    case LetterState::empty:
-      return;
+    case LetterState::empty: return;
     case LetterState::normal:
       SetBackground(bttnNormal);
       text->color = _defaultColor;

@@ -6,8 +6,8 @@
 #include "deformation/TestDeform.h"
 #include "economy/BonusesController.h"
 #include "level/QuorbleManager.h"
-#include "platform/core/Services.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Services.h"
 
 namespace qb {
 

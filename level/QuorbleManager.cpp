@@ -73,7 +73,8 @@ void QuorbleManager::RequireLevelScreen() const {
   QB_REQUIRE(_lettersUI, "QuorbleManager._lettersUI set by the scene builder");
   QB_REQUIRE(_menuUI, "QuorbleManager._menuUI set by the scene builder");
   QB_REQUIRE(_bonuses, "QuorbleManager._bonuses set by the scene builder");
-  for (const ButtonLetter* key : lettersButtons) QB_REQUIRE(key, "QuorbleManager.lettersButtons entries set by the scene builder");
+  for (const ButtonLetter* key : lettersButtons)
+    QB_REQUIRE(key, "QuorbleManager.lettersButtons entries set by the scene builder");
 }
 
 void QuorbleManager::Awake() {
@@ -300,9 +301,7 @@ void QuorbleManager::Vibrate(int milliseconds) { AndroidVibration::Vibrate(milli
 
 void QuorbleManager::SetShown(Node* node, bool shown) { node->SetActive(shown); }
 
-void QuorbleManager::RedrawAnswer() {
-  _inputFieldRenderController->UpdateView();
-}
+void QuorbleManager::RedrawAnswer() { _inputFieldRenderController->UpdateView(); }
 
 // ---------------------------------------------------------------- word puzzle
 
@@ -324,9 +323,7 @@ void QuorbleManager::Keys::Deal(int key, char letter) { _owner.KeyAt(key)->Creat
 
 void QuorbleManager::Keys::Explode(int key) { _owner.KeyAt(key)->PlayExplosionEffect(); }
 
-ButtonLetter* QuorbleManager::KeyAt(int key) const {
-  return key < 0 ? nullptr : lettersButtons[static_cast<std::size_t>(key)];
-}
+ButtonLetter* QuorbleManager::KeyAt(int key) const { return key < 0 ? nullptr : lettersButtons[static_cast<std::size_t>(key)]; }
 
 std::vector<WordLetter> QuorbleManager::WordLetters() const {
   std::vector<WordLetter> letters;
@@ -358,7 +355,9 @@ void QuorbleManager::ActionButtonClick(int index) {
 
 int QuorbleManager::GetNextInputIndex() const { return _puzzle.GetNextInputIndex(); }
 
-void QuorbleManager::SetWordButton(ButtonLetter* key, int slot, bool frozen) { _puzzle.SetWordButton(key->Index(), slot, frozen); }
+void QuorbleManager::SetWordButton(ButtonLetter* key, int slot, bool frozen) {
+  _puzzle.SetWordButton(key->Index(), slot, frozen);
+}
 
 void QuorbleManager::TryResetLastLetter() { Follow(_puzzle.TryResetLastLetter()); }
 

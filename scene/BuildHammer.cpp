@@ -73,8 +73,9 @@ std::shared_ptr<AnimatorController> HammerAnimator(const HammerTuning& t, std::s
   const float L = t.strikeSeconds;
   const float rebound = t.idleRaisedAngle * 0.4f;
   auto idle = PoseClip("HammerIdle", 1.0f, true, {Raised(0.0f, t.idleRaisedAngle)});
-  auto hit = PoseClip("HammerHit", L, true,
-                      {Raised(0.0f, rebound), Raised(0.5f * L, t.strikeRaisedAngle), Raised(0.94f * L, 0.0f), Raised(L, rebound)});
+  auto hit =
+      PoseClip("HammerHit", L, true,
+               {Raised(0.0f, rebound), Raised(0.5f * L, t.strikeRaisedAngle), Raised(0.94f * L, 0.0f), Raised(L, rebound)});
   hitClip = hit;
   auto c = std::make_shared<AnimatorController>();
   c->AddBool(TestDeform::HIT_PARAMETER);

@@ -63,7 +63,8 @@ BonusView& BonusButton(SceneBuild& b, const char* name, BonusType type, const ch
   Node& buy = Placed(btnNode, "Buy", {0.5f, 0.5f}, pillPos, pillSize);
   Shape(buy, ImageShape::Rounded, ui.colors.accent).raycastTarget = false;
   Icon(buy, "coin", {-pillSize.x * 0.28f, 0}, pillSize.y * 0.8f);
-  Text& price = Label(buy, "Price", "0", pillSize.y * 0.7f, ui.colors.hudText, {pillSize.x * 0.14f, 0}, {pillSize.x * 0.6f, pillSize.y});
+  Text& price =
+      Label(buy, "Price", "0", pillSize.y * 0.7f, ui.colors.hudText, {pillSize.x * 0.14f, 0}, {pillSize.x * 0.6f, pillSize.y});
 
   Node& watch = Placed(btnNode, "WatchAd", {0.5f, 0.5f}, pillPos, pillSize);
   Shape(watch, ImageShape::Rounded, ui.colors.video).raycastTarget = false;
@@ -98,19 +99,21 @@ void BuildHud(SceneBuild& b) {
   const float rowY = -l.hudTop - l.roundButtonSize * 0.5f;
 
   // Wallet pill, top left.
-  Node& pill = Placed(hud, "Wallet", topLeft, {l.hudMargin + l.moneyPillWidth * 0.5f, rowY}, {l.moneyPillWidth, l.roundButtonSize * 0.8f});
+  Node& pill =
+      Placed(hud, "Wallet", topLeft, {l.hudMargin + l.moneyPillWidth * 0.5f, rowY}, {l.moneyPillWidth, l.roundButtonSize * 0.8f});
   Shape(pill, ImageShape::Rounded, ui.colors.hudPill).raycastTarget = false;
   const float pillH = l.roundButtonSize * 0.8f;
   Icon(pill, "coin", {-l.moneyPillWidth * 0.5f + pillH * 0.5f, 0}, pillH * 0.95f);
   auto& stats = pill.AddComponent<UiPlayerStats>();
-  stats.playerMoneyText = &Label(pill, "Money", "0", l.hudFontSize, ui.colors.hudText, {pillH * 0.4f, 0},
-                                 {l.moneyPillWidth - pillH, pillH});
+  stats.playerMoneyText =
+      &Label(pill, "Money", "0", l.hudFontSize, ui.colors.hudText, {pillH * 0.4f, 0}, {l.moneyPillWidth - pillH, pillH});
   r.playerStats = &stats;
 
   // Level caption, top centre.
   Node& caption = Placed(hud, "LevelCaption", {0.5f, 1.0f}, {0, rowY}, {l.captionWidth, l.captionFontSize * 1.5f});
   auto& levelView = caption.AddComponent<LevelView>();
-  levelView._levelText = &Label(caption, "Text", "LEVEL 1", l.captionFontSize, ui.colors.hudText, {0, 0}, {l.captionWidth, l.captionFontSize * 1.5f});
+  levelView._levelText = &Label(caption, "Text", "LEVEL 1", l.captionFontSize, ui.colors.hudText, {0, 0},
+                                {l.captionWidth, l.captionFontSize * 1.5f});
   levelView._manager = r.manager;
   r.levelView = &levelView;
 
@@ -125,7 +128,8 @@ void BuildHud(SceneBuild& b) {
   InLandscape(skipHolder, LandscapeColumn(l.landscape.columnWidth));
   auto& skipView = skipHolder.AddComponent<SkipButtonView>();
   const Vec2 sz = l.skipButtonSize;
-  Node& skip = Placed(skipHolder, "SkipButton", topRight, {-l.hudMargin - sz.x * 0.5f, rowY - l.roundButtonSize * 0.5f - l.skipGap - sz.y * 0.5f}, sz);
+  Node& skip = Placed(skipHolder, "SkipButton", topRight,
+                      {-l.hudMargin - sz.x * 0.5f, rowY - l.roundButtonSize * 0.5f - l.skipGap - sz.y * 0.5f}, sz);
   InLandscape(skip, RectPlacement::At({0.5f, 0.0f}, {0, l.landscape.skipBottom}, sz));
   Shape(skip, ImageShape::Rounded, ui.colors.video);
   skipView._skipButton = &skip.AddComponent<Button>();

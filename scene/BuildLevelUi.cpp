@@ -71,7 +71,8 @@ void BuildMenu(SceneBuild& b, QuorbleManager& manager) {
 
   Node& prompt = menu.CreateChild("Prompt");
   prompt.AddComponent<RectTransform>().insideSafeArea = true;
-  prompt.GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, t.layout.promptBottom}, {1000.0f, t.layout.promptFontSize * 1.5f});
+  prompt.GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, t.layout.promptBottom},
+                                              {1000.0f, t.layout.promptFontSize * 1.5f});
   auto& promptText = prompt.AddComponent<Text>();
   promptText.text = t.prompt;
   promptText.fontSize = t.layout.promptFontSize;

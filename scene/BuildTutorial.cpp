@@ -58,7 +58,8 @@ void BuildTutorial(SceneBuild& b) {
   auto& handImage = hand.AddComponent<Image>();
   handImage.sprite = "hand";
   hand.AddComponent<MovingHand>();
-  Text& handCaption = Caption(handGuide, t.handText, {0.0f, OBJECT_HEIGHT_ON_CANVAS + l.handCaptionY}, l.handFontSize, l.captionWidth);
+  Text& handCaption =
+      Caption(handGuide, t.handText, {0.0f, OBJECT_HEIGHT_ON_CANVAS + l.handCaptionY}, l.handFontSize, l.captionWidth);
   ui_parts::InLandscape(handCaption.GetNode(), RectPlacement::At({0.5f, 0.5f}, wide + Vec2{0.0f, l.handCaptionLandscapeY},
                                                                  {l.captionWidth, l.handFontSize * 1.5f}));
   handGuide.SetActive(false);
@@ -66,7 +67,8 @@ void BuildTutorial(SceneBuild& b) {
   Node& typeHint = b.canvas.CreateChild("TutorialTypeWord");
   typeHint.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0.0f, OBJECT_HEIGHT_ON_CANVAS + l.typeHintY}, l.typeHintSize);
   ui_parts::InSafeArea(typeHint);
-  ui_parts::InLandscape(typeHint, RectPlacement::At({0.5f, 0.5f}, wide + Vec2{0.0f, l.typeHintY}, {l.typeHintLandscapeWidth, l.typeHintSize.y}));
+  ui_parts::InLandscape(
+      typeHint, RectPlacement::At({0.5f, 0.5f}, wide + Vec2{0.0f, l.typeHintY}, {l.typeHintLandscapeWidth, l.typeHintSize.y}));
   auto& panel = typeHint.AddComponent<Image>();
   panel.shape = ImageShape::Rounded;
   panel.cornerRadius = l.typeHintCorner;

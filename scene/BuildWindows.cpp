@@ -106,13 +106,17 @@ EndGameView& BuildEndWindow(SceneBuild& b) {
   view._moneyCount = &Label(card, "Money", "+0", e.moneyFontSize, ui.colors.text, e.moneyPosition, e.moneySize, TextAlign::Left);
 
   Icon(card, "bomb", {e.bombIconX, e.giftsY}, e.giftIconSize);
-  view._bombAdded = &Label(card, "Bombs", "+0", l.labelFontSize * 1.3f, ui.colors.text, {e.bombLabelX, e.giftsY}, e.giftLabelSize, TextAlign::Left);
+  view._bombAdded = &Label(card, "Bombs", "+0", l.labelFontSize * 1.3f, ui.colors.text, {e.bombLabelX, e.giftsY}, e.giftLabelSize,
+                           TextAlign::Left);
   Icon(card, "lamp", {e.lampIconX, e.giftsY}, e.giftIconSize);
-  view._lampsAdded = &Label(card, "Lamps", "+0", l.labelFontSize * 1.3f, ui.colors.text, {e.lampLabelX, e.giftsY}, e.giftLabelSize, TextAlign::Left);
+  view._lampsAdded = &Label(card, "Lamps", "+0", l.labelFontSize * 1.3f, ui.colors.text, {e.lampLabelX, e.giftsY},
+                            e.giftLabelSize, TextAlign::Left);
 
   const Vec2 nextSize{e.continueWidth, l.buttonHeight};
-  Button& next = WideButton(card, "Continue", {0, -size.y * 0.5f + e.continueBottom + l.buttonHeight * 0.5f}, nextSize, ui.colors.confirm, ui);
-  InLandscape(next.GetNode(), RectPlacement::At({0.5f, 0.5f}, {0, -wide.y * 0.5f + e.continueBottom + l.buttonHeight * 0.5f}, nextSize));
+  Button& next = WideButton(card, "Continue", {0, -size.y * 0.5f + e.continueBottom + l.buttonHeight * 0.5f}, nextSize,
+                            ui.colors.confirm, ui);
+  InLandscape(next.GetNode(),
+              RectPlacement::At({0.5f, 0.5f}, {0, -wide.y * 0.5f + e.continueBottom + l.buttonHeight * 0.5f}, nextSize));
   Label(next.GetNode(), "Text", ui.texts.continueLabel, l.labelFontSize, ui.colors.hudText, {0, 0}, nextSize);
   next.onClick.Subscribe([&view] { view.ContinueBtn(); });
   view._nextLevelButton = &next;
@@ -161,11 +165,13 @@ WindowSettings& BuildSettingsWindow(SceneBuild& b) {
     float y;
     ToggleSwitchable** toggle;
   };
-  for (const Row& row : {Row{"vibro", ui.texts.vibration, s.vibrationY, &window.vibroToggle}, Row{"sound", ui.texts.sound, s.soundY, &window.sfxToggle}}) {
+  for (const Row& row : {Row{"vibro", ui.texts.vibration, s.vibrationY, &window.vibroToggle},
+                         Row{"sound", ui.texts.sound, s.soundY, &window.sfxToggle}}) {
     Node& n = Placed(card, row.sprite, {0.5f, 0.5f}, {0, row.y}, {l.panelWidth - s.rowInset, s.rowHeight});
     const float w = l.panelWidth - s.rowInset;
     Icon(n, row.sprite, {-w * 0.5f + s.iconX, 0}, s.iconSize, ui.colors.roundIcon);
-    Label(n, "Label", row.text, l.labelFontSize, ui.colors.text, {-w * 0.5f + s.labelLeft + s.labelSize.x * 0.5f, 0}, s.labelSize, TextAlign::Left);
+    Label(n, "Label", row.text, l.labelFontSize, ui.colors.text, {-w * 0.5f + s.labelLeft + s.labelSize.x * 0.5f, 0}, s.labelSize,
+          TextAlign::Left);
     *row.toggle = &Switch(n, {w * 0.5f - s.switchSize.x * 0.5f, 0}, ui);
   }
 
@@ -227,10 +233,12 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
 
   const int columns = l.storeColumns;
   const float gridW = columns * l.storeCellSize.x + (columns - 1) * l.storeCellSpacing.x;
-  const int rows = static_cast<int>((b.content.storeItems.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
+  const int rows =
+      static_cast<int>((b.content.storeItems.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
   const float gridH = rows * l.storeCellSize.y + (rows - 1) * l.storeCellSpacing.y;
   // Title area, grid, then the two buttons, with the gaps between them.
-  const Vec2 size{std::max(l.panelWidth, gridW + 2 * s.margin), s.titleBand + gridH + s.margin + 2 * l.buttonHeight + s.buttonGap + s.margin};
+  const Vec2 size{std::max(l.panelWidth, gridW + 2 * s.margin),
+                  s.titleBand + gridH + s.margin + 2 * l.buttonHeight + s.buttonGap + s.margin};
   // A sheet standing near the bottom edge, clear of the banner ad under it.
   Node& card = Card(panel, size, ui, {0.5f, 0.0f}, {0, size.y * 0.5f + l.storeBottom});
   Text& title = Title(card, ui.texts.storeTitle, size.y, ui);
@@ -245,7 +253,8 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
   InLandscape(card, RectPlacement::At({0.5f, 0.5f}, {0, l.landscape.cardRaise}, wide));
   InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, TitlePosition(wide.y, ui), TitleSize(ui)));
   InLandscape(b.refs.storeCloseButton->GetNode(), RectPlacement::At({0.5f, 0.5f}, ClosePosition(wide, ui), CloseSize(ui)));
-  InLandscape(grid, RectPlacement::At({0.5f, 1.0f}, {-wide.x * 0.5f + s.margin + gridW * 0.5f, -s.titleBand - gridH * 0.5f}, {gridW, gridH}));
+  InLandscape(grid, RectPlacement::At({0.5f, 1.0f}, {-wide.x * 0.5f + s.margin + gridW * 0.5f, -s.titleBand - gridH * 0.5f},
+                                      {gridW, gridH}));
   const float wideButtonsX = wide.x * 0.5f - s.margin - wideButtonsW * 0.5f;
   const float wideGridMidY = wide.y * 0.5f - s.titleBand - gridH * 0.5f;
   const float wideButtonStep = (l.buttonHeight + s.buttonGap) * 0.5f;
@@ -264,15 +273,19 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
   Button& buy = WideButton(card, "Buy", {0, buyY}, buttonSize, ui.colors.confirm, ui);
   InLandscape(buy.GetNode(), RectPlacement::At({0.5f, 0.5f}, {wideButtonsX, wideGridMidY + wideButtonStep}, wideButtonSize));
   buy.GetNode().AddComponent<ActivatableButton>()._transparentMultiplier = ui.inactiveOpacity;
-  Label(buy.GetNode(), "Text", ui.texts.buy, l.labelFontSize, ui.colors.hudText, {-buttonSize.x * 0.2f, 0}, {s.buyLabelWidth, l.buttonHeight});
+  Label(buy.GetNode(), "Text", ui.texts.buy, l.labelFontSize, ui.colors.hudText, {-buttonSize.x * 0.2f, 0},
+        {s.buyLabelWidth, l.buttonHeight});
   Icon(buy.GetNode(), "coin", {coinX, 0}, l.buttonHeight * 0.6f);
-  Text& price = Label(buy.GetNode(), "Price", "0", l.labelFontSize, ui.colors.hudText, {coinX + l.buttonHeight * 0.4f + s.priceGap, 0},
-                      {s.priceWidth, l.buttonHeight}, TextAlign::Left);
+  Text& price = Label(buy.GetNode(), "Price", "0", l.labelFontSize, ui.colors.hudText,
+                      {coinX + l.buttonHeight * 0.4f + s.priceGap, 0}, {s.priceWidth, l.buttonHeight}, TextAlign::Left);
 
-  Button& rewardBtn = WideButton(card, "Reward", {0, -size.y * 0.5f + s.margin + l.buttonHeight * 0.5f}, buttonSize, ui.colors.video, ui);
-  InLandscape(rewardBtn.GetNode(), RectPlacement::At({0.5f, 0.5f}, {wideButtonsX, wideGridMidY - wideButtonStep}, wideButtonSize));
+  Button& rewardBtn =
+      WideButton(card, "Reward", {0, -size.y * 0.5f + s.margin + l.buttonHeight * 0.5f}, buttonSize, ui.colors.video, ui);
+  InLandscape(rewardBtn.GetNode(),
+              RectPlacement::At({0.5f, 0.5f}, {wideButtonsX, wideGridMidY - wideButtonStep}, wideButtonSize));
   Icon(rewardBtn.GetNode(), "video", {-buttonSize.x * 0.18f, 0}, l.buttonHeight * 0.6f);
-  Text& rewardText = Label(rewardBtn.GetNode(), "Text", "+0", l.labelFontSize, ui.colors.hudText, {buttonSize.x * 0.06f, 0}, {s.rewardLabelWidth, l.buttonHeight});
+  Text& rewardText = Label(rewardBtn.GetNode(), "Text", "+0", l.labelFontSize, ui.colors.hudText, {buttonSize.x * 0.06f, 0},
+                           {s.rewardLabelWidth, l.buttonHeight});
   Icon(rewardBtn.GetNode(), "coin", {buttonSize.x * 0.24f, 0}, l.buttonHeight * 0.5f);
   auto& reward = rewardBtn.GetNode().AddComponent<MoneyRewardBehaviour>();
   reward._adAdapter = b.refs.adAdapter;
@@ -300,7 +313,8 @@ ParticleManager& BuildParticles(SceneBuild& b) {
   auto& manager = root.AddComponent<ParticleManager>();
   const UiColors& c = b.content.ui.colors;
   for (int side = 0; side < 2; ++side) {
-    Node& n = Placed(root, side == 0 ? "ConfettiLeft" : "ConfettiRight", {side == 0 ? 0.0f : 1.0f, 0.0f}, {0, 200.0f}, {80.0f, 80.0f});
+    Node& n =
+        Placed(root, side == 0 ? "ConfettiLeft" : "ConfettiRight", {side == 0 ? 0.0f : 1.0f, 0.0f}, {0, 200.0f}, {80.0f, 80.0f});
     auto& effect = n.AddComponent<ParticleSystem>();
     effect.direction = side == 0 ? 65.0f : 115.0f;
     effect.spread = 30.0f;

@@ -36,7 +36,8 @@ void BuildWorld(SceneBuild& b) {
   camera.SetLocalPosition(w.cameraPosition);
   // The camera faces the pivot's vertical from wherever it is placed, level with it.
   const Vec3 toPivot = w.pivotPosition - w.cameraPosition;
-  if (toPivot.x * toPivot.x + toPivot.z * toPivot.z > 1e-8f) camera.SetLocalRotation(Quat::LookRotation({toPivot.x, 0.0f, toPivot.z}));
+  if (toPivot.x * toPivot.x + toPivot.z * toPivot.z > 1e-8f)
+    camera.SetLocalRotation(Quat::LookRotation({toPivot.x, 0.0f, toPivot.z}));
   auto& cam = camera.AddComponent<Camera>();
   cam.fieldOfView = w.cameraFieldOfView;
   b.refs.camera = &camera;

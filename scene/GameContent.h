@@ -80,11 +80,11 @@ inline constexpr int GAME_CONTENT_SECTIONS = 5;
 Result<void> LoadGameContentSection(const std::string& dir, GameContent& out, int section);
 
 // The section loaders, called in this order by LoadGameContent.
-Result<void> LoadTuningContent(const std::string& dir, GameContent& out);   // tuning.json
-Result<void> LoadModelContent(const std::string& dir, GameContent& out);    // bake assets
-Result<void> LoadLevelContent(const std::string& dir, GameContent& out);    // levels.json
-Result<void> LoadStoreContent(const std::string& dir, GameContent& out);    // store.json
-Result<void> LoadSoundContent(const std::string& dir, GameContent& out);    // sounds.json
+Result<void> LoadTuningContent(const std::string& dir, GameContent& out);  // tuning.json
+Result<void> LoadModelContent(const std::string& dir, GameContent& out);   // bake assets
+Result<void> LoadLevelContent(const std::string& dir, GameContent& out);   // levels.json
+Result<void> LoadStoreContent(const std::string& dir, GameContent& out);   // store.json
+Result<void> LoadSoundContent(const std::string& dir, GameContent& out);   // sounds.json
 
 // A late model's asset has been written into the bake folder: reads and checks it, and
 // readies every level that uses it. A message naming the file and the problem when it

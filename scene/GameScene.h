@@ -55,9 +55,9 @@ class UiPlayerStats;
 class Button;
 
 struct GameSceneRefs {
-  Canvas* canvas = nullptr;      // the main canvas
-  Node* world = nullptr;         // root of the 3D scene
-  Node* camera = nullptr;        // the node carrying the camera
+  Canvas* canvas = nullptr;  // the main canvas
+  Node* world = nullptr;     // root of the 3D scene
+  Node* camera = nullptr;    // the node carrying the camera
 
   QuorbleManager* manager = nullptr;
   ButtonTapTopPlay* startButton = nullptr;
@@ -68,7 +68,7 @@ struct GameSceneRefs {
   Node* lettersUI = nullptr;
   Node* bonusesUI = nullptr;
   Node* pivot = nullptr;
-  Node* objectArea = nullptr;    // the UI rectangle the camera frames the object in
+  Node* objectArea = nullptr;  // the UI rectangle the camera frames the object in
   MeshRenderer* backdrop = nullptr;
 
   TestDeform* deform = nullptr;

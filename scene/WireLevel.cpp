@@ -2,8 +2,8 @@
 // of the scene exists; the controller's creation callback then wires the rest of the
 // game in its fixed order.
 #include "level/EndGameController.h"
-#include "level/QuorbleManager.h"
 #include "level/KeyboardTyping.h"
+#include "level/QuorbleManager.h"
 #include "platform/core/Node.h"
 #include "scene/SceneBuild.h"
 

@@ -10,7 +10,7 @@ namespace qb {
 class MovingHand : public Component {
  public:
   Vec2 amplitude{220.0f, 90.0f};  // canvas units
-  float period = 2.0f;             // seconds per figure of eight
+  float period = 2.0f;            // seconds per figure of eight
 
   void OnEnable() override;
   void Update() override;

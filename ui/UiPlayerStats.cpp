@@ -10,7 +10,8 @@ void UiPlayerStats::Start() {
   if (!player) return;
   // The wallet announced its first state before this label existed: read it directly.
   if (playerMoneyText) playerMoneyText->text = std::to_string(player->PlayerStuct().playerMoney);
-  _walletHandle = player->ActionPlayerDataUpdate.Subscribe([this](int money, const std::string& name) { UpdateTextValue(money, name); });
+  _walletHandle =
+      player->ActionPlayerDataUpdate.Subscribe([this](int money, const std::string& name) { UpdateTextValue(money, name); });
 }
 
 void UiPlayerStats::OnDestroy() {

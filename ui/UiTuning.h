@@ -12,17 +12,17 @@
 namespace qb {
 
 struct UiColors {
-  Color backdrop = Color::Rgb8(12, 16, 40, 170);     // dims the play view under a window
+  Color backdrop = Color::Rgb8(12, 16, 40, 170);  // dims the play view under a window
   Color panel = Color::Rgb8(255, 255, 255);
   Color panelTitle = Color::Rgb8(43, 45, 66);
   Color text = Color::Rgb8(43, 45, 66);
   Color mutedText = Color::Rgb8(120, 124, 146);
-  Color accent = Color::Rgb8(255, 140, 66);          // main action buttons
-  Color confirm = Color::Rgb8(76, 195, 138);          // continue, buy
-  Color video = Color::Rgb8(123, 108, 246);           // rewarded-ad buttons
+  Color accent = Color::Rgb8(255, 140, 66);   // main action buttons
+  Color confirm = Color::Rgb8(76, 195, 138);  // continue, buy
+  Color video = Color::Rgb8(123, 108, 246);   // rewarded-ad buttons
   Color hudPill = Color::Rgb8(20, 24, 48, 110);
   Color hudText = Color::Rgb8(255, 255, 255);
-  Color round = Color::Rgb8(255, 255, 255);           // round HUD buttons
+  Color round = Color::Rgb8(255, 255, 255);  // round HUD buttons
   Color roundIcon = Color::Rgb8(43, 45, 66);
   Color badge = Color::Rgb8(239, 71, 111);
   Color switchOn = Color::Rgb8(76, 195, 138);
@@ -63,10 +63,10 @@ struct UiLandscapeLayout {
 // top edge and the close button in the top right corner.
 struct UiCardLayout {
   float cornerRadius = 56.0f;
-  float titleTop = 40.0f;        // from the card's top edge to the title band
-  float titleInset = 80.0f;      // the title band is this much narrower than the panel
+  float titleTop = 40.0f;    // from the card's top edge to the title band
+  float titleInset = 80.0f;  // the title band is this much narrower than the panel
   float closeSize = 110.0f;
-  float closeInset = 24.0f;      // from the card's top and right edges to the close button
+  float closeInset = 24.0f;  // from the card's top and right edges to the close button
 };
 
 // The end-of-level card: the winnings on top, the two gifts in a row under them, the
@@ -78,7 +78,7 @@ struct UiEndWindowLayout {
   Vec2 moneyPosition{135.0f, 170.0f};
   Vec2 moneySize{360.0f, 160.0f};
   float moneyFontSize = 120.0f;
-  float giftsY = -50.0f;         // the bomb and lamp row
+  float giftsY = -50.0f;  // the bomb and lamp row
   float giftIconSize = 110.0f;
   float bombIconX = -240.0f;
   float bombLabelX = -75.0f;
@@ -93,13 +93,13 @@ struct UiEndWindowLayout {
 // the bottom.
 struct UiSettingsLayout {
   float cardHeight = 900.0f;
-  float vibrationY = 130.0f;     // the rows' centres above the card's centre
+  float vibrationY = 130.0f;  // the rows' centres above the card's centre
   float soundY = -40.0f;
-  float rowInset = 120.0f;       // a row is this much narrower than the panel
+  float rowInset = 120.0f;  // a row is this much narrower than the panel
   float rowHeight = 130.0f;
-  float iconX = 55.0f;           // from the row's left edge to the icon's centre
+  float iconX = 55.0f;  // from the row's left edge to the icon's centre
   float iconSize = 90.0f;
-  float labelLeft = 130.0f;      // from the row's left edge to the label's
+  float labelLeft = 130.0f;  // from the row's left edge to the label's
   Vec2 labelSize{440.0f, 120.0f};
   Vec2 switchSize{170.0f, 90.0f};
   float knobInset = 8.0f;        // around the switch's knob
@@ -110,16 +110,16 @@ struct UiSettingsLayout {
 // The store sheet: the title band, the grid, then the buy and reward buttons (beside
 // the grid on a landscape canvas).
 struct UiStoreLayout {
-  float titleBand = 220.0f;      // from the sheet's top edge to the grid
-  float margin = 60.0f;          // around the grid and the buttons
-  float buttonGap = 30.0f;       // between the buy and reward buttons
-  float buttonInset = 160.0f;    // the buttons are this much narrower than the sheet
-  float itemCorner = 40.0f;      // a hammer card's corners
+  float titleBand = 220.0f;    // from the sheet's top edge to the grid
+  float margin = 60.0f;        // around the grid and the buttons
+  float buttonGap = 30.0f;     // between the buy and reward buttons
+  float buttonInset = 160.0f;  // the buttons are this much narrower than the sheet
+  float itemCorner = 40.0f;    // a hammer card's corners
   float itemSelectedInset = 12.0f;
   float itemSelectedCorner = 30.0f;
-  float buyCoinX = 40.0f;        // the coin on the buy button, from its centre
+  float buyCoinX = 40.0f;  // the coin on the buy button, from its centre
   float buyLabelWidth = 300.0f;
-  float priceGap = 130.0f;       // from the coin to the price's centre, past the coin
+  float priceGap = 130.0f;  // from the coin to the price's centre, past the coin
   float priceWidth = 260.0f;
   float rewardLabelWidth = 220.0f;
 };
@@ -142,8 +142,8 @@ struct UiTutorialLayout {
 };
 
 struct UiLayout {
-  float hudTop = 70.0f;          // from the top of the canvas to the centre of the HUD row
-  float hudMargin = 40.0f;       // from the canvas sides
+  float hudTop = 70.0f;     // from the top of the canvas to the centre of the HUD row
+  float hudMargin = 40.0f;  // from the canvas sides
   float roundButtonSize = 130.0f;
   float roundButtonGap = 24.0f;  // between the settings and store buttons
   float captionWidth = 420.0f;   // the level caption
@@ -152,7 +152,7 @@ struct UiLayout {
   float hudFontSize = 60.0f;
   float captionFontSize = 64.0f;
   float bonusButtonSize = 170.0f;
-  float bonusBottom = 780.0f;    // from the bottom of the canvas to the bonus buttons' centre
+  float bonusBottom = 780.0f;  // from the bottom of the canvas to the bonus buttons' centre
   Vec2 skipButtonSize{260.0f, 110.0f};
   float panelWidth = 900.0f;
   float titleFontSize = 84.0f;
@@ -161,7 +161,7 @@ struct UiLayout {
   Vec2 storeCellSize{250.0f, 250.0f};
   Vec2 storeCellSpacing{30.0f, 30.0f};
   int storeColumns = 3;
-  float storeBottom = 170.0f;    // from the bottom of the canvas to the store sheet
+  float storeBottom = 170.0f;  // from the bottom of the canvas to the store sheet
   CanvasFitSettings canvas;
   UiLandscapeLayout landscape;
   UiCardLayout card;
@@ -173,11 +173,11 @@ struct UiLayout {
 
 struct UiTuning {
   std::string privacyPolicyUrl = "https://quorble.example.com/privacy";
-  int storeSlideFrames = 18;          // frames the store panel takes to slide in or out
+  int storeSlideFrames = 18;  // frames the store panel takes to slide in or out
   Vec2 storeSlideOffset{0.0f, -2400.0f};
-  float buttonPressScale = 0.9f;      // ButtonEffect.scaler
-  float inactiveOpacity = 0.7f;       // ActivatableButton._transparentMultiplier
-  float hoverResize = 1.1f;           // StoreObjectItem.hoverResize
+  float buttonPressScale = 0.9f;  // ButtonEffect.scaler
+  float inactiveOpacity = 0.7f;   // ActivatableButton._transparentMultiplier
+  float hoverResize = 1.1f;       // StoreObjectItem.hoverResize
   UiColors colors;
   UiTexts texts;
   UiLayout layout;

@@ -310,9 +310,9 @@ void AudioMixer::Mix(float* stereoOut, int frames, int sampleRate) {
   std::fill(stereoOut, stereoOut + 2 * static_cast<std::size_t>(frames), 0.0f);
   for (Voice& v : _voices)
     if (v.inUse) RenderVoice(v, stereoOut, frames, sampleRate);
-  _tails.erase(std::remove_if(_tails.begin(), _tails.end(),
-                              [&](Tail& t) { return !RenderTail(t, stereoOut, frames, sampleRate); }),
-               _tails.end());
+  _tails.erase(
+      std::remove_if(_tails.begin(), _tails.end(), [&](Tail& t) { return !RenderTail(t, stereoOut, frames, sampleRate); }),
+      _tails.end());
   // Several loud voices at once clip rather than wrap around in the device's format.
   for (int i = 0; i < 2 * frames; ++i) stereoOut[i] = std::clamp(stereoOut[i], -1.0f, 1.0f);
 }
@@ -328,9 +328,9 @@ void AudioMixer::Advance(double seconds) {
   if (frames <= 0) return;
   for (Voice& v : _voices)
     if (v.inUse) RenderVoice(v, nullptr, frames, VIRTUAL_SAMPLE_RATE);
-  _tails.erase(std::remove_if(_tails.begin(), _tails.end(),
-                              [&](Tail& t) { return !RenderTail(t, nullptr, frames, VIRTUAL_SAMPLE_RATE); }),
-               _tails.end());
+  _tails.erase(
+      std::remove_if(_tails.begin(), _tails.end(), [&](Tail& t) { return !RenderTail(t, nullptr, frames, VIRTUAL_SAMPLE_RATE); }),
+      _tails.end());
 }
 
 }  // namespace qb

@@ -80,9 +80,7 @@ void AudioSource::UnPause() {
   if (AudioMixer* m = Voice()) m->Resume(_voice);
 }
 
-bool AudioSource::IsPlaying() const {
-  return _mixer && _voice != AudioMixer::NO_VOICE && _mixer->IsPlaying(_voice);
-}
+bool AudioSource::IsPlaying() const { return _mixer && _voice != AudioMixer::NO_VOICE && _mixer->IsPlaying(_voice); }
 
 void AudioSource::LateUpdate() {
   // Only positional sound cares where the node has moved to this frame.

@@ -51,12 +51,12 @@ float DecodeSample(const std::uint8_t* p, int bits, bool isFloat) {
     case 16: return static_cast<std::int16_t>(p[0] | p[1] << 8) / 32768.0f;
     case 24: {
       std::int32_t v = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) << 8 | static_cast<std::uint32_t>(p[1]) << 16 |
-                                                  static_cast<std::uint32_t>(p[2]) << 24);
+                                                 static_cast<std::uint32_t>(p[2]) << 24);
       return static_cast<float>(v >> 8) / 8388608.0f;
     }
     default: {
       std::int32_t v = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                                  static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+                                                 static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
       return static_cast<float>(static_cast<double>(v) / 2147483648.0);
     }
   }
@@ -81,8 +81,8 @@ std::string ParseInto(const std::vector<std::uint8_t>& b, const std::string& whe
     const std::uint32_t size = U32(b, pos + 4);
     const std::size_t body = pos + 8;
     if (size > b.size() - body)
-      return at(pos, "chunk '" + id + "' claims " + std::to_string(size) + " bytes but only " +
-                         std::to_string(b.size() - body) + " follow (truncated file?)");
+      return at(pos, "chunk '" + id + "' claims " + std::to_string(size) + " bytes but only " + std::to_string(b.size() - body) +
+                         " follow (truncated file?)");
     if (id == "fmt ") {
       if (size < 16) return at(body, "'fmt ' chunk of " + std::to_string(size) + " bytes (expected at least 16)");
       format = U16(b, body);
@@ -92,10 +92,8 @@ std::string ParseInto(const std::vector<std::uint8_t>& b, const std::string& whe
       bits = U16(b, body + 14);
       if (format != FORMAT_PCM && format != FORMAT_FLOAT)
         return at(body, "sample format " + std::to_string(format) + " (expected 1, integer PCM, or 3, 32-bit float)");
-      if (channels != 1 && channels != 2)
-        return at(body + 2, std::to_string(channels) + " channels (expected 1 or 2)");
-      if (rate < 1000 || rate > 192000)
-        return at(body + 4, "sample rate " + std::to_string(rate) + " (expected 1000 to 192000)");
+      if (channels != 1 && channels != 2) return at(body + 2, std::to_string(channels) + " channels (expected 1 or 2)");
+      if (rate < 1000 || rate > 192000) return at(body + 4, "sample rate " + std::to_string(rate) + " (expected 1000 to 192000)");
       if (format == FORMAT_PCM ? (bits != 8 && bits != 16 && bits != 24 && bits != 32) : bits != 32)
         return at(body + 14, std::to_string(bits) + " bits per sample (expected 8, 16, 24 or 32 for PCM, 32 for float)");
       if (blockAlign != channels * (bits / 8))

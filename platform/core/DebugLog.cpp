@@ -50,14 +50,15 @@ void DebugLog::Rotate() {
     return;
   }
   OpenFile(_path);
-  if (!_file) std::fprintf(stderr, "[Log] cannot start a new '%s' after moving the old one to '%s': %s\n", _path.c_str(),
-                           older.c_str(), _openError.c_str());
+  if (!_file)
+    std::fprintf(stderr, "[Log] cannot start a new '%s' after moving the old one to '%s': %s\n", _path.c_str(), older.c_str(),
+                 _openError.c_str());
 }
 
 void DebugLog::Write(const std::string& text) {
-  const std::string line = text.size() > MAX_LINE_BYTES
-                               ? text.substr(0, MAX_LINE_BYTES) + "... (" + std::to_string(text.size() - MAX_LINE_BYTES) + " more bytes)"
-                               : text;
+  const std::string line = text.size() > MAX_LINE_BYTES ? text.substr(0, MAX_LINE_BYTES) + "... (" +
+                                                              std::to_string(text.size() - MAX_LINE_BYTES) + " more bytes)"
+                                                        : text;
   if (_file) {
     if (_maxFileBytes != 0 && _fileBytes != 0 && _fileBytes + line.size() + 1 > _maxFileBytes) Rotate();
     if (_file) {

@@ -32,9 +32,7 @@ void Engine::Seed(std::uint64_t seed) {
 
 // ---------------------------------------------------------------- frame loop
 
-bool Engine::Eligible(const Component* c) {
-  return !c->_destroyed && c->_awoken && c->_enabled && c->_node->ActiveInHierarchy();
-}
+bool Engine::Eligible(const Component* c) { return !c->_destroyed && c->_awoken && c->_enabled && c->_node->ActiveInHierarchy(); }
 
 void Engine::RunFrame(double deltaSeconds) {
   _time.deltaTime = static_cast<float>(deltaSeconds);
@@ -310,7 +308,8 @@ void Engine::DestroyNow(Node* node) {
     }
   }
   for (Node* n : subtree) {
-    _pendingNodeDestroys.erase(std::remove(_pendingNodeDestroys.begin(), _pendingNodeDestroys.end(), n), _pendingNodeDestroys.end());
+    _pendingNodeDestroys.erase(std::remove(_pendingNodeDestroys.begin(), _pendingNodeDestroys.end(), n),
+                               _pendingNodeDestroys.end());
     _pendingAwaken.erase(std::remove(_pendingAwaken.begin(), _pendingAwaken.end(), n), _pendingAwaken.end());
   }
   std::unique_ptr<Node> owned = node->DetachFromParent();
@@ -422,8 +421,9 @@ void Engine::Invoke(Component* owner, const std::string& name, float seconds) {
 }
 
 void Engine::CancelInvoke(Component* owner, const std::string& name) {
-  _calls.erase(std::remove_if(_calls.begin(), _calls.end(), [&](const PendingCall& p) { return p.owner == owner && p.name == name; }),
-               _calls.end());
+  _calls.erase(
+      std::remove_if(_calls.begin(), _calls.end(), [&](const PendingCall& p) { return p.owner == owner && p.name == name; }),
+      _calls.end());
 }
 
 bool Engine::IsInvoking(const Component* owner, const std::string& name) const {

@@ -73,7 +73,8 @@ void Input::BeginFrame() {
   }
 
   // The primary pointer follows the lowest finger id on screen.
-  if (_primaryFinger >= 0 && !std::any_of(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.fingerId == _primaryFinger; }))
+  if (_primaryFinger >= 0 &&
+      !std::any_of(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.fingerId == _primaryFinger; }))
     _primaryFinger = -1;
   if (_primaryFinger < 0 && !_touches.empty()) _primaryFinger = _touches.front().fingerId;
   _primaryHeld = false;

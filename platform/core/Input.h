@@ -36,7 +36,10 @@ class Input {
   void FingerMove(int fingerId, Vec2 position);
   void FingerUp(int fingerId);
   void PressKey(Key key, char letter = 0);
-  void SetScreenSize(int width, int height) { _screenW = width; _screenH = height; }
+  void SetScreenSize(int width, int height) {
+    _screenW = width;
+    _screenH = height;
+  }
   // Negative or non-finite insets count as 0; insets that would leave no screen between
   // them are dropped whole (a page mid-rotation can report a stale set).
   void SetSafeInsets(SafeInsets insets);

@@ -88,8 +88,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     SetRotation(worldRot);
     SetPosition(worldPos);
     Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
-    _localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                   ps.z != 0 ? worldScale.z / ps.z : 0};
+    _localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0, ps.z != 0 ? worldScale.z / ps.z : 0};
   }
   // A non-live subtree moved under a live node wakes up with it.
   if (parent && parent->_live && !_live) {

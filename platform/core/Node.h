@@ -146,9 +146,9 @@ class Node {
   std::string _tag = "Untagged";
   bool _active = true;
   bool _activeInHierarchy = true;  // _active of this node and of every ancestor
-  bool _live = false;       // awoken: part of the running scene
-  bool _destroyed = false;  // queued for destruction at the end of the frame
-  bool _persistent = false; // survives scene loads
+  bool _live = false;              // awoken: part of the running scene
+  bool _destroyed = false;         // queued for destruction at the end of the frame
+  bool _persistent = false;        // survives scene loads
   Node* _parent = nullptr;
   std::vector<std::unique_ptr<Node>> _children;
   std::vector<std::unique_ptr<Component>> _components;

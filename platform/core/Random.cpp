@@ -43,9 +43,7 @@ float Random::Range(float min, float max) { return min + (max - min) * Value(); 
 
 SystemRandom::SystemRandom(std::uint64_t seed) : _state(seed) {}
 
-double SystemRandom::NextDouble() {
-  return static_cast<double>(SplitMix64(_state) >> 11) * (1.0 / 9007199254740992.0);
-}
+double SystemRandom::NextDouble() { return static_cast<double>(SplitMix64(_state) >> 11) * (1.0 / 9007199254740992.0); }
 
 int SystemRandom::Next(int n) {
   if (n <= 0) return 0;
@@ -58,8 +56,7 @@ int SystemRandom::Next(int min, int max) {
 }
 
 SeedSource::SeedSource()
-    : _state(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())),
-      _repeatable(false) {}
+    : _state(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())), _repeatable(false) {}
 
 SeedSource::SeedSource(std::uint64_t runSeed) : _state(runSeed ^ 0x5157524Cull), _repeatable(true) {}
 

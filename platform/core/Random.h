@@ -42,8 +42,8 @@ class SystemRandom {
 // the next value of a sequence derived from the run's seed so that runs repeat exactly.
 class SeedSource {
  public:
-  SeedSource();                                  // clock-seeded
-  explicit SeedSource(std::uint64_t runSeed);    // repeatable
+  SeedSource();                                // clock-seeded
+  explicit SeedSource(std::uint64_t runSeed);  // repeatable
   std::uint64_t NextSeed();
   bool Repeatable() const { return _repeatable; }
 

@@ -28,9 +28,7 @@ struct Failure {
   FailureKind kind = FailureKind::Other;
 };
 
-inline Failure Fail(std::string message, FailureKind kind = FailureKind::Other) {
-  return Failure{std::move(message), kind};
-}
+inline Failure Fail(std::string message, FailureKind kind = FailureKind::Other) { return Failure{std::move(message), kind}; }
 
 template <typename T>
 class [[nodiscard]] Result {

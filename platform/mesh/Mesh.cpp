@@ -6,7 +6,13 @@
 namespace qb {
 
 Mesh::Mesh(const Mesh& o)
-    : vertices(o.vertices), normals(o.normals), uv(o.uv), colors(o.colors), paint(o.paint), triangles(o.triangles), _bounds(o._bounds) {}
+    : vertices(o.vertices),
+      normals(o.normals),
+      uv(o.uv),
+      colors(o.colors),
+      paint(o.paint),
+      triangles(o.triangles),
+      _bounds(o._bounds) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
   if (this != &o) {

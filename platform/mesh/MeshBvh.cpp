@@ -104,9 +104,7 @@ Ray MakeRay(const Vec3& o, const Vec3& d) {
 
 // Prefers the nearer hit, then the lower triangle index, so any traversal order gives
 // the same answer.
-inline bool Better(float t, int tri, const MeshBvh::Hit& best) {
-  return t < best.t || (t == best.t && tri < best.triangle);
-}
+inline bool Better(float t, int tri, const MeshBvh::Hit& best) { return t < best.t || (t == best.t && tri < best.triangle); }
 
 }  // namespace
 
@@ -148,7 +146,8 @@ void MeshBvh::Build(const std::vector<Vec3>& positions, const std::vector<int>& 
   // Triangles using each vertex, ascending (count, prefix sum, fill in triangle order).
   _vertTriStart.assign(static_cast<std::size_t>(vertCount) + 1, 0);
   for (int idx : _tris) ++_vertTriStart[static_cast<std::size_t>(idx) + 1];
-  for (int v = 0; v < vertCount; ++v) _vertTriStart[static_cast<std::size_t>(v) + 1] += _vertTriStart[static_cast<std::size_t>(v)];
+  for (int v = 0; v < vertCount; ++v)
+    _vertTriStart[static_cast<std::size_t>(v) + 1] += _vertTriStart[static_cast<std::size_t>(v)];
   _vertTris.resize(_tris.size());
   {
     std::vector<std::int32_t> fill(_vertTriStart.begin(), _vertTriStart.end() - 1);
@@ -267,7 +266,8 @@ void MeshBvh::Build(const std::vector<Vec3>& positions, const std::vector<int>& 
   for (int n = 0; n < static_cast<int>(_nodes.size()); ++n) {
     const Node& node = _nodes[static_cast<std::size_t>(n)];
     if (node.count == 0) continue;
-    for (int i = node.first; i < node.first + node.count; ++i) _leafOf[static_cast<std::size_t>(_order[static_cast<std::size_t>(i)])] = n;
+    for (int i = node.first; i < node.first + node.count; ++i)
+      _leafOf[static_cast<std::size_t>(_order[static_cast<std::size_t>(i)])] = n;
   }
   _nodeStamp.assign(_nodes.size(), 0);
   _stamp = 0;
@@ -308,7 +308,8 @@ void MeshBvh::RefitMoved(std::span<const std::int32_t> moved) {
       // Up the tree while boxes change: a parent whose union comes out the same leaves
       // everything above it as it was. Every change of a box is followed by its
       // parent's recomputation, so each box ends as the union of its children.
-      for (std::int32_t k = _nodes[static_cast<std::size_t>(leaf)].parent; k >= 0; k = _nodes[static_cast<std::size_t>(k)].parent) {
+      for (std::int32_t k = _nodes[static_cast<std::size_t>(leaf)].parent; k >= 0;
+           k = _nodes[static_cast<std::size_t>(k)].parent) {
         Node& node = _nodes[static_cast<std::size_t>(k)];
         const Node& l = _nodes[static_cast<std::size_t>(k) + 1];
         const Node& r = _nodes[static_cast<std::size_t>(node.first)];
@@ -366,8 +367,10 @@ bool MeshBvh::Raycast(const Vec3& origin, const Vec3& dir, float tMax, Hit& hit,
   std::vector<Entry> overflow;  // only for trees deeper than any sane mesh gives
   int top = 0;
   auto push = [&](Entry e) {
-    if (top < 64) fixedStack[top++] = e;
-    else overflow.push_back(e);
+    if (top < 64)
+      fixedStack[top++] = e;
+    else
+      overflow.push_back(e);
   };
   push({0, 0.0f});
   while (top > 0 || !overflow.empty()) {

@@ -66,7 +66,7 @@ class MeshBvh {
   std::vector<int> _tris;            // the mesh's triangle list, as given
   std::vector<std::int32_t> _order;  // triangle indices in leaf order
   std::vector<Node> _nodes;
-  std::vector<std::int32_t> _leafOf;      // triangle -> its leaf node
+  std::vector<std::int32_t> _leafOf;        // triangle -> its leaf node
   std::vector<std::int32_t> _vertTriStart;  // vertex -> first entry in _vertTris
   std::vector<std::int32_t> _vertTris;      // triangles using each vertex, ascending
   // Scratch for refits, kept to avoid allocating per strike.

@@ -54,7 +54,8 @@ Mesh MeshShapes::UvSphere(int rings, int segments, float radius, const Vec3& c) 
       Vec3 n{st * std::cos(phi), ct, st * std::sin(phi)};
       m.vertices.push_back(c + n * radius);
       m.normals.push_back(n);
-      m.uv.push_back({static_cast<float>(j) / static_cast<float>(segments), 1.0f - static_cast<float>(i) / static_cast<float>(rings)});
+      m.uv.push_back(
+          {static_cast<float>(j) / static_cast<float>(segments), 1.0f - static_cast<float>(i) / static_cast<float>(rings)});
     }
   }
   const int row = segments + 1;

@@ -9,7 +9,8 @@
 namespace qb::MeshStreamCodec {
 
 std::vector<unsigned char> EncodeVertices(const void* vertices, std::size_t count, std::size_t vertexSize) {
-  assert(vertexSize % 4 == 0 && vertexSize > 0 && vertexSize <= 256 && "the vertex codec takes 4 to 256 bytes a vertex, by fours");
+  assert(vertexSize % 4 == 0 && vertexSize > 0 && vertexSize <= 256 &&
+         "the vertex codec takes 4 to 256 bytes a vertex, by fours");
   meshopt_encodeVertexVersion(0);
   std::vector<unsigned char> out(meshopt_encodeVertexBufferBound(count, vertexSize));
   out.resize(meshopt_encodeVertexBuffer(out.data(), out.size(), vertices, count, vertexSize));
@@ -17,7 +18,8 @@ std::vector<unsigned char> EncodeVertices(const void* vertices, std::size_t coun
 }
 
 int DecodeVertices(void* out, std::size_t count, std::size_t vertexSize, const unsigned char* data, std::size_t size) {
-  assert(vertexSize % 4 == 0 && vertexSize > 0 && vertexSize <= 256 && "the vertex codec takes 4 to 256 bytes a vertex, by fours");
+  assert(vertexSize % 4 == 0 && vertexSize > 0 && vertexSize <= 256 &&
+         "the vertex codec takes 4 to 256 bytes a vertex, by fours");
   return meshopt_decodeVertexBuffer(out, count, vertexSize, data, size);
 }
 

@@ -15,7 +15,8 @@ void VertexTriangles::Build(int vertexCount, const std::vector<int>& triangles) 
   // Fill using each vertex's start as its cursor; afterwards every start has moved to
   // the next vertex's, so one shift puts them back.
   for (std::size_t k = 0; k < usable; ++k)
-    if (valid(triangles[k])) _entries[static_cast<std::size_t>(_start[static_cast<std::size_t>(triangles[k])]++)] = static_cast<std::int32_t>(k / 3);
+    if (valid(triangles[k]))
+      _entries[static_cast<std::size_t>(_start[static_cast<std::size_t>(triangles[k])]++)] = static_cast<std::int32_t>(k / 3);
   for (std::size_t v = n; v > 0; --v) _start[v] = _start[v - 1];
   _start[0] = 0;
 }

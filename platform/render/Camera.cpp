@@ -56,7 +56,8 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   Vec4 clip = ProjectionMatrix(Aspect()) * Vec4{view.x, view.y, view.z, 1.0f};
   if (clip.w == 0.0f) return {0, 0, view.z};
   float nx = clip.x / clip.w, ny = clip.y / clip.w;
-  return {(nx + 1.0f) * 0.5f * static_cast<float>(in.ScreenWidth()), (ny + 1.0f) * 0.5f * static_cast<float>(in.ScreenHeight()), view.z};
+  return {(nx + 1.0f) * 0.5f * static_cast<float>(in.ScreenWidth()), (ny + 1.0f) * 0.5f * static_cast<float>(in.ScreenHeight()),
+          view.z};
 }
 
 }  // namespace qb

@@ -28,7 +28,7 @@ class Engine;
 struct CameraView {
   bool present = false;  // false: no camera, nothing 3D is drawn
   Mat4 view;
-  Mat4 projection;       // for the screen's aspect
+  Mat4 projection;  // for the screen's aspect
   Vec3 position;
   Color clearColor = Color::Rgb8(49, 77, 121);
 };
@@ -56,16 +56,16 @@ enum class UiDrawKind {
 
 struct UiDraw {
   UiDrawKind kind = UiDrawKind::Shape;
-  Rect rect;                 // screen pixels
-  float rotation = 0.0f;     // degrees, counter-clockwise, about the rect's centre
-  Color color;               // alpha already multiplied by the CanvasGroups above
+  Rect rect;              // screen pixels
+  float rotation = 0.0f;  // degrees, counter-clockwise, about the rect's centre
+  Color color;            // alpha already multiplied by the CanvasGroups above
   // Shape and Sprite
   std::string sprite;
   ImageShape shape = ImageShape::Rect;
   float cornerRadius = 0.0f;  // screen pixels
   // Text
   std::string text;
-  float fontSize = 0.0f;      // screen pixels
+  float fontSize = 0.0f;  // screen pixels
   TextAlign alignment = TextAlign::Center;
   const Graphic* source = nullptr;  // the element drawn (a particle system for confetti)
 };

@@ -247,7 +247,8 @@ float FontAtlas::MeasureLine(const std::string& utf8, float pixelSize) {
   return LineWidth(DecodeUtf8(utf8), pixelSize / BAKE_SIZE);
 }
 
-std::vector<std::vector<std::uint32_t>> FontAtlas::WrapLines(const std::vector<std::uint32_t>& text, float scale, float maxWidth) {
+std::vector<std::vector<std::uint32_t>> FontAtlas::WrapLines(const std::vector<std::uint32_t>& text, float scale,
+                                                             float maxWidth) {
   std::vector<std::vector<std::uint32_t>> lines;
   std::vector<std::uint32_t> paragraph;
   auto flushParagraph = [&] {
@@ -319,7 +320,9 @@ std::vector<FontAtlas::GlyphQuad> FontAtlas::Layout(const std::string& utf8, flo
 
   for (const auto& line : lines) {
     float width = LineWidth(line, scale);
-    float x = align == TextAlign::Left ? box.x : align == TextAlign::Right ? box.x + box.width - width : box.x + (box.width - width) * 0.5f;
+    float x = align == TextAlign::Left    ? box.x
+              : align == TextAlign::Right ? box.x + box.width - width
+                                          : box.x + (box.width - width) * 0.5f;
     for (std::size_t i = 0; i < line.size(); ++i) {
       const Glyph& g = GetGlyph(line[i]);
       if (g.hasBitmap) {

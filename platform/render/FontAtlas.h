@@ -24,14 +24,14 @@ namespace qb {
 
 class FontAtlas {
  public:
-  static constexpr int BAKE_SIZE = 64;       // pixel height the glyphs are baked at
-  static constexpr int SDF_PADDING = 8;      // distance range around each glyph, in baked pixels
-  static constexpr int ON_EDGE = 128;        // atlas value on the outline
-  static constexpr float DIST_SCALE = 16.0f; // atlas value per baked pixel of distance
+  static constexpr int BAKE_SIZE = 64;        // pixel height the glyphs are baked at
+  static constexpr int SDF_PADDING = 8;       // distance range around each glyph, in baked pixels
+  static constexpr int ON_EDGE = 128;         // atlas value on the outline
+  static constexpr float DIST_SCALE = 16.0f;  // atlas value per baked pixel of distance
 
   struct GlyphQuad {
-    Rect rect;               // screen pixels
-    float u0, v0, u1, v1;    // atlas coordinates, v0 at the rect's top
+    Rect rect;             // screen pixels
+    float u0, v0, u1, v1;  // atlas coordinates, v0 at the rect's top
   };
 
   FontAtlas();

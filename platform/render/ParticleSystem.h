@@ -21,9 +21,9 @@ class ParticleSystem : public Graphic {
     Vec2 velocity;  // canvas units per second
     float age = 0.0f;
     float lifetime = 1.0f;
-    float size = 20.0f;      // canvas units
-    float rotation = 0.0f;   // degrees
-    float spin = 0.0f;       // degrees per second
+    float size = 20.0f;     // canvas units
+    float rotation = 0.0f;  // degrees
+    float spin = 0.0f;      // degrees per second
     Color color;
     bool round = false;
   };
@@ -32,21 +32,21 @@ class ParticleSystem : public Graphic {
 
   // --- authored ---
   bool playOnEnable = true;
-  bool loop = false;               // repeat the bursts until Stop
+  bool loop = false;  // repeat the bursts until Stop
   int particlesPerBurst = 40;
   int bursts = 1;
-  float burstInterval = 0.3f;      // seconds between bursts
+  float burstInterval = 0.3f;  // seconds between bursts
   float lifetimeMin = 1.0f, lifetimeMax = 1.6f;
   float speedMin = 500.0f, speedMax = 1100.0f;  // canvas units per second
-  float direction = 90.0f;         // degrees, 90 = straight up
-  float spread = 70.0f;            // full cone width, degrees
-  float gravity = 1600.0f;         // canvas units per second², pulling down
-  float drag = 0.8f;               // fraction of speed lost per second
+  float direction = 90.0f;                      // degrees, 90 = straight up
+  float spread = 70.0f;                         // full cone width, degrees
+  float gravity = 1600.0f;                      // canvas units per second², pulling down
+  float drag = 0.8f;                            // fraction of speed lost per second
   float sizeMin = 14.0f, sizeMax = 26.0f;
   float spinMax = 540.0f;
-  float roundShare = 0.35f;        // fraction of particles drawn as dots
+  float roundShare = 0.35f;  // fraction of particles drawn as dots
   int maxParticles = 400;
-  std::vector<Color> colors;       // picked at random, then tinted by the graphic's colour
+  std::vector<Color> colors;  // picked at random, then tinted by the graphic's colour
 
   void Play();
   // Ends the emission; particles already thrown live out their life.

@@ -38,7 +38,7 @@ float PolygonSd(Vec2 p, const std::vector<Vec2>& v) {
     Vec2 e = v[j] - v[i], w = p - v[i];
     Vec2 b = w - e * Clamp01(Dot(w, e) / Dot(e, e));
     d = std::min(d, Dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -80,7 +80,8 @@ const Color WHITE = Color::White();
 // A square canvas in unit coordinates (y up) with coverage anti-aliasing of one pixel.
 class Painter {
  public:
-  Painter(int size, float zoom) : _n(size), _zoom(zoom), _px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0.0f) {}
+  Painter(int size, float zoom)
+      : _n(size), _zoom(zoom), _px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0.0f) {}
 
   void Fill(const Sdf& sdf, const std::function<Color(Vec2)>& colour, float softness = 0.0f) {
     float n = static_cast<float>(_n);
@@ -101,7 +102,8 @@ class Painter {
       }
   }
   void Fill(const Sdf& sdf, Color c, float softness = 0.0f) {
-    Fill(sdf, [c](Vec2) { return c; }, softness);
+    Fill(
+        sdf, [c](Vec2) { return c; }, softness);
   }
   void Gradient(const Sdf& sdf, Color top, Color bottom, float y0 = 0.1f, float y1 = 0.9f) {
     Fill(sdf, [=](Vec2 p) { return Color::Lerp(bottom, top, (p.y - y0) / (y1 - y0)); });
@@ -134,7 +136,7 @@ class Painter {
 
  private:
   int _n;
-  float _zoom;  // drawings that reach the edge are painted a little smaller
+  float _zoom;             // drawings that reach the edge are painted a little smaller
   std::vector<float> _px;  // premultiplied, top row first
 };
 
@@ -164,11 +166,14 @@ void Lamp(Painter& g) {
   g.Shadow(all);
   g.Fill([&](Vec2 p) { return all(p) - 0.035f; }, OUTLINE);
   g.Gradient(bulb, Color::Rgb8(255, 248, 180), Color::Rgb8(255, 196, 45), 0.3f, 0.85f);
-  g.Fill([](Vec2 p) {
-    float d = std::min(CapsuleSd(p, {0.45f, 0.33f}, {0.44f, 0.5f}, 0.016f), CapsuleSd(p, {0.55f, 0.33f}, {0.56f, 0.5f}, 0.016f));
-    d = std::min(d, CapsuleSd(p, {0.44f, 0.5f}, {0.5f, 0.56f}, 0.016f));
-    return std::min(d, CapsuleSd(p, {0.5f, 0.56f}, {0.56f, 0.5f}, 0.016f));
-  }, Color::Rgb8(240, 130, 0));
+  g.Fill(
+      [](Vec2 p) {
+        float d =
+            std::min(CapsuleSd(p, {0.45f, 0.33f}, {0.44f, 0.5f}, 0.016f), CapsuleSd(p, {0.55f, 0.33f}, {0.56f, 0.5f}, 0.016f));
+        d = std::min(d, CapsuleSd(p, {0.44f, 0.5f}, {0.5f, 0.56f}, 0.016f));
+        return std::min(d, CapsuleSd(p, {0.5f, 0.56f}, {0.56f, 0.5f}, 0.016f));
+      },
+      Color::Rgb8(240, 130, 0));
   g.Fill(base, Color::Rgb8(170, 180, 196));
   g.Fill([](Vec2 p) { return BoxSd(p, {0.5f, 0.22f}, {0.13f, 0.012f}, 0.006f); }, Color::Rgb8(118, 128, 146));
   g.Fill(tip, Color::Rgb8(118, 128, 146));
@@ -366,9 +371,12 @@ struct Entry {
 };
 
 const Entry ENTRIES[] = {
-    {"coin", Coin},   {"lamp", Lamp, 0.9f},     {"bomb", Bomb},       {"gear", Gear},   {"cart", Cart},   {"hand", Hand, 0.9f},
-    {"play", Play},   {"lock", Lock},     {"close", Close},     {"check", Check}, {"plus", Plus},   {"star", Star},
-    {"video", Video}, {"skip", Skip},     {"sound", Sound},     {"sound_off", SoundOff}, {"vibro", Vibro}, {"hammer", Hammer, 0.88f},
+    {"coin", Coin},          {"lamp", Lamp, 0.9f}, {"bomb", Bomb},
+    {"gear", Gear},          {"cart", Cart},       {"hand", Hand, 0.9f},
+    {"play", Play},          {"lock", Lock},       {"close", Close},
+    {"check", Check},        {"plus", Plus},       {"star", Star},
+    {"video", Video},        {"skip", Skip},       {"sound", Sound},
+    {"sound_off", SoundOff}, {"vibro", Vibro},     {"hammer", Hammer, 0.88f},
 };
 
 }  // namespace

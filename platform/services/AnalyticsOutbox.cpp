@@ -95,14 +95,18 @@ bool AnalyticsOutbox::RepairTornTail(int fd) {
   }
   if (keep < 0) keep = 0;
   if (ftruncate(fd, keep) != 0) return false;
-  if (_log) _log->Write("[Analytics outbox] " + _path + ": removed " + std::to_string(size - keep) + " bytes of a line cut short by an earlier run");
+  if (_log)
+    _log->Write("[Analytics outbox] " + _path + ": removed " + std::to_string(size - keep) +
+                " bytes of a line cut short by an earlier run");
   return true;
 }
 
 int AnalyticsOutbox::OpenFile() {
   std::string why;
   int fd = OpenWritableFile(_path, O_RDWR | O_CREAT | O_APPEND, why);
-  if (fd < 0) Problem("cannot open for appending: " + why + "; events are kept for the next send (at most " + std::to_string(MAX_PENDING) + ")");
+  if (fd < 0)
+    Problem("cannot open for appending: " + why + "; events are kept for the next send (at most " + std::to_string(MAX_PENDING) +
+            ")");
   return fd;
 }
 

@@ -12,12 +12,9 @@ namespace qb {
 
 class LocalReachability : public Reachability {
  public:
-  explicit LocalReachability(std::optional<bool> forced = std::nullopt)
-      : _reachable(forced.value_or(true)) {}
+  explicit LocalReachability(std::optional<bool> forced = std::nullopt) : _reachable(forced.value_or(true)) {}
 
-  NetworkKind InternetReachability() const override {
-    return _reachable ? NetworkKind::LocalNetwork : NetworkKind::None;
-  }
+  NetworkKind InternetReachability() const override { return _reachable ? NetworkKind::LocalNetwork : NetworkKind::None; }
   void SetReachable(bool reachable) { _reachable = reachable; }
   bool IsReachable() const { return _reachable; }
 

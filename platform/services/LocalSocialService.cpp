@@ -4,9 +4,7 @@
 
 namespace qb {
 
-void LocalSocialService::Initialise(std::function<void()> onComplete) {
-  _pending.push_back(std::move(onComplete));
-}
+void LocalSocialService::Initialise(std::function<void()> onComplete) { _pending.push_back(std::move(onComplete)); }
 
 void LocalSocialService::ActivateApp() {
   ++_activations;

@@ -30,8 +30,7 @@ const Color BANNER_TEXT_COLOR = Color::Rgb8(60, 64, 78);
 const char* KindName(AdKind kind) { return kind == AdKind::Rewarded ? "rewarded" : "interstitial"; }
 const char* Article(AdKind kind) { return kind == AdKind::Rewarded ? "a " : "an "; }
 
-Text& AddLabel(Node& parent, const char* name, const std::string& text, float size, Color color, Vec2 anchor,
-               Vec2 box) {
+Text& AddLabel(Node& parent, const char* name, const std::string& text, float size, Color color, Vec2 anchor, Vec2 box) {
   Node& n = parent.CreateChild(name);
   n.AddComponent<RectTransform>().Place(anchor, {0, 0}, box);
   Text& t = n.AddComponent<Text>();
@@ -78,9 +77,7 @@ void SimulatedAdNetwork::Log(const std::string& line) const { _engine.Log().Writ
 
 // ---------------------------------------------------------------- start-up
 
-void SimulatedAdNetwork::SetInitialisedCallback(InitialisedCallback callback) {
-  _initialisedCallback = std::move(callback);
-}
+void SimulatedAdNetwork::SetInitialisedCallback(InitialisedCallback callback) { _initialisedCallback = std::move(callback); }
 
 void SimulatedAdNetwork::SetSdkKey(const std::string& key) { _sdkKey = key; }
 
@@ -157,23 +154,23 @@ void SimulatedAdNetwork::BuildBanner() {
   strip.shape = ImageShape::Rect;
   strip.color = BANNER_COLOR;
   banner.AddComponent<Button>().onClick.Subscribe([this] { Log("banner clicked"); });
-  AddLabel(banner, "Label", "Ad  \xC2\xB7  Sponsored banner", 44.0f, BANNER_TEXT_COLOR, {0.5f, 0.5f},
-           {widthUnits, heightUnits});
+  AddLabel(banner, "Label", "Ad  \xC2\xB7  Sponsored banner", 44.0f, BANNER_TEXT_COLOR, {0.5f, 0.5f}, {widthUnits, heightUnits});
   banner.SetActive(wasActive);
   _bannerNode = &banner;
 }
 
 // ---------------------------------------------------------------- full-screen units
 
-AdUnitCallbacks& SimulatedAdNetwork::Callbacks(AdKind kind) {
-  return kind == AdKind::Rewarded ? _rewarded : _interstitial;
-}
+AdUnitCallbacks& SimulatedAdNetwork::Callbacks(AdKind kind) { return kind == AdKind::Rewarded ? _rewarded : _interstitial; }
 
 void SimulatedAdNetwork::LoadAd(AdKind kind, const std::string& adUnitId) {
   std::string failure;
-  if (!_initialised) failure = "the service is not initialised";
-  else if (_reachability && _reachability->InternetReachability() == NetworkKind::None) failure = "no network";
-  else if (_policy == AdPolicy::NoFill) failure = "no fill";
+  if (!_initialised)
+    failure = "the service is not initialised";
+  else if (_reachability && _reachability->InternetReachability() == NetworkKind::None)
+    failure = "no network";
+  else if (_policy == AdPolicy::NoFill)
+    failure = "no fill";
   Queue(LOAD_DELAY_SECONDS, [this, kind, adUnitId, failure] {
     if (!failure.empty()) {
       Callbacks(kind).loadFailed.Raise(adUnitId, AdError{failure == "no fill" ? 204 : -1, failure});
@@ -242,8 +239,8 @@ void SimulatedAdNetwork::BuildOverlay(ShownAd& ad) {
   root.AddComponent<Button>().onClick.Subscribe([this] { ReportClick(); });
 
   AddLabel(root, "Title", "Ad", 300.0f, TITLE_COLOR, {0.5f, 0.66f}, {900, 360});
-  AddLabel(root, "Subtitle", ad.kind == AdKind::Rewarded ? "Sponsored  \xC2\xB7  watch to earn your reward" : "Sponsored",
-           52.0f, SUBTITLE_COLOR, {0.5f, 0.55f}, {1000, 80});
+  AddLabel(root, "Subtitle", ad.kind == AdKind::Rewarded ? "Sponsored  \xC2\xB7  watch to earn your reward" : "Sponsored", 52.0f,
+           SUBTITLE_COLOR, {0.5f, 0.55f}, {1000, 80});
   ad.countdown = &AddLabel(root, "Countdown", "", 64.0f, TITLE_COLOR, {0.5f, 0.45f}, {1000, 100});
 
   Node& cta = root.CreateChild("CallToAction");
@@ -328,9 +325,7 @@ void SimulatedAdNetwork::UpdateShownAd() {
     if (ad.kind == AdKind::Rewarded && !ad.rewardReported) {
       ad.rewardReported = true;
       const std::string unit = ad.adUnitId;
-      Queue(0, [this, unit] {
-        _rewarded.rewardReceived.Raise(unit, AdReward{"coins", 1}, InfoFor(unit));
-      });
+      Queue(0, [this, unit] { _rewarded.rewardReceived.Raise(unit, AdReward{"coins", 1}, InfoFor(unit)); });
     }
     SetCloseEnabled(ad, true);
   }

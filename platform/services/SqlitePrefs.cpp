@@ -9,9 +9,9 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -154,9 +154,7 @@ Probe LoadAll(sqlite3* db, Values& values, ForeignFn foreign) {
           foreign(key, "the integer " + std::to_string(v) + " (outside the int range)", std::optional<int>());
         break;
       }
-      case SQLITE_TEXT:
-        values[key] = ColumnText(s, 1);
-        break;
+      case SQLITE_TEXT: values[key] = ColumnText(s, 1); break;
       case SQLITE_FLOAT: {
         double v = sqlite3_column_double(s, 1);
         char buf[40];
@@ -169,9 +167,7 @@ Probe LoadAll(sqlite3* db, Values& values, ForeignFn foreign) {
       case SQLITE_BLOB:
         foreign(key, "a blob of " + std::to_string(sqlite3_column_bytes(s, 1)) + " bytes", std::optional<int>());
         break;
-      default:
-        foreign(key, "NULL", std::optional<int>());
-        break;
+      default: foreign(key, "NULL", std::optional<int>()); break;
     }
   });
   if (rc != SQLITE_OK) return Fail(db, rc);
@@ -340,8 +336,8 @@ Result<SqlitePrefs::Opened> SqlitePrefs::Open(const std::string& path) {
     if (!MoveAside(path, aside, moveError)) {
       return qb::Fail(OpenError(path, "it is not a readable store (" + probe.reason + ") and " + moveError));
     }
-    notice = "[Prefs] The preferences store '" + path + "' was not readable (" + probe.reason +
-             "); moved it aside to '" + aside + "' and started a fresh store.";
+    notice = "[Prefs] The preferences store '" + path + "' was not readable (" + probe.reason + "); moved it aside to '" + aside +
+             "' and started a fresh store.";
   }
   // Not reached: the second attempt either opens the store or fails above.
   return qb::Fail(OpenError(path, "it stayed unreadable after a fresh start"));
@@ -373,25 +369,22 @@ SqlitePrefs::~SqlitePrefs() {
 bool SqlitePrefs::HasKey(const std::string& key) const { return _values.count(key) != 0 || _foreign.count(key) != 0; }
 
 int SqlitePrefs::GetInt(const std::string& key, int defaultValue) const {
-  return ReadPrefsIntReporting(_values, _foreign, key, defaultValue,
-                               [this](const std::string& k, const std::string& found, const std::string& used) {
-                                 ReportWrongType(k, found, used);
-                               });
+  return ReadPrefsIntReporting(
+      _values, _foreign, key, defaultValue,
+      [this](const std::string& k, const std::string& found, const std::string& used) { ReportWrongType(k, found, used); });
 }
 
 std::string SqlitePrefs::GetString(const std::string& key, const std::string& defaultValue) const {
-  return ReadPrefsStringReporting(_values, _foreign, key, defaultValue,
-                                  [this](const std::string& k, const std::string& found, const std::string& used) {
-                                    ReportWrongType(k, found, used);
-                                  });
+  return ReadPrefsStringReporting(
+      _values, _foreign, key, defaultValue,
+      [this](const std::string& k, const std::string& found, const std::string& used) { ReportWrongType(k, found, used); });
 }
 
 void SqlitePrefs::ReportWrongType(const std::string& key, const std::string& found, const std::string& used) const {
   if (!_reported.insert(key).second) return;
   // One copy as found per run is enough: later reports find the same file.
   if (!_copied) _copyBeforeCommit = true;
-  const std::string line =
-      "[Prefs] '" + ClipForLog(key) + "' in '" + _path + "' holds " + found + "; using " + used + ".";
+  const std::string line = "[Prefs] '" + ClipForLog(key) + "' in '" + _path + "' holds " + found + "; using " + used + ".";
   std::cerr << line << "\n";
   if (_log) _log->Write(line);
 }
@@ -455,9 +448,9 @@ void SqlitePrefs::Save() {
   if (_copyBeforeCommit) KeepCopyAsFound();
   auto fail = [this](const std::string& what) {
     const int rc = sqlite3_extended_errcode(_db);
-    _lastError = what + ": " + ((rc & 0xff) == SQLITE_FULL || sqlite3_system_errno(_db) == ENOSPC
-                                    ? DescribeFileError(ENOSPC, _path)
-                                    : std::string(sqlite3_errmsg(_db)));
+    _lastError = what + ": " +
+                 ((rc & 0xff) == SQLITE_FULL || sqlite3_system_errno(_db) == ENOSPC ? DescribeFileError(ENOSPC, _path)
+                                                                                    : std::string(sqlite3_errmsg(_db)));
     sqlite3_reset(_upsert);
     if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
   };
@@ -487,8 +480,8 @@ void SqlitePrefs::SaveAndReport(Engine& engine) {
     return;
   }
   _lastReported = _lastError;
-  std::string line = "[Prefs] Could not save to '" + _path + "' (" + _lastError + "); " +
-                     std::to_string(_dirty.size()) + " changed keys kept, retrying each frame.";
+  std::string line = "[Prefs] Could not save to '" + _path + "' (" + _lastError + "); " + std::to_string(_dirty.size()) +
+                     " changed keys kept, retrying each frame.";
   std::cerr << line << "\n";
   engine.Log().Write(line);
 }
@@ -499,8 +492,8 @@ void SqlitePrefs::OnQuit(Engine& engine) {
   SaveAndReport(engine);
   if (_dirty.empty()) return;
   // The player is told what this run could not keep, not only that saving failed.
-  const std::string line = "[Prefs] Quitting with " + std::to_string(_dirty.size()) + " changes not saved to '" + _path +
-                           "' (" + _lastError + "): " + PendingSummary();
+  const std::string line = "[Prefs] Quitting with " + std::to_string(_dirty.size()) + " changes not saved to '" + _path + "' (" +
+                           _lastError + "): " + PendingSummary();
   std::cerr << line << "\n";
   engine.Log().Write(line);
   _unsavedReported = true;

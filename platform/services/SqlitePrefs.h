@@ -87,8 +87,8 @@ class SqlitePrefs final : public PlayerPrefs, public EngineModule {
   using Value = PrefsValue;
   // A value of the file in a type of no key of ours, kept only to be reported.
   struct Foreign {
-    std::string found;                 // "a real (1.5)", "a blob of 2 bytes", ...
-    std::optional<int> asInt;          // the same number as an int, when it is one exactly
+    std::string found;         // "a real (1.5)", "a blob of 2 bytes", ...
+    std::optional<int> asInt;  // the same number as an int, when it is one exactly
   };
   SqlitePrefs(std::string path, sqlite3* db);
   void ReportWrongType(const std::string& key, const std::string& found, const std::string& used) const;

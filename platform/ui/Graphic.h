@@ -23,7 +23,7 @@ enum class ImageShape { Rect, Rounded, Circle };
 
 class Image : public Graphic {
  public:
-  std::string sprite;        // a sprite name the renderer knows, or empty for a plain shape
+  std::string sprite;  // a sprite name the renderer knows, or empty for a plain shape
   ImageShape shape = ImageShape::Rounded;
   float cornerRadius = 24.0f;  // in canvas units, for Rounded
 };

@@ -22,8 +22,7 @@ std::vector<RectTransform*> LaidOutChildren(const Node& node) {
 int GridLayoutGroup::Columns(int n) const {
   if (n <= 0) return 1;
   switch (constraint) {
-    case Constraint::FixedColumnCount:
-      return std::max(1, constraintCount);
+    case Constraint::FixedColumnCount: return std::max(1, constraintCount);
     case Constraint::FixedRowCount: {
       const int rows = std::max(1, constraintCount);
       return std::max(1, (n + rows - 1) / rows);

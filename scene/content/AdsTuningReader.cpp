@@ -30,8 +30,9 @@ Problem ReadFormatted(const nlohmann::json& obj, const char* key, const std::str
   bool ok = value.size() == length;
   for (char c : value) ok = ok && allowed(c);
   // The value itself is not repeated: it is a credential.
-  if (!ok) return Where(place, key) + ": expected " + std::to_string(length) + " " + what + " (got " +
-                   std::to_string(value.size()) + " characters)";
+  if (!ok)
+    return Where(place, key) + ": expected " + std::to_string(length) + " " + what + " (got " + std::to_string(value.size()) +
+           " characters)";
   out = value;
   return std::nullopt;
 }
@@ -59,9 +60,9 @@ std::optional<std::string> ParseAdsTuning(const nlohmann::json& root, const std:
   if (found == root.end()) return std::nullopt;
   if (!found->is_object()) return at + ": expected an object with the ad service key and unit identifiers";
   const nlohmann::json* section = &*found;
-  if (auto p = UnknownKey(*section, {"sdkKey", "rewardedUnitId", "interstitialUnitId", "bannerUnitId", "startAdDelaySeconds",
-                                      "adErrorMessage"},
-                          at))
+  if (auto p = UnknownKey(
+          *section, {"sdkKey", "rewardedUnitId", "interstitialUnitId", "bannerUnitId", "startAdDelaySeconds", "adErrorMessage"},
+          at))
     return p;
   AdsTuning t = out.ads;
   const char* keyChars = "characters of letters, digits, '-' and '_'";

@@ -19,7 +19,8 @@ Result<void> LoadGameContentSection(const std::string& dir, GameContent& out, in
     if (!std::filesystem::is_directory(dir)) return Fail("quorble: the content folder '" + dir + "' does not exist");
     out.dir = dir;
   }
-  if (section < 0 || section >= GAME_CONTENT_SECTIONS) return Fail(std::string("quorble: no content section ") + std::to_string(section));
+  if (section < 0 || section >= GAME_CONTENT_SECTIONS)
+    return Fail(std::string("quorble: no content section ") + std::to_string(section));
   return LOADERS[section](dir, out);
 }
 

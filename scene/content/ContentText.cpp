@@ -57,12 +57,18 @@ std::string Escaped(std::string_view text, std::size_t shown) {
   while (i < text.size() && i < shown) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
-      if (c == '\n') out += "\\n";
-      else if (c == '\r') out += "\\r";
-      else if (c == '\t') out += "\\t";
-      else if (c == '\\') out += "\\\\";
-      else if (c < 0x20 || c == 0x7F) out += Hex("\\x%02x", c);
-      else out += static_cast<char>(c);
+      if (c == '\n')
+        out += "\\n";
+      else if (c == '\r')
+        out += "\\r";
+      else if (c == '\t')
+        out += "\\t";
+      else if (c == '\\')
+        out += "\\\\";
+      else if (c < 0x20 || c == 0x7F)
+        out += Hex("\\x%02x", c);
+      else
+        out += static_cast<char>(c);
       ++i;
       continue;
     }
@@ -72,8 +78,10 @@ std::string Escaped(std::string_view text, std::size_t shown) {
       out += Hex("\\x%02x", c);
       ++i;
     } else {
-      if (Invisible(cp)) out += Hex("\\u{%04x}", static_cast<unsigned>(cp));
-      else out.append(text.substr(i, n));
+      if (Invisible(cp))
+        out += Hex("\\u{%04x}", static_cast<unsigned>(cp));
+      else
+        out.append(text.substr(i, n));
       i += n;
     }
   }

@@ -48,7 +48,8 @@ std::optional<std::string> ParseEconomyTuning(const nlohmann::json& root, const 
   if (auto p = ReadBool(*section, "bonusUsesLimited", at, t.bonusUsesLimited)) return p;
   if (auto p = ReadString(*section, "storeName", at, t.storeName)) return p;
   if (auto p = ReadInt(*section, "storeRewardMoney", at, t.storeRewardMoney, 0, MAX_PRICE)) return p;
-  if (!IsKeyName(t.storeName)) return at + ".storeName: expected a name of letters, digits and '_' (it names the saved price position)";
+  if (!IsKeyName(t.storeName))
+    return at + ".storeName: expected a name of letters, digits and '_' (it names the saved price position)";
   // Two bonuses under one name would share one saved count.
   if (t.bomb.name == t.lamp.name) return at + ".lamp.name: expected a name other than the bomb's (\"" + t.bomb.name + "\")";
   out.economy = t;

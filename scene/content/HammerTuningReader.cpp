@@ -72,11 +72,13 @@ std::optional<std::string> ParseHammerTuning(const nlohmann::json& root, const s
   if (!section) return std::nullopt;
   const nlohmann::json& s = *section;
   const std::string at = path + ": hammer";
-  if (auto p = UnknownKey(s, {"turningRate", "movingSpeed", "restPosition", "restEuler", "sensivity", "minAngle", "maxAngle", "startYaw",
-                              "aimHeight", "aimDistance", "turnDistance", "strikeSeconds", "strikeRaisedAngle", "idleRaisedAngle",
-                              "sensitivityY", "cameraMaxAngle", "cameraMinAngle", "orbitRadius", "orbitRadiusSpeed",
-                              "orbitRotationSpeed", "shape", "skins", "cursor", "handText", "typeHintText"},
-                          at))
+  if (auto p = UnknownKey(
+          s, {"turningRate",       "movingSpeed",        "restPosition", "restEuler",      "sensivity",      "minAngle",
+              "maxAngle",          "startYaw",           "aimHeight",    "aimDistance",    "turnDistance",   "strikeSeconds",
+              "strikeRaisedAngle", "idleRaisedAngle",    "sensitivityY", "cameraMaxAngle", "cameraMinAngle", "orbitRadius",
+              "orbitRadiusSpeed",  "orbitRotationSpeed", "shape",        "skins",          "cursor",         "handText",
+              "typeHintText"},
+          at))
     return p;
   HammerTuning t = out.hammer;
   if (auto p = ReadNonNegative(s, "turningRate", at, t.turningRate)) return p;

@@ -110,7 +110,10 @@ inline Problem ReadColor(const nlohmann::json& obj, const char* key, const std::
     int v = 0;
     for (std::size_t j = i; j < i + 2; ++j) {
       const char c = s[j];
-      int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+      int d = (c >= '0' && c <= '9')   ? c - '0'
+              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                       : -1;
       if (d < 0) return expected;
       v = v * 16 + d;
     }

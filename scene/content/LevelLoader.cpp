@@ -61,9 +61,10 @@ std::string KnownModels(const GameContent& content) {
 
 Problem ParseDeformTuning(const nlohmann::json& j, const std::string& at, DeformTuning& t) {
   if (!j.is_object()) return at + ": expected an object";
-  if (auto p = UnknownKey(j, {"deviance", "roughness", "type", "useRandom", "collideDeformed", "timeTickRate", "brushSize",
-                              "brushPower", "falloff"},
-                          at))
+  if (auto p = UnknownKey(
+          j,
+          {"deviance", "roughness", "type", "useRandom", "collideDeformed", "timeTickRate", "brushSize", "brushPower", "falloff"},
+          at))
     return p;
   const nlohmann::json* dev = nullptr;
   if (auto p = Section(j, "deviance", at, dev)) return p;
@@ -123,8 +124,8 @@ Problem ParseLevel(const nlohmann::json& j, GameContent& content, QuorbleDataObj
   const int keys = content.levelTuning.keyCount, slots = content.levelTuning.slotCount;
   const int room = keys < slots ? keys : slots;
   if (static_cast<int>(word.size()) > room)
-    return "word: \"" + Escaped(word) + "\" has " + std::to_string(word.size()) + " letters, but the screen has " + std::to_string(keys) +
-           " letter keys and " + std::to_string(slots) + " answer slots";
+    return "word: \"" + Escaped(word) + "\" has " + std::to_string(word.size()) + " letters, but the screen has " +
+           std::to_string(keys) + " letter keys and " + std::to_string(slots) + " answer slots";
   out.resultWord = word;
 
   out.money = 50;

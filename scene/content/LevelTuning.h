@@ -18,16 +18,16 @@ struct LevelLayout {
   int keysPerRow = 6;
   Vec2 keySize{150.0f, 150.0f};
   Vec2 keyGap{20.0f, 24.0f};
-  float keysBottom = 90.0f;       // from the bottom of the canvas to the lowest row
+  float keysBottom = 90.0f;  // from the bottom of the canvas to the lowest row
   float keyFontSize = 84.0f;
   Vec2 slotSize{94.0f, 120.0f};
   float slotGap = 10.0f;
   float answerRowBottom = 470.0f;  // from the bottom of the canvas to the slots
   float answerPadding = 14.0f;     // the tap area's margin around the slots
   float slotFontSize = 72.0f;
-  float titleTop = 330.0f;         // from the top of the canvas to the title's centre
+  float titleTop = 330.0f;  // from the top of the canvas to the title's centre
   float titleFontSize = 150.0f;
-  float promptBottom = 560.0f;     // from the bottom of the canvas to the prompt's centre
+  float promptBottom = 560.0f;  // from the bottom of the canvas to the prompt's centre
   float promptFontSize = 64.0f;
 };
 
@@ -56,7 +56,7 @@ struct LevelWorld {
   Vec3 backdropPosition{0.0f, 0.0f, 12.0f};
   float backdropSize = 40.0f;
   Vec3 lightEuler{50.0f, -30.0f, 0.0f};
-  float modelSize = 2.4f;  // every level object is scaled so its largest extent is this
+  float modelSize = 2.4f;                         // every level object is scaled so its largest extent is this
   Color modelColor = Color::Rgb8(240, 200, 120);  // a level's object unless it names its own
 };
 

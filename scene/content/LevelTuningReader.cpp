@@ -49,9 +49,11 @@ Problem ParseBackdrops(const nlohmann::json& list, const std::string& place, std
 }
 
 Problem ParseLayout(const nlohmann::json& j, const std::string& at, LevelLayout& l) {
-  if (auto p = UnknownKey(j, {"keysPerRow", "keySize", "keyGap", "keysBottom", "keyFontSize", "slotSize", "slotGap", "answerRowBottom",
-                              "answerPadding", "slotFontSize", "titleTop", "titleFontSize", "promptBottom", "promptFontSize"},
-                          at))
+  if (auto p =
+          UnknownKey(j,
+                     {"keysPerRow", "keySize", "keyGap", "keysBottom", "keyFontSize", "slotSize", "slotGap", "answerRowBottom",
+                      "answerPadding", "slotFontSize", "titleTop", "titleFontSize", "promptBottom", "promptFontSize"},
+                     at))
     return p;
   if (auto p = ReadInt(j, "keysPerRow", at, l.keysPerRow, 1, MAX_KEYS)) return p;
   if (auto p = ReadVec2(j, "keySize", at, l.keySize)) return p;
@@ -103,8 +105,9 @@ Problem ParseColors(const nlohmann::json& j, const std::string& at, LevelColors&
 }
 
 Problem ParseWorld(const nlohmann::json& j, const std::string& at, LevelWorld& w) {
-  if (auto p = UnknownKey(j, {"cameraPosition", "cameraFieldOfView", "pivotPosition", "backdropPosition", "backdropSize", "lightEuler",
-                              "modelSize", "modelColor"},
+  if (auto p = UnknownKey(j,
+                          {"cameraPosition", "cameraFieldOfView", "pivotPosition", "backdropPosition", "backdropSize",
+                           "lightEuler", "modelSize", "modelColor"},
                           at))
     return p;
   if (auto p = ReadVec3(j, "cameraPosition", at, w.cameraPosition)) return p;
@@ -116,7 +119,8 @@ Problem ParseWorld(const nlohmann::json& j, const std::string& at, LevelWorld& w
   if (auto p = ReadFloat(j, "modelSize", at, w.modelSize)) return p;
   if (auto p = ReadColor(j, "modelColor", at, w.modelColor)) return p;
   if (w.modelSize <= 0.0f) return at + ".modelSize: expected a positive size in world units";
-  if (w.cameraFieldOfView <= 1.0f || w.cameraFieldOfView >= 179.0f) return at + ".cameraFieldOfView: expected degrees between 1 and 179";
+  if (w.cameraFieldOfView <= 1.0f || w.cameraFieldOfView >= 179.0f)
+    return at + ".cameraFieldOfView: expected degrees between 1 and 179";
   return std::nullopt;
 }
 
@@ -131,8 +135,9 @@ std::optional<std::string> ParseLevelTuning(const nlohmann::json& root, const st
   const std::string at = path + ": level";
   if (!it->is_object()) return at + ": expected an object";
   const auto& j = *it;
-  if (auto p = UnknownKey(j, {"keyCount", "slotCount", "pointSpeedRotation", "vibrationClick", "vibrationFail", "title", "prompt",
-                              "backdrops", "layout", "colors", "world"},
+  if (auto p = UnknownKey(j,
+                          {"keyCount", "slotCount", "pointSpeedRotation", "vibrationClick", "vibrationFail", "title", "prompt",
+                           "backdrops", "layout", "colors", "world"},
                           at))
     return p;
   if (auto p = ReadInt(j, "keyCount", at, t.keyCount, 1, MAX_KEYS)) return p;

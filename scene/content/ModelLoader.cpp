@@ -55,8 +55,8 @@ Result<void> LoadModelContent(const std::string& dir, GameContent& out) {
       const fs::path asset = bakeDir / (source.stem().string() + ".bake");
       std::error_code ec;
       if (!haveBakes || !fs::is_regular_file(asset, ec))
-        return Fail(source.string() + ": the model has no bake asset (looked for " + source.stem().string() + ".bake in " + searched +
-               "); build the bake_models target");
+        return Fail(source.string() + ": the model has no bake asset (looked for " + source.stem().string() + ".bake in " +
+                    searched + "); build the bake_models target");
     }
 
   std::map<std::string, std::shared_ptr<const DeformBakeSO>> loaded;

@@ -72,7 +72,8 @@ Vec3 PivotAnchor(const Mesh& mesh) {
   const auto& t = mesh.triangles;
   for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
     float y = 0.0f;
-    if (CrossingHeight(mesh.vertices[t[i]], mesh.vertices[t[i + 1]], mesh.vertices[t[i + 2]], centre.x, centre.z, y)) ys.push_back(y);
+    if (CrossingHeight(mesh.vertices[t[i]], mesh.vertices[t[i + 1]], mesh.vertices[t[i + 2]], centre.x, centre.z, y))
+      ys.push_back(y);
   }
   if (ys.empty()) return centre;
   std::sort(ys.begin(), ys.end());

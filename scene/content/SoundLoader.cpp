@@ -68,9 +68,13 @@ Problem ParseSound(const nlohmann::json& e, const std::string& dir, Sound& out) 
   if (!ParseSoundType(name, out.soundType) || out.soundType == SoundType::None)
     return "type: \"" + json_fields::Escaped(name) + "\" is not a sound type (expected one of " + KNOWN_TYPES + ")";
 
-  if (auto p = ReadNumber(e, "volume", "from 0 to 1", [](double v) { return v >= 0.0 && v <= 1.0; }, out.volume)) return p;
+  if (auto p = ReadNumber(
+          e, "volume", "from 0 to 1", [](double v) { return v >= 0.0 && v <= 1.0; }, out.volume))
+    return p;
   // Past three times the speed a clip is only a chirp; zero or less would never end.
-  if (auto p = ReadNumber(e, "pitch", "above 0, up to 3", [](double v) { return v > 0.0 && v <= 3.0; }, out.pitch)) return p;
+  if (auto p = ReadNumber(
+          e, "pitch", "above 0, up to 3", [](double v) { return v > 0.0 && v <= 3.0; }, out.pitch))
+    return p;
   if (auto p = ReadFlag(e, "loop", out.isLoop)) return p;
   if (auto p = ReadFlag(e, "cooldown", out.hasCooldown)) return p;
 
@@ -78,7 +82,8 @@ Problem ParseSound(const nlohmann::json& e, const std::string& dir, Sound& out) 
   if (file == e.end() || !file->is_string()) return std::string("file: expected the name of a WAV file");
   const std::string fileName = file->get<std::string>();
   if (!InsideFolder(fileName))
-    return "file: \"" + json_fields::Escaped(fileName) + "\" must be a relative name inside the sound folder (no \"..\", not absolute)";
+    return "file: \"" + json_fields::Escaped(fileName) +
+           "\" must be a relative name inside the sound folder (no \"..\", not absolute)";
   std::string looked;
   for (const auto& folder : ClipFolders(dir)) {
     const std::filesystem::path candidate = folder / fileName;
@@ -110,8 +115,8 @@ Result<void> LoadSoundContent(const std::string& dir, GameContent& out) {
     if (auto problem = ParseSound(j[i], dir, sound)) return Fail(where + *problem);
     auto [at, fresh] = seen.emplace(sound.soundType, i);
     if (!fresh)
-      return Fail(where + "type: " + SoundTypeName(sound.soundType) + " is already listed as sound " + std::to_string(at->second + 1) +
-             "; each type plays one sound");
+      return Fail(where + "type: " + SoundTypeName(sound.soundType) + " is already listed as sound " +
+                  std::to_string(at->second + 1) + "; each type plays one sound");
     sounds.push_back(std::move(sound));
   }
   out.sounds = std::move(sounds);

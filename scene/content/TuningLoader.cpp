@@ -23,9 +23,8 @@ Result<void> LoadTuningContent(const std::string& dir, GameContent& out) {
   };
   // A new section is one line here; its key becomes known with it.
   const Section sections[] = {
-      {"level", ParseLevelTuning}, {"hammer", ParseHammerTuning}, {"economy", ParseEconomyTuning},
-      {"ui", ParseUiTuning},       {"ads", ParseAdsTuning},           {"files", ParseFilesTuning},
-      {"analytics", ParseAnalyticsTuning},
+      {"level", ParseLevelTuning}, {"hammer", ParseHammerTuning}, {"economy", ParseEconomyTuning},     {"ui", ParseUiTuning},
+      {"ads", ParseAdsTuning},     {"files", ParseFilesTuning},   {"analytics", ParseAnalyticsTuning},
   };
   std::vector<std::string_view> known;
   for (const Section& s : sections) known.push_back(s.key);

@@ -33,13 +33,16 @@ Problem ParseColors(const nlohmann::json& ui, const std::string& at, UiColors& c
     const char* key;
     Color* value;
   };
-  const Field fields[] = {Field{"backdrop", &c.backdrop}, Field{"panel", &c.panel}, Field{"panelTitle", &c.panelTitle},
-                        Field{"text", &c.text}, Field{"mutedText", &c.mutedText}, Field{"accent", &c.accent},
-                        Field{"confirm", &c.confirm}, Field{"video", &c.video}, Field{"hudPill", &c.hudPill},
-                        Field{"hudText", &c.hudText}, Field{"round", &c.round}, Field{"roundIcon", &c.roundIcon},
-                        Field{"badge", &c.badge}, Field{"switchOn", &c.switchOn}, Field{"switchOff", &c.switchOff},
-                        Field{"bonusUsed", &c.bonusUsed}, Field{"itemCard", &c.itemCard},
-                        Field{"itemSelected", &c.itemSelected}, Field{"itemLocked", &c.itemLocked}};
+  const Field fields[] = {Field{"backdrop", &c.backdrop},     Field{"panel", &c.panel},
+                          Field{"panelTitle", &c.panelTitle}, Field{"text", &c.text},
+                          Field{"mutedText", &c.mutedText},   Field{"accent", &c.accent},
+                          Field{"confirm", &c.confirm},       Field{"video", &c.video},
+                          Field{"hudPill", &c.hudPill},       Field{"hudText", &c.hudText},
+                          Field{"round", &c.round},           Field{"roundIcon", &c.roundIcon},
+                          Field{"badge", &c.badge},           Field{"switchOn", &c.switchOn},
+                          Field{"switchOff", &c.switchOff},   Field{"bonusUsed", &c.bonusUsed},
+                          Field{"itemCard", &c.itemCard},     Field{"itemSelected", &c.itemSelected},
+                          Field{"itemLocked", &c.itemLocked}};
   if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
   for (const Field& f : fields)
     if (auto p = ReadColor(*j, f.key, place, *f.value)) return p;
@@ -55,10 +58,15 @@ Problem ParseTexts(const nlohmann::json& ui, const std::string& at, UiTexts& t) 
     const char* key;
     std::string* value;
   };
-  const Field fields[] = {Field{"endTitle", &t.endTitle}, Field{"continue", &t.continueLabel},
-                        Field{"settingsTitle", &t.settingsTitle}, Field{"vibration", &t.vibration},
-                        Field{"sound", &t.sound}, Field{"privacy", &t.privacy}, Field{"storeTitle", &t.storeTitle},
-                        Field{"buy", &t.buy}, Field{"skip", &t.skip}};
+  const Field fields[] = {Field{"endTitle", &t.endTitle},
+                          Field{"continue", &t.continueLabel},
+                          Field{"settingsTitle", &t.settingsTitle},
+                          Field{"vibration", &t.vibration},
+                          Field{"sound", &t.sound},
+                          Field{"privacy", &t.privacy},
+                          Field{"storeTitle", &t.storeTitle},
+                          Field{"buy", &t.buy},
+                          Field{"skip", &t.skip}};
   if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
   for (const Field& f : fields)
     if (auto p = ReadString(*j, f.key, place, *f.value)) return p;
@@ -102,9 +110,12 @@ Problem ParseLandscape(const nlohmann::json& layout, const std::string& at, UiLa
     float* value;
   };
   // Sizes must be positive; the cards' raise above the middle may be 0.
-  const Field fields[] = {Field{"columnWidth", &l.columnWidth},        Field{"topBar", &l.topBar},
-                          Field{"skipBottom", &l.skipBottom},          Field{"viewHalfExtent", &l.viewHalfExtent},
-                          Field{"storeButtonsWidth", &l.storeButtonsWidth}, Field{"cardHeight", &l.cardHeight},
+  const Field fields[] = {Field{"columnWidth", &l.columnWidth},
+                          Field{"topBar", &l.topBar},
+                          Field{"skipBottom", &l.skipBottom},
+                          Field{"viewHalfExtent", &l.viewHalfExtent},
+                          Field{"storeButtonsWidth", &l.storeButtonsWidth},
+                          Field{"cardHeight", &l.cardHeight},
                           Field{"cardRaise", &l.cardRaise}};
   if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
   for (const Field& f : fields) {
@@ -159,7 +170,8 @@ Problem ParseGroup(const nlohmann::json& layout, const char* name, const std::st
   for (const GroupPair& f : pairs) {
     if (auto p = ReadVec2(*j, f.key, place, *f.value)) return p;
     const Vec2 v = *f.value;
-    if (f.measure == Measure::Size && (v.x <= 0 || v.y <= 0)) return Where(place, f.key) + ": expected a positive width and height";
+    if (f.measure == Measure::Size && (v.x <= 0 || v.y <= 0))
+      return Where(place, f.key) + ": expected a positive width and height";
     if (f.measure == Measure::Distance && (v.x < 0 || v.y < 0)) return Where(place, f.key) + ": expected gaps of 0 or more";
   }
   return std::nullopt;
@@ -169,30 +181,45 @@ Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, U
   using M = Measure;
   UiCardLayout& c = l.card;
   if (auto p = ParseGroup(layout, "card", at,
-                          {{"cornerRadius", &c.cornerRadius, M::Distance}, {"titleTop", &c.titleTop, M::Distance},
-                           {"titleInset", &c.titleInset, M::Distance}, {"closeSize", &c.closeSize, M::Size},
+                          {{"cornerRadius", &c.cornerRadius, M::Distance},
+                           {"titleTop", &c.titleTop, M::Distance},
+                           {"titleInset", &c.titleInset, M::Distance},
+                           {"closeSize", &c.closeSize, M::Size},
                            {"closeInset", &c.closeInset, M::Distance}},
                           {}))
     return p;
   UiEndWindowLayout& e = l.endWindow;
   if (auto p = ParseGroup(layout, "endWindow", at,
-                          {{"cardHeight", &e.cardHeight, M::Size}, {"coinSize", &e.coinSize, M::Size},
-                           {"moneyFontSize", &e.moneyFontSize, M::Size}, {"giftsY", &e.giftsY, M::Position},
-                           {"giftIconSize", &e.giftIconSize, M::Size}, {"bombIconX", &e.bombIconX, M::Position},
-                           {"bombLabelX", &e.bombLabelX, M::Position}, {"lampIconX", &e.lampIconX, M::Position},
-                           {"lampLabelX", &e.lampLabelX, M::Position}, {"continueWidth", &e.continueWidth, M::Size},
+                          {{"cardHeight", &e.cardHeight, M::Size},
+                           {"coinSize", &e.coinSize, M::Size},
+                           {"moneyFontSize", &e.moneyFontSize, M::Size},
+                           {"giftsY", &e.giftsY, M::Position},
+                           {"giftIconSize", &e.giftIconSize, M::Size},
+                           {"bombIconX", &e.bombIconX, M::Position},
+                           {"bombLabelX", &e.bombLabelX, M::Position},
+                           {"lampIconX", &e.lampIconX, M::Position},
+                           {"lampLabelX", &e.lampLabelX, M::Position},
+                           {"continueWidth", &e.continueWidth, M::Size},
                            {"continueBottom", &e.continueBottom, M::Distance}},
-                          {{"coinPosition", &e.coinPosition, M::Position}, {"moneyPosition", &e.moneyPosition, M::Position},
-                           {"moneySize", &e.moneySize, M::Size}, {"giftLabelSize", &e.giftLabelSize, M::Size}}))
+                          {{"coinPosition", &e.coinPosition, M::Position},
+                           {"moneyPosition", &e.moneyPosition, M::Position},
+                           {"moneySize", &e.moneySize, M::Size},
+                           {"giftLabelSize", &e.giftLabelSize, M::Size}}))
     return p;
   UiSettingsLayout& s = l.settings;
   if (auto p = ParseGroup(layout, "settings", at,
-                          {{"cardHeight", &s.cardHeight, M::Size}, {"vibrationY", &s.vibrationY, M::Position},
-                           {"soundY", &s.soundY, M::Position}, {"rowInset", &s.rowInset, M::Distance},
-                           {"rowHeight", &s.rowHeight, M::Size}, {"iconX", &s.iconX, M::Position},
-                           {"iconSize", &s.iconSize, M::Size}, {"labelLeft", &s.labelLeft, M::Position},
-                           {"knobInset", &s.knobInset, M::Distance}, {"privacyBottom", &s.privacyBottom, M::Distance}},
-                          {{"labelSize", &s.labelSize, M::Size}, {"switchSize", &s.switchSize, M::Size},
+                          {{"cardHeight", &s.cardHeight, M::Size},
+                           {"vibrationY", &s.vibrationY, M::Position},
+                           {"soundY", &s.soundY, M::Position},
+                           {"rowInset", &s.rowInset, M::Distance},
+                           {"rowHeight", &s.rowHeight, M::Size},
+                           {"iconX", &s.iconX, M::Position},
+                           {"iconSize", &s.iconSize, M::Size},
+                           {"labelLeft", &s.labelLeft, M::Position},
+                           {"knobInset", &s.knobInset, M::Distance},
+                           {"privacyBottom", &s.privacyBottom, M::Distance}},
+                          {{"labelSize", &s.labelSize, M::Size},
+                           {"switchSize", &s.switchSize, M::Size},
                            {"privacySize", &s.privacySize, M::Size}}))
     return p;
   // The knob fits inside the switch with its inset all round.
@@ -200,21 +227,31 @@ Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, U
     return Where(Where(at, "settings"), "knobInset") + ": expected less than half the switch's height";
   UiTutorialLayout& g = l.tutorial;
   if (auto p = ParseGroup(layout, "tutorial", at,
-                          {{"handSize", &g.handSize, M::Size}, {"captionWidth", &g.captionWidth, M::Size},
-                           {"handFontSize", &g.handFontSize, M::Size}, {"handCaptionY", &g.handCaptionY, M::Position},
-                           {"handCaptionLandscapeY", &g.handCaptionLandscapeY, M::Position}, {"typeHintY", &g.typeHintY, M::Position},
+                          {{"handSize", &g.handSize, M::Size},
+                           {"captionWidth", &g.captionWidth, M::Size},
+                           {"handFontSize", &g.handFontSize, M::Size},
+                           {"handCaptionY", &g.handCaptionY, M::Position},
+                           {"handCaptionLandscapeY", &g.handCaptionLandscapeY, M::Position},
+                           {"typeHintY", &g.typeHintY, M::Position},
                            {"typeHintLandscapeWidth", &g.typeHintLandscapeWidth, M::Size},
-                           {"typeHintCorner", &g.typeHintCorner, M::Distance}, {"typeHintFontSize", &g.typeHintFontSize, M::Size}},
+                           {"typeHintCorner", &g.typeHintCorner, M::Distance},
+                           {"typeHintFontSize", &g.typeHintFontSize, M::Size}},
                           {{"handOffset", &g.handOffset, M::Position}, {"typeHintSize", &g.typeHintSize, M::Size}}))
     return p;
   UiStoreLayout& t = l.store;
   return ParseGroup(layout, "store", at,
-                    {{"titleBand", &t.titleBand, M::Distance}, {"margin", &t.margin, M::Distance},
-                     {"buttonGap", &t.buttonGap, M::Distance}, {"buttonInset", &t.buttonInset, M::Distance},
-                     {"itemCorner", &t.itemCorner, M::Distance}, {"itemSelectedInset", &t.itemSelectedInset, M::Distance},
-                     {"itemSelectedCorner", &t.itemSelectedCorner, M::Distance}, {"buyCoinX", &t.buyCoinX, M::Position},
-                     {"buyLabelWidth", &t.buyLabelWidth, M::Size}, {"priceGap", &t.priceGap, M::Position},
-                     {"priceWidth", &t.priceWidth, M::Size}, {"rewardLabelWidth", &t.rewardLabelWidth, M::Size}},
+                    {{"titleBand", &t.titleBand, M::Distance},
+                     {"margin", &t.margin, M::Distance},
+                     {"buttonGap", &t.buttonGap, M::Distance},
+                     {"buttonInset", &t.buttonInset, M::Distance},
+                     {"itemCorner", &t.itemCorner, M::Distance},
+                     {"itemSelectedInset", &t.itemSelectedInset, M::Distance},
+                     {"itemSelectedCorner", &t.itemSelectedCorner, M::Distance},
+                     {"buyCoinX", &t.buyCoinX, M::Position},
+                     {"buyLabelWidth", &t.buyLabelWidth, M::Size},
+                     {"priceGap", &t.priceGap, M::Position},
+                     {"priceWidth", &t.priceWidth, M::Size},
+                     {"rewardLabelWidth", &t.rewardLabelWidth, M::Size}},
                     {});
 }
 
@@ -227,12 +264,19 @@ Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l
     const char* key;
     float* value;
   };
-  const Field fields[] = {Field{"hudTop", &l.hudTop}, Field{"hudMargin", &l.hudMargin}, Field{"roundButtonSize", &l.roundButtonSize},
-                        Field{"moneyPillWidth", &l.moneyPillWidth}, Field{"hudFontSize", &l.hudFontSize},
-                        Field{"captionFontSize", &l.captionFontSize}, Field{"bonusButtonSize", &l.bonusButtonSize},
-                        Field{"bonusBottom", &l.bonusBottom}, Field{"panelWidth", &l.panelWidth},
-                        Field{"titleFontSize", &l.titleFontSize}, Field{"labelFontSize", &l.labelFontSize},
-                        Field{"buttonHeight", &l.buttonHeight}, Field{"captionWidth", &l.captionWidth}};
+  const Field fields[] = {Field{"hudTop", &l.hudTop},
+                          Field{"hudMargin", &l.hudMargin},
+                          Field{"roundButtonSize", &l.roundButtonSize},
+                          Field{"moneyPillWidth", &l.moneyPillWidth},
+                          Field{"hudFontSize", &l.hudFontSize},
+                          Field{"captionFontSize", &l.captionFontSize},
+                          Field{"bonusButtonSize", &l.bonusButtonSize},
+                          Field{"bonusBottom", &l.bonusBottom},
+                          Field{"panelWidth", &l.panelWidth},
+                          Field{"titleFontSize", &l.titleFontSize},
+                          Field{"labelFontSize", &l.labelFontSize},
+                          Field{"buttonHeight", &l.buttonHeight},
+                          Field{"captionWidth", &l.captionWidth}};
   struct Size {
     const char* key;
     Vec2* value;
@@ -242,8 +286,8 @@ Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l
                         Size{"storeCellSpacing", &l.storeCellSpacing, true}};
   std::vector<std::string_view> known = KeysOf(fields), sizeKeys = KeysOf(sizes);
   known.insert(known.end(), sizeKeys.begin(), sizeKeys.end());
-  known.insert(known.end(), {"roundButtonGap", "skipGap", "storeColumns", "storeBottom", "canvas", "landscape", "card", "endWindow",
-                             "settings", "store", "tutorial"});
+  known.insert(known.end(), {"roundButtonGap", "skipGap", "storeColumns", "storeBottom", "canvas", "landscape", "card",
+                             "endWindow", "settings", "store", "tutorial"});
   if (auto p = UnknownKey(*j, known, place)) return p;
   for (const Field& f : fields) {
     if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
@@ -276,8 +320,9 @@ std::optional<std::string> ParseUiTuning(const nlohmann::json& root, const std::
   if (found == root.end()) return std::nullopt;
   if (!found->is_object()) return at + ": expected an object";
   const nlohmann::json* section = &*found;
-  if (auto p = UnknownKey(*section, {"privacyPolicyUrl", "storeSlideFrames", "storeSlideOffset", "buttonPressScale", "inactiveOpacity",
-                                      "hoverResize", "colors", "texts", "layout"},
+  if (auto p = UnknownKey(*section,
+                          {"privacyPolicyUrl", "storeSlideFrames", "storeSlideOffset", "buttonPressScale", "inactiveOpacity",
+                           "hoverResize", "colors", "texts", "layout"},
                           at))
     return p;
   UiTuning t = out.ui;

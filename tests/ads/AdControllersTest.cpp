@@ -33,9 +33,7 @@ struct Controllers : AdsFixture {
   }
   AdUnitCallbacks& R() { return net.rewarded; }
   AdUnitCallbacks& I() { return net.interstitial; }
-  void RequestRewarded(const std::string& reason = "skip_level") {
-    rewarded->CreateRewardAd(Success(), reason, Failure());
-  }
+  void RequestRewarded(const std::string& reason = "skip_level") { rewarded->CreateRewardAd(Success(), reason, Failure()); }
 };
 
 }  // namespace
@@ -247,8 +245,7 @@ TEST_F(Controllers, Interstitial_NotInitialised_IsNotAvailableEvenWhenTheService
   interstitial->CreateInterstitialAd(Success(), "level_transition", Failure());
   EXPECT_TRUE(net.shows.empty());
   EXPECT_EQ(failures, 1);
-  EXPECT_EQ(analytics.Summary(),
-            std::vector<std::string>{"video_ads_available:interstitial:level_transition:not_available"});
+  EXPECT_EQ(analytics.Summary(), std::vector<std::string>{"video_ads_available:interstitial:level_transition:not_available"});
 }
 
 TEST_F(Controllers, Interstitial_FailedToDisplay_CallsTheFailureAndReloads) {

@@ -8,8 +8,8 @@
 #include "common/AdsTuning.h"
 #include "common/ProjectMetaData.h"
 #include "platform/core/Engine.h"
-#include "platform/services/LocalReachability.h"
 #include "platform/core/MemoryPrefs.h"
+#include "platform/services/LocalReachability.h"
 #include "tests/ads/FakeAdNetwork.h"
 #include "tests/analytics/RecordingAnalytics.h"
 

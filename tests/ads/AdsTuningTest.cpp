@@ -70,18 +70,18 @@ TEST_P(BadValues, StopTheLoadNamingTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadValues,
-    ::testing::Values(
-        BadCase{"ShortKey", "/ads/sdkKey", std::string(85, 'a'), "ads.sdkKey: expected 86 characters"},
-        BadCase{"KeyWithASpace", "/ads/sdkKey", std::string(85, 'a') + " ", "ads.sdkKey: expected 86 characters"},
-        BadCase{"KeyNotAString", "/ads/sdkKey", 42, "ads.sdkKey: expected a string"},
-        BadCase{"UpperCaseHex", "/ads/rewardedUnitId", "0123456789ABCDEF", "ads.rewardedUnitId: expected 16 lowercase"},
-        BadCase{"LongUnitId", "/ads/interstitialUnitId", "0123456789abcdef0", "ads.interstitialUnitId"},
-        BadCase{"NotHex", "/ads/bannerUnitId", "0123456789abcdeg", "ads.bannerUnitId"},
-        BadCase{"NegativeDelay", "/ads/startAdDelaySeconds", -1, "ads.startAdDelaySeconds"},
-        BadCase{"DelayNotANumber", "/ads/startAdDelaySeconds", "90", "ads.startAdDelaySeconds: expected a number"},
-        BadCase{"MessageNeverFades", "/ads/adErrorMessage/fadingSpeed", 0, "adErrorMessage.fadingSpeed"},
-        BadCase{"MessageNotAnObject", "/ads/adErrorMessage", "oops", "adErrorMessage: expected an object"},
-        BadCase{"SectionNotAnObject", "/ads", nlohmann::json::array(), "ads: expected an object"}),
+    ::testing::Values(BadCase{"ShortKey", "/ads/sdkKey", std::string(85, 'a'), "ads.sdkKey: expected 86 characters"},
+                      BadCase{"KeyWithASpace", "/ads/sdkKey", std::string(85, 'a') + " ", "ads.sdkKey: expected 86 characters"},
+                      BadCase{"KeyNotAString", "/ads/sdkKey", 42, "ads.sdkKey: expected a string"},
+                      BadCase{"UpperCaseHex", "/ads/rewardedUnitId", "0123456789ABCDEF",
+                              "ads.rewardedUnitId: expected 16 lowercase"},
+                      BadCase{"LongUnitId", "/ads/interstitialUnitId", "0123456789abcdef0", "ads.interstitialUnitId"},
+                      BadCase{"NotHex", "/ads/bannerUnitId", "0123456789abcdeg", "ads.bannerUnitId"},
+                      BadCase{"NegativeDelay", "/ads/startAdDelaySeconds", -1, "ads.startAdDelaySeconds"},
+                      BadCase{"DelayNotANumber", "/ads/startAdDelaySeconds", "90", "ads.startAdDelaySeconds: expected a number"},
+                      BadCase{"MessageNeverFades", "/ads/adErrorMessage/fadingSpeed", 0, "adErrorMessage.fadingSpeed"},
+                      BadCase{"MessageNotAnObject", "/ads/adErrorMessage", "oops", "adErrorMessage: expected an object"},
+                      BadCase{"SectionNotAnObject", "/ads", nlohmann::json::array(), "ads: expected an object"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The "analytics" section beside it: where the browser build delivers its events.
@@ -95,7 +95,9 @@ TEST(AnalyticsTuning, TheEndpointIsEmptyOrAWebAddressWithoutCredentials) {
       {nlohmann::json::object(), "", ""},
       {{{"endpoint", ""}}, "", ""},
       {{{"endpoint", "https://collect.example.com/e"}}, "", "https://collect.example.com/e"},
-      {{{"endpoint", "ftp://collect.example.com/"}}, "content/tuning.json: analytics.endpoint: expected \"\" or an http:// or https://", ""},
+      {{{"endpoint", "ftp://collect.example.com/"}},
+       "content/tuning.json: analytics.endpoint: expected \"\" or an http:// or https://",
+       ""},
       {{{"endpoint", "https://me:secret@collect.example.com/"}}, "analytics.endpoint: expected", ""},
       {{{"endpoint", 7}}, "content/tuning.json: analytics.endpoint: expected a string", ""},
       {{{"endpont", "https://collect.example.com/"}}, "unknown key 'endpont', did you mean 'endpoint'?", ""},

@@ -19,7 +19,9 @@ class FakeAdNetwork : public AdNetwork {
   void SetUserId(const std::string& id) override { userId = id; }
   void Initialise() override { ++initialiseCalls; }
   bool IsInitialised() const override { return initialised; }
-  void SetBannerWidth(const std::string& unit, float width) override { calls.push_back("width " + unit + " " + std::to_string(static_cast<int>(width))); }
+  void SetBannerWidth(const std::string& unit, float width) override {
+    calls.push_back("width " + unit + " " + std::to_string(static_cast<int>(width)));
+  }
   void CreateBanner(const std::string& unit, BannerPosition p) override {
     calls.push_back("create " + unit + (p == BannerPosition::BottomCenter ? " bottom" : " top"));
   }

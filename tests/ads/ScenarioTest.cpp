@@ -99,39 +99,42 @@ TEST_F(Scenario, WithAds_SkipPaysOnlyForAWatchedAdAndTheInterstitialWaitsForTheD
                                                  "level_count":1,"level_diff":"medium","level_loop":0,"level_random":false,
                                                  "level_type":"normal","game_mode":"classic"}})"));
 
-  GameRun r = Quorble("ads fill\n"
-                  "frames 10\n"
-                  "tap start\n"
-                  "type " + wrong + "\n"
-                  "wait 2.5\n"
-                  "dump\n"            // 0: the wrong answer was cleared, the skip button shows
-                  "ads early-close\n"
-                  "tap skip\n"
-                  "frames 2\n"
-                  "dump\n"            // 1: the rewarded ad is on screen
-                  "wait 3\n"
-                  "dump\n"            // 2: closed early: the level was not skipped
-                  "ads fill\n"
-                  "tap skip\n"
-                  "wait 7\n"
-                  "dump\n"            // 3: watched: the level was skipped
-                  "wait 4\n"
-                  "tap continue\n"
-                  "frames 2\n"
-                  "dump\n"            // 4: before the delay: the next level at once
-                  "wait 90\n"
-                  "tap start\n"
-                  "solve\n"
-                  "wait 7\n"
-                  "tap continue\n"
-                  "frames 2\n"
-                  "dump\n"            // 5: after the delay: an interstitial first
-                  "tap ad-click\n"
-                  "tap ad-close\n"
-                  "frames 1\n"
-                  "dump\n"            // 6: closed: the next level is built
-                  "quit\n",
-                  {}, "phone");
+  GameRun r = Quorble(
+      "ads fill\n"
+      "frames 10\n"
+      "tap start\n"
+      "type " +
+          wrong +
+          "\n"
+          "wait 2.5\n"
+          "dump\n"  // 0: the wrong answer was cleared, the skip button shows
+          "ads early-close\n"
+          "tap skip\n"
+          "frames 2\n"
+          "dump\n"  // 1: the rewarded ad is on screen
+          "wait 3\n"
+          "dump\n"  // 2: closed early: the level was not skipped
+          "ads fill\n"
+          "tap skip\n"
+          "wait 7\n"
+          "dump\n"  // 3: watched: the level was skipped
+          "wait 4\n"
+          "tap continue\n"
+          "frames 2\n"
+          "dump\n"  // 4: before the delay: the next level at once
+          "wait 90\n"
+          "tap start\n"
+          "solve\n"
+          "wait 7\n"
+          "tap continue\n"
+          "frames 2\n"
+          "dump\n"  // 5: after the delay: an interstitial first
+          "tap ad-click\n"
+          "tap ad-close\n"
+          "frames 1\n"
+          "dump\n"  // 6: closed: the next level is built
+          "quit\n",
+      {}, "phone");
   ASSERT_EQ(r.status, 0) << r.errors;
   ASSERT_EQ(r.dumps.size(), 7u);
   const std::vector<json>& d = r.dumps;
@@ -158,11 +161,10 @@ TEST_F(Scenario, WithAds_SkipPaysOnlyForAWatchedAdAndTheInterstitialWaitsForTheD
   EXPECT_EQ(d[6]["level_index"], 2);
 
   // The analytics file, in order: three level starts, a skip, a win and the video steps.
-  EXPECT_EQ(EventNames(r),
-            (std::vector<std::string>{"level_start", "video_ads_available", "video_ads_started", "video_ads_watch",
-                                      "video_ads_available", "video_ads_started", "level_finish", "video_ads_watch",
-                                      "level_start", "level_finish", "video_ads_available", "video_ads_started",
-                                      "level_start", "video_ads_watch"}));
+  EXPECT_EQ(EventNames(r), (std::vector<std::string>{"level_start", "video_ads_available", "video_ads_started", "video_ads_watch",
+                                                     "video_ads_available", "video_ads_started", "level_finish",
+                                                     "video_ads_watch", "level_start", "level_finish", "video_ads_available",
+                                                     "video_ads_started", "level_start", "video_ads_watch"}));
   std::vector<json> starts = Named(r, "level_start");
   ASSERT_EQ(starts.size(), 3u);
   // Every launch starts at the first level; the start counter goes on from the last run.
@@ -196,24 +198,27 @@ TEST_F(Scenario, WithoutANetwork_NoAdsNoAnalyticsAndTheGamePlaysOn) {
   const std::string wrong = FirstLaunch("offline", {"--network", "off"});
   EXPECT_TRUE(first.analytics.empty());
   ASSERT_FALSE(wrong.empty());
-  GameRun r = Quorble("frames 10\n"
-                  "tap start\n"
-                  "type " + wrong + "\n"
-                  "wait 2.5\n"
-                  "tap skip\n"
-                  "tap skip\n"
-                  "dump\n"            // 0: one ad-error message per request, no ad
-                  "wait 3\n"
-                  "dump\n"            // 1: the messages faded away
-                  "solve\n"
-                  "wait 7\n"
-                  "wait 90\n"
-                  "tap continue\n"
-                  "frames 2\n"
-                  "dump\n"            // 2: no interstitial even after the delay
-                  "tap ad-close\n"
-                  "quit\n",
-                  {"--network", "off"}, "offline");
+  GameRun r = Quorble(
+      "frames 10\n"
+      "tap start\n"
+      "type " +
+          wrong +
+          "\n"
+          "wait 2.5\n"
+          "tap skip\n"
+          "tap skip\n"
+          "dump\n"  // 0: one ad-error message per request, no ad
+          "wait 3\n"
+          "dump\n"  // 1: the messages faded away
+          "solve\n"
+          "wait 7\n"
+          "wait 90\n"
+          "tap continue\n"
+          "frames 2\n"
+          "dump\n"  // 2: no interstitial even after the delay
+          "tap ad-close\n"
+          "quit\n",
+      {"--network", "off"}, "offline");
   ASSERT_EQ(r.status, 0) << r.errors;
   ASSERT_EQ(r.dumps.size(), 3u);
   EXPECT_EQ(r.dumps[0]["ad_error_messages"], 2);
@@ -230,25 +235,27 @@ TEST_F(Scenario, WithoutANetwork_NoAdsNoAnalyticsAndTheGamePlaysOn) {
 
 TEST_F(Scenario, NetworkLostMidRun_LaterEventsAreDropped) {
   FirstLaunch("flaky");
-  GameRun r = Quorble("frames 10\n"
-                  "network off\n"
-                  "tap start\n"
-                  "solve\n"
-                  "wait 7\n"
-                  "network on\n"
-                  "tap continue\n"
-                  "frames 2\n"
-                  "quit\n",
-                  {}, "flaky");
+  GameRun r = Quorble(
+      "frames 10\n"
+      "network off\n"
+      "tap start\n"
+      "solve\n"
+      "wait 7\n"
+      "network on\n"
+      "tap continue\n"
+      "frames 2\n"
+      "quit\n",
+      {}, "flaky");
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(EventNames(r), (std::vector<std::string>{"level_start", "level_start"}))
       << "the win while offline is not reported, the next start is";
 }
 
 TEST_F(Scenario, BadAdsCommands_AreScriptErrors) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"ads\n", "ads expects one of"}, {"ads always\n", "ads expects one of"}, {"network maybe\n", "network expects on or off"},
-      {"tap ad-close now\n", "takes no arguments"}};
+  const std::pair<const char*, const char*> cases[] = {{"ads\n", "ads expects one of"},
+                                                       {"ads always\n", "ads expects one of"},
+                                                       {"network maybe\n", "network expects on or off"},
+                                                       {"tap ad-close now\n", "takes no arguments"}};
   for (auto [script, message] : cases) {
     GameRun r = Quorble(std::string("frames 1\n") + script);
     EXPECT_EQ(r.status, 3) << script;

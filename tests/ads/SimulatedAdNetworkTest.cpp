@@ -177,16 +177,22 @@ TEST_P(Shows, FollowThePolicyOfTheMomentTheyStart) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Shows,
     ::testing::Values(
-        ShowCase{"RewardedFill", AdKind::Rewarded, AdPolicy::Fill,
+        ShowCase{"RewardedFill",
+                 AdKind::Rewarded,
+                 AdPolicy::Fill,
                  {{"displayed", 0}, {"revenuePaid", 0}, {"rewardReceived", 299}, {"hidden", 359}}},
-        ShowCase{"RewardedClick", AdKind::Rewarded, AdPolicy::Click,
+        ShowCase{"RewardedClick",
+                 AdKind::Rewarded,
+                 AdPolicy::Click,
                  {{"displayed", 0}, {"revenuePaid", 0}, {"clicked", 59}, {"rewardReceived", 299}, {"hidden", 359}}},
-        ShowCase{"RewardedEarlyClose", AdKind::Rewarded, AdPolicy::EarlyClose,
-                 {{"displayed", 0}, {"revenuePaid", 0}, {"hidden", 59}}},
+        ShowCase{
+            "RewardedEarlyClose", AdKind::Rewarded, AdPolicy::EarlyClose, {{"displayed", 0}, {"revenuePaid", 0}, {"hidden", 59}}},
         ShowCase{"RewardedFailDisplay", AdKind::Rewarded, AdPolicy::FailDisplay, {{"displayFailed", 0}}},
-        ShowCase{"InterstitialFill", AdKind::Interstitial, AdPolicy::Fill,
-                 {{"displayed", 0}, {"revenuePaid", 0}, {"hidden", 239}}},
-        ShowCase{"InterstitialEarlyClose", AdKind::Interstitial, AdPolicy::EarlyClose,
+        ShowCase{
+            "InterstitialFill", AdKind::Interstitial, AdPolicy::Fill, {{"displayed", 0}, {"revenuePaid", 0}, {"hidden", 239}}},
+        ShowCase{"InterstitialEarlyClose",
+                 AdKind::Interstitial,
+                 AdPolicy::EarlyClose,
                  {{"displayed", 0}, {"revenuePaid", 0}, {"hidden", 59}}},
         ShowCase{"InterstitialFailDisplay", AdKind::Interstitial, AdPolicy::FailDisplay, {{"displayFailed", 0}}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -12,8 +12,8 @@
 #include "level/EndGameController.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
-#include "platform/services/LocalReachability.h"
 #include "platform/core/MemoryPrefs.h"
+#include "platform/services/LocalReachability.h"
 #include "tests/analytics/RecordingAnalytics.h"
 
 using namespace qb;

@@ -269,7 +269,10 @@ TEST(AudioMixer, PositionalBlendScalesByDistanceToTheListener) {
     float blend, distance, expected;
   };
   // min 2, max 10; volume 0.8, constant sample 0.5
-  for (Case c : {Case{1.0f, 6.0f, 0.4f * 0.5f}, {1.0f, 12.0f, 0.0f}, {1.0f, 1.0f, 0.4f}, {0.5f, 6.0f, 0.4f * 0.75f},
+  for (Case c : {Case{1.0f, 6.0f, 0.4f * 0.5f},
+                 {1.0f, 12.0f, 0.0f},
+                 {1.0f, 1.0f, 0.4f},
+                 {0.5f, 6.0f, 0.4f * 0.75f},
                  {0.0f, 12.0f, 0.4f}}) {
     AudioMixer m;
     auto v = Voice(m, Constant(0.5f, 100), 0.8f);
@@ -321,7 +324,12 @@ TEST(AudioMixer, AdvancePlaysSilentlyOnVirtualTime) {
 TEST(AudioMixer, LockHooksWrapMainThreadChanges) {
   AudioMixer m;
   int depth = 0, locks = 0, worst = 0;
-  m.SetLockHooks([&] { ++locks; worst = std::max(worst, ++depth); }, [&] { --depth; });
+  m.SetLockHooks(
+      [&] {
+        ++locks;
+        worst = std::max(worst, ++depth);
+      },
+      [&] { --depth; });
   auto v = Voice(m, Constant(0.5f, 10));
   m.Play(v);
   (void)m.IsPlaying(v);

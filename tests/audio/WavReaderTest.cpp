@@ -145,7 +145,8 @@ TEST(WavReader, LoadNamesTheFileAndTheClip) {
   const std::string path = ::testing::TempDir() + "qb_wavreader_click.wav";
   {
     auto bytes = Wav({}, {0x00, 0x40, 0x00, 0x40});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   auto r = WavReader::Load(path);
   ASSERT_TRUE(r.Ok()) << r.error;

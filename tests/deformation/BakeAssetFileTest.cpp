@@ -30,7 +30,8 @@ std::shared_ptr<DeformBakeSO> SphereAsset() {
 }
 
 std::string TempDir() {
-  auto dir = std::filesystem::temp_directory_path() / ("qb_bake_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  auto dir = std::filesystem::temp_directory_path() /
+             ("qb_bake_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::create_directories(dir);
   return dir.string();
 }
@@ -118,17 +119,29 @@ TEST(BakeAssetFile, HeaderDamageIsNamedBeforeDecoding) {
     std::function<void(std::vector<unsigned char>&)> spoil;
     const char* says;
   } cases[] = {
-      {"an asset of the uncompressed version 1", [&](auto& b) { put(b, 8, 1); }, "version 1, but this game reads version 3; bake the model again"},
-      {"an asset of version 2, a position per vertex", [&](auto& b) { put(b, 8, 2); }, "version 2, but this game reads version 3"},
+      {"an asset of the uncompressed version 1", [&](auto& b) { put(b, 8, 1); },
+       "version 1, but this game reads version 3; bake the model again"},
+      {"an asset of version 2, a position per vertex", [&](auto& b) { put(b, 8, 2); },
+       "version 2, but this game reads version 3"},
       {"a later version", [&](auto& b) { put(b, 8, 4); }, "version 4"},
       {"more vertices than the positions could hold", [&](auto& b) { put(b, 16, get(b, 16) + 100000); }, "too few for"},
       {"more triangles than their stream could hold", [&](auto& b) { put(b, 20, get(b, 20) + 3000); }, "too few for"},
       {"normals bytes without the normals flag", [&](auto& b) { put(b, 12, get(b, 12) & ~1u); }, "flags say there are none"},
       {"a grid step of 2^200", [&](auto& b) { put(b, 28, 200); }, "position grid"},
-      {"a stream that does not decode", [&](auto& b) { put(b, 56, get(b, 56) - 2); put(b, 60, get(b, 60) + 2); }, "codec error"},
+      {"a stream that does not decode",
+       [&](auto& b) {
+         put(b, 56, get(b, 56) - 2);
+         put(b, 60, get(b, 60) + 2);
+       },
+       "codec error"},
       {"a triangle turned to a fourth corner", [&](auto& b) { b[sectionAt(b, 5)] |= 3; }, "turn 3"},
       {"the first vertex joining a group before any started", [&](auto& b) { b[sectionAt(b, 6)] &= 0xFE; }, "welded group"},
-      {"turns a byte short", [&](auto& b) { put(b, 76, get(b, 76) - 1); put(b, 80, get(b, 80) + 1); }, "triangle turns take"},
+      {"turns a byte short",
+       [&](auto& b) {
+         put(b, 76, get(b, 76) - 1);
+         put(b, 80, get(b, 80) + 1);
+       },
+       "triangle turns take"},
   };
   for (const Case& c : cases) {
     std::vector<unsigned char> bad = good;
@@ -213,7 +226,8 @@ TEST(BakeAssetFile, PreparingMovesAMeshByLessThanTheFormatsSteps) {
     const char* name;
     Mesh mesh;
   } cases[] = {
-      {"lumpy sphere far from the origin", [] {
+      {"lumpy sphere far from the origin",
+       [] {
          Mesh m = MeshShapes::SphereWithVertices(2000, 3.0f);
          for (std::size_t i = 0; i < m.vertices.size(); ++i)
            m.vertices[i] = m.vertices[i] * (1.0f + 0.05f * std::sin(static_cast<float>(i))) + Vec3{40.0f, -7.0f, 0.25f};
@@ -222,7 +236,8 @@ TEST(BakeAssetFile, PreparingMovesAMeshByLessThanTheFormatsSteps) {
          return m;
        }()},
       {"tiny cube", MeshShapes::Cube24({0.001f, 0, 0}, 1e-4f)},
-      {"flat quad", [] {
+      {"flat quad",
+       [] {
          Mesh m;
          m.vertices = {{0, 0, 0}, {2, 0, 0}, {2, 0, 1}, {0, 0, 1}};
          m.normals.assign(4, {0, -1, 0});
@@ -244,7 +259,8 @@ TEST(BakeAssetFile, PreparingMovesAMeshByLessThanTheFormatsSteps) {
     const float extent = std::max(std::max(size.x, size.y), size.z);
     for (std::size_t i = 0; i < m.vertices.size(); ++i) {
       for (int a = 0; a < 3; ++a)
-        ASSERT_LE(std::fabs(m.vertices[i][a] - c.mesh.vertices[i][a]), 4.0f * extent / 65535.0f) << "vertex " << i << " axis " << a;
+        ASSERT_LE(std::fabs(m.vertices[i][a] - c.mesh.vertices[i][a]), 4.0f * extent / 65535.0f)
+            << "vertex " << i << " axis " << a;
       if (!c.mesh.normals.empty() && c.mesh.normals[i].Magnitude() > 0.5f) {
         float cosine = Vec3::Dot(m.normals[i], c.mesh.normals[i].Normalized());
         ASSERT_GT(cosine, std::cos(0.25f * 3.14159265f / 180.0f)) << "normal " << i;
@@ -302,17 +318,21 @@ TEST(BakeAssetFile, MeshesTheFormatCannotHoldAreRefusedWhenPrepared) {
     Mesh mesh;
     const char* says;
   } cases[] = {
-      {"positions beyond the grids", [] {
+      {"positions beyond the grids",
+       [] {
          Mesh m = MeshShapes::Cube24();
          m.vertices[0].x = 3e38f;
          return m;
-       }(), "too far from the origin"},
-      {"a uv that is not a number", [] {
+       }(),
+       "too far from the origin"},
+      {"a uv that is not a number",
+       [] {
          Mesh m = MeshShapes::Cube24();
          m.uv.assign(m.vertices.size(), {0.5f, 0.5f});
          m.uv[3].y = NAN;
          return m;
-       }(), "uvs are not finite"},
+       }(),
+       "uvs are not finite"},
   };
   for (Case& c : cases) {
     std::string problem = PrepareBakeMesh(c.mesh);

@@ -107,7 +107,7 @@ std::shared_ptr<Texture2D> MaskTexture() {
   t->width = 4;
   t->height = 2;
   t->pixels = {Color(0.0f, 0, 0), Color(0.25f, 0, 0), Color(0.5f, 0, 0), Color(0.75f, 0, 0),
-               Color(0.0f, 0, 0), Color(0.8f, 1, 1), Color(0.0f, 0, 0), Color(0.0f, 0, 0)};
+               Color(0.0f, 0, 0), Color(0.8f, 1, 1),  Color(0.0f, 0, 0), Color(0.0f, 0, 0)};
   return t;
 }
 
@@ -129,14 +129,12 @@ TEST(DeformBake, PixelAddressingRoundsHalvesToEvenAndClampsAtTheEdges) {
     int x, y;
     bool clamped;
   } cases[] = {
-      {{0.125f, 0.0f}, 0, 0, false},   // 0.5 -> 0
-      {{0.375f, 0.0f}, 2, 0, false},   // 1.5 -> 2
-      {{0.625f, 0.25f}, 2, 0, false},  // 2.5 -> 2, 0.5 -> 0
+      {{0.125f, 0.0f}, 0, 0, false},    // 0.5 -> 0
+      {{0.375f, 0.0f}, 2, 0, false},    // 1.5 -> 2
+      {{0.625f, 0.25f}, 2, 0, false},   // 2.5 -> 2, 0.5 -> 0
       {{0.6f, 0.75f}, 2, 2 - 1, true},  // y 1.5 -> 2: past the top row
-      {{1.0f, 0.0f}, 3, 0, true},      // u = 1 addresses x = width
-      {{-0.2f, 0.2f}, 0, 0, true},
-      {{NAN, 0.0f}, 0, 0, true},
-      {{1e30f, -1e30f}, 3, 0, true},
+      {{1.0f, 0.0f}, 3, 0, true},       // u = 1 addresses x = width
+      {{-0.2f, 0.2f}, 0, 0, true},     {{NAN, 0.0f}, 0, 0, true}, {{1e30f, -1e30f}, 3, 0, true},
   };
   for (auto& c : cases) {
     int x, y;

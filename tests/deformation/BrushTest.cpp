@@ -45,7 +45,8 @@ void ExpectSameState(DeformScene& a, DeformScene& b, const std::string& where) {
 
 void ExpectSameHits(DeformScene& a, DeformScene& b, Random& rnd, const std::string& where) {
   for (int i = 0; i < 60; ++i) {
-    Vec3 target = a.node->TransformPoint(a.deform->_CurrVertexes[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(a.deform->_CurrVertexes.size())))]);
+    Vec3 target = a.node->TransformPoint(
+        a.deform->_CurrVertexes[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(a.deform->_CurrVertexes.size())))]);
     Vec3 origin = target + Vec3{rnd.Range(-4.0f, 4.0f), rnd.Range(-4.0f, 4.0f), rnd.Range(-4.0f, 4.0f)};
     RaycastHit ha, hb;
     bool ka = Physics::Raycast(a.engine, origin, target - origin, ha);
@@ -197,9 +198,7 @@ TEST(Brush, WithoutTheDeformedColliderBothDistancesAreToTheTruePosition) {
   // A vertex whose crumpled position is within reach but whose true one is not is
   // touched only while the collider follows the deformed shape.
   for (bool collideDeformed : {true, false}) {
-    DeformScene s(BakeOf(MeshShapes::Cube24()), 1, [](DeformationControl& d) {
-      d._Deviance._Min = d._Deviance._Max = 1.0f;
-    });
+    DeformScene s(BakeOf(MeshShapes::Cube24()), 1, [](DeformationControl& d) { d._Deviance._Min = d._Deviance._Max = 1.0f; });
     s.deform->_CollideDeformed = collideDeformed;
     Vec3 crumpled = s.deform->_MaxVertexes[0];
     s.deform->RestorePoint(crumpled, 0.01f, 0.5f);
@@ -253,7 +252,8 @@ TEST(Brush, SwitchingTheDeformedColliderOnLaterStillGivesExactHits) {
   for (int k = 0; k < 12; ++k) {
     bool follow = k >= 6;
     fast.deform->_CollideDeformed = slow.deform->_CollideDeformed = follow;
-    Vec3 p = fast.deform->_BaseVertexes[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(fast.deform->_BaseVertexes.size())))];
+    Vec3 p =
+        fast.deform->_BaseVertexes[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(fast.deform->_BaseVertexes.size())))];
     fast.deform->RestorePoint(p, 0.35f, 0.6f);
     slow.deform->RestorePointStraightforward(p, 0.35f, 0.6f);
     ExpectSameState(fast, slow, "strike " + std::to_string(k));

@@ -36,8 +36,8 @@ TEST(MinMaxFloat, FourValueConstructorClampsMinWhileTheAbsoluteMaxIsStillZero) {
   struct Case {
     float min, max, absMin, absMax, wantMin, wantMax;
   } cases[] = {
-      {0.2f, 0.8f, 0.0f, 1.0f, 0.0f, 0.8f},    // min clamped into [0, 0]
-      {-0.5f, 0.8f, -1.0f, 1.0f, -0.5f, 0.8f}, // a negative min survives
+      {0.2f, 0.8f, 0.0f, 1.0f, 0.0f, 0.8f},     // min clamped into [0, 0]
+      {-0.5f, 0.8f, -1.0f, 1.0f, -0.5f, 0.8f},  // a negative min survives
       {0.2f, 5.0f, 0.0f, 2.0f, 0.0f, 2.0f},
       {-3.0f, 0.5f, -1.0f, 1.0f, -1.0f, 0.5f},
   };
@@ -77,9 +77,9 @@ TEST(FalloffCurve, HasAValueForEveryFloat) {
     const FalloffCurve* curve;
     float t, want;
   } cases[] = {
-      {&line, 0.25f, 0.25f},   {&line, -3.0f, 0.0f},  {&line, 7.0f, 1.0f},   {&line, NAN, 0.0f},
+      {&line, 0.25f, 0.25f},   {&line, -3.0f, 0.0f},     {&line, 7.0f, 1.0f}, {&line, NAN, 0.0f},
       {&line, INFINITY, 1.0f}, {&line, -INFINITY, 0.0f}, {&ease, 0.5f, 0.5f}, {&ease, 0.25f, 0.15625f},
-      {&unsorted, 0.5f, 0.5f}, {&step, 0.5f, 0.2f},   {&step, 1.0f, 0.9f},
+      {&unsorted, 0.5f, 0.5f}, {&step, 0.5f, 0.2f},      {&step, 1.0f, 0.9f},
   };
   for (auto& c : cases) EXPECT_FLOAT_EQ(c.curve->Evaluate(c.t), c.want) << c.t;
   EXPECT_EQ(FalloffCurve().Evaluate(0.3f), 0.0f);

@@ -92,10 +92,8 @@ TEST_F(BonusesTest, FaceFollowsCountUsedMarkAndBalance) {
   };
   const Case cases[] = {
       {30, 0, false, BonusView::Face::WatchAd},  // 30 < 40
-      {40, 0, false, BonusView::Face::Buy},
-      {0, 2, false, BonusView::Face::Count},
-      {100, 2, true, BonusView::Face::Used},
-      {100, 0, true, BonusView::Face::Used},
+      {40, 0, false, BonusView::Face::Buy},     {0, 2, false, BonusView::Face::Count},
+      {100, 2, true, BonusView::Face::Used},    {100, 0, true, BonusView::Face::Used},
   };
   MakeBombView();
   for (const Case& c : cases) {

@@ -10,8 +10,8 @@
 #include "economy/Player.h"
 #include "economy/PlayerSettings.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Services.h"
 #include "platform/core/MemoryPrefs.h"
+#include "platform/core/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -70,9 +70,7 @@ struct EconomyFixture : ::testing::Test {
   }
 
   int Money() { return Player::Singletone->PlayerStuct().playerMoney; }
-  void SetMoney(int money) {
-    Player::Singletone->ActionPlayerAddMoney.Raise(money - Money());
-  }
+  void SetMoney(int money) { Player::Singletone->ActionPlayerAddMoney.Raise(money - Money()); }
 };
 
 }  // namespace qb::test

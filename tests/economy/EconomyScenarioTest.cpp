@@ -255,9 +255,9 @@ TEST(EconomyScenario, BonusButtonsBuyUseAndEarnThroughAnAd) {
   PassTheGuide(dir);
   Launch r = Play(dir,
                   "ads fill\nframes 2\ntap start\nframes 2\nwait 10\n"
-                  "tap lamp\ndump\n"   // 30 coins: bought
-                  "tap lamp\ndump\n"   // used
-                  "tap lamp\ndump\n"   // spent for this level
+                  "tap lamp\ndump\n"            // 30 coins: bought
+                  "tap lamp\ndump\n"            // used
+                  "tap lamp\ndump\n"            // spent for this level
                   "tap bomb\nwait 10\ndump\n",  // no coins: a rewarded ad gives one, used at once
                   true);
   ASSERT_EQ(r.status, 0) << r.err;

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "scene/GameContent.h"
-#include "tests/services/ScratchDir.h"
 #include "tests/scene/ContentProblem.h"
+#include "tests/services/ScratchDir.h"
 
 using namespace qb;
 using namespace qb::test;
@@ -66,7 +66,8 @@ TEST(StoreLoaderTest, BadStoreFilesNameTheFileThePlaceAndWhatWasExpected) {
        "items[1].price: expected a whole number from 0 to 1000000"},
       {R"({"items": [{"name": "A", "price": 1.5, "hammer": 0}]})", "items[0].price: expected a whole number"},
       {R"({"items": [{"name": "", "price": 1, "hammer": 0}]})", "items[0].name: expected a non-empty name"},
-      {R"({"items": [{"name": "A", "price": 1, "hammer": 0, "prise": 3}]})", "items[0]: unknown key 'prise', did you mean 'price'?"},
+      {R"({"items": [{"name": "A", "price": 1, "hammer": 0, "prise": 3}]})",
+       "items[0]: unknown key 'prise', did you mean 'price'?"},
       {R"({"items": [{"name": "A", "price": 1, "hammer": 0}, {"name": "B", "price": 1, "hammer": 0}]})",
        "items[1].hammer: expected a hammer no earlier item sells (0 is taken)"},
       {R"({"items": [{"name": "A", "price": 1, "hammer": 0, "color": "red"}]})",
@@ -112,7 +113,8 @@ TEST(StoreLoaderTest, EconomyAndUiTuningLoadAndRefuseBadValues) {
       {R"({"economy": {"storeName": "my store"}})", "economy.storeName: expected a name of letters, digits and '_'"},
       {R"({"economy": 3})", "economy: expected an object"},
       {R"({"ui": {"privacyPolicyUrl": "file:///etc/passwd"}})", "ui.privacyPolicyUrl: expected an http:// or https:// address"},
-      {R"({"ui": {"privacyPolicyUrl": "https://a.example/x; rm -rf ~"}})", "ui.privacyPolicyUrl: expected an http:// or https:// address"},
+      {R"({"ui": {"privacyPolicyUrl": "https://a.example/x; rm -rf ~"}})",
+       "ui.privacyPolicyUrl: expected an http:// or https:// address"},
       {R"({"ui": {"privacyPolicyUrl": "--help"}})", "ui.privacyPolicyUrl: expected an http:// or https:// address"},
       {R"({"ui": {"storeSlideFrames": -1}})", "ui.storeSlideFrames: expected a whole number from 0 to 600"},
       {R"({"ui": {"colors": {"panel": "#12"}}})", "ui.colors.panel: expected a colour"},

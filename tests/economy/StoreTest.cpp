@@ -70,7 +70,8 @@ struct StoreTest : EconomyFixture {
     Frames(2);  // the store builds its views before its first frame, and they start on the next
     // Side by side, so a tap reaches the one it aims at (the game lays them out in a grid).
     for (std::size_t i = 0; i < store->StoreItems().size(); ++i)
-      store->StoreItems()[i]->GetNode().GetComponent<RectTransform>()->anchoredPosition = {250.0f * static_cast<float>(i) - 250.0f, 0};
+      store->StoreItems()[i]->GetNode().GetComponent<RectTransform>()->anchoredPosition = {
+          250.0f * static_cast<float>(i) - 250.0f, 0};
   }
 
   std::set<int> Owned() {

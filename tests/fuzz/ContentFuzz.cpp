@@ -62,7 +62,8 @@ bool OnePrintableLine(const std::string& s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Folder& f = TheFolder();
   const std::string file = QB_FUZZ_FILE;
-  std::ofstream(f.dir / file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  std::ofstream(f.dir / file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   qb::GameContent c = f.base;
   std::optional<std::string> problem = Load(file, f.dir.string(), c);
   if (problem) {

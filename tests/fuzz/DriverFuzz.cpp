@@ -66,7 +66,8 @@ struct Folder {
     for (const char* model : {"chair", "ball", "mug"})
       fs::copy_file(fs::path(QB_FUZZ_MODELS_DIR) / "bake" / (std::string(model) + ".bake"),
                     content / "bake" / (std::string(model) + ".bake"), fs::copy_options::overwrite_existing);
-    std::ofstream(content / "levels.json") << R"([{"word": "chair", "model": "chair"}, {"word": "ball", "money": 60, "model": "ball"},
+    std::ofstream(content / "levels.json")
+        << R"([{"word": "chair", "model": "chair"}, {"word": "ball", "money": 60, "model": "ball"},
                                                   {"word": "mug", "model": "mug"}])";
   }
   ~Folder() {

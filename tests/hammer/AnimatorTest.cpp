@@ -52,7 +52,9 @@ std::shared_ptr<AnimatorController> HitController(bool loop) {
 
 struct EventLog : Component, AnimationEventReceiver {
   std::vector<std::string> seen;
-  void OnAnimationEvent(const AnimationEvent& e) override { seen.push_back(e.functionName + ":" + std::to_string(e.intParameter)); }
+  void OnAnimationEvent(const AnimationEvent& e) override {
+    seen.push_back(e.functionName + ":" + std::to_string(e.intParameter));
+  }
 };
 
 struct Rig {

@@ -86,7 +86,8 @@ std::string Strokes(int cycles, bool dumpEach) {
   const struct {
     const char* stroke;
     int times;
-  } cycle[] = {{"drag 0 2 5", 7}, {"drag -2 0 5", 3}, {"drag 0 -2 5", 14}, {"drag 2 0 5", 6}, {"drag 0 2 5", 7}, {"drag -2 0 5", 3}};
+  } cycle[] = {{"drag 0 2 5", 7}, {"drag -2 0 5", 3}, {"drag 0 -2 5", 14},
+               {"drag 2 0 5", 6}, {"drag 0 2 5", 7},  {"drag -2 0 5", 3}};
   std::string s;
   for (int c = 0; c < cycles; ++c)
     for (const auto& part : cycle)

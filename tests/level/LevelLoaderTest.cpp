@@ -8,8 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/mesh/MeshRenderer.h"
 #include "scene/GameContent.h"
-#include "tests/services/ScratchDir.h"
 #include "tests/scene/ContentProblem.h"
+#include "tests/services/ScratchDir.h"
 
 using namespace qb;
 using qb::test::ScratchDir;
@@ -112,19 +112,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadList{"WordWithSpace", "[{\"word\": \"tea pot\", \"model\": \"chair\"}]", "level 1", "only the letters A to Z"},
         BadList{"WordTooLong", "[{\"word\": \"chair\", \"model\": \"chair\"}, {\"word\": \"wheelbarrow\", \"model\": \"chair\"}]",
                 "level 2 (index 1)", "has 11 letters, but the screen has 12 letter keys and 10 answer slots"},
-        BadList{"MoneyNotANumber", "[{\"word\": \"chair\", \"money\": \"lots\", \"model\": \"chair\"}]", "level 1", "money: expected a whole number"},
-        BadList{"NegativeMoney", "[{\"word\": \"chair\", \"money\": -5, \"model\": \"chair\"}]", "level 1", "money: expected a whole number"},
+        BadList{"MoneyNotANumber", "[{\"word\": \"chair\", \"money\": \"lots\", \"model\": \"chair\"}]", "level 1",
+                "money: expected a whole number"},
+        BadList{"NegativeMoney", "[{\"word\": \"chair\", \"money\": -5, \"model\": \"chair\"}]", "level 1",
+                "money: expected a whole number"},
         BadList{"MissingModel", "[{\"word\": \"chair\"}]", "level 1", "missing \"model\""},
         BadList{"ModelNotAString", "[{\"word\": \"chair\", \"model\": 3}]", "level 1", "model: expected a model name"},
         BadList{"UnknownModel", "[{\"word\": \"chair\", \"model\": \"spaceship\"}]", "level 1", "unknown model \"spaceship\""},
-        BadList{"TuningNotAnObject", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": 1}]", "level 1", "tuning: expected an object"},
+        BadList{"TuningNotAnObject", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": 1}]", "level 1",
+                "tuning: expected an object"},
         BadList{"BadDeformType", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": {\"type\": 2}}]", "level 1",
                 "tuning.type: expected 0 (Normals) or 1 (LinearSphere)"},
         BadList{"BadDeviance", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": {\"deviance\": {\"min\": \"low\"}}}]",
                 "level 1", "tuning.deviance.min: expected a number"},
-        BadList{"DevianceBeyondAFloat", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": {\"deviance\": {\"max\": 1e300}}}]",
-                "level 1", "tuning.deviance.max: expected a number"},
-        BadList{"BadColour", "[{\"word\": \"chair\", \"model\": \"chair\", \"color\": \"blue\"}]", "level 1", "color: expected a colour"},
+        BadList{"DevianceBeyondAFloat",
+                "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": {\"deviance\": {\"max\": 1e300}}}]", "level 1",
+                "tuning.deviance.max: expected a number"},
+        BadList{"BadColour", "[{\"word\": \"chair\", \"model\": \"chair\", \"color\": \"blue\"}]", "level 1",
+                "color: expected a colour"},
         BadList{"BadFalloffKey", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": {\"falloff\": [{\"time\": 0}]}}]",
                 "level 1", "tuning.falloff[0]: expected a key with at least \"time\" and \"value\""}),
     [](const ::testing::TestParamInfo<BadList>& info) { return std::string(info.param.name); });
@@ -139,7 +144,8 @@ struct LateContent {
     std::filesystem::create_directories(dir / "bake");
     EXPECT_EQ(WriteBakeAssetFile(dir / "bake/chair.bake", *shipped.models.at("chair")), "");
     WriteBytes(dir / "bake/late.json", R"(["mug"])");
-    WriteBytes(dir / "levels.json", R"([{"word": "chair", "model": "chair"}, {"word": "mug", "model": "mug", "color": "#00FF00"}])");
+    WriteBytes(dir / "levels.json",
+               R"([{"word": "chair", "model": "chair"}, {"word": "mug", "model": "mug", "color": "#00FF00"}])");
     c.dir = dir.Path();
   }
   std::optional<std::string> Load() {
@@ -263,7 +269,8 @@ TEST_P(BadLevelTuning, IsRefusedWithItsKeyPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadLevelTuning,
-    ::testing::Values(BadTuning{"KeyCountText", R"({"level": {"keyCount": "twelve"}})", "level.keyCount: expected a whole number"},
+    ::testing::Values(BadTuning{"KeyCountText", R"({"level": {"keyCount": "twelve"}})",
+                                "level.keyCount: expected a whole number"},
                       BadTuning{"NoKeys", R"({"level": {"keyCount": 0}})", "level.keyCount: expected a whole number from 1"},
                       BadTuning{"SlotsFraction", R"({"level": {"slotCount": 9.5}})", "level.slotCount"},
                       BadTuning{"NoBackdrops", R"({"level": {"backdrops": []}})", "level.backdrops: expected a non-empty list"},

@@ -114,8 +114,7 @@ TEST_P(DoublingBoundary, AtMostHalfRestoredDoublesTheCoins) {
 INSTANTIATE_TEST_SUITE_P(Cases, DoublingBoundary,
                          ::testing::Values(RestoreCase{0.0f, 2}, RestoreCase{0.5f, 2},
                                            // the next float above one half
-                                           RestoreCase{0.50000006f, 1}, RestoreCase{0.51f, 1},
-                                           RestoreCase{1.0f, 1}));
+                                           RestoreCase{0.50000006f, 1}, RestoreCase{0.51f, 1}, RestoreCase{1.0f, 1}));
 
 TEST(Result, ASkipPaysTenCoinsAndNoGift) {
   LevelScene s(ResultSetup());

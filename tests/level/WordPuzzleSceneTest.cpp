@@ -24,7 +24,8 @@ std::string ExpectedDeal(std::uint64_t seed, const std::string& word, int keys) 
   SystemRandom r(seeds.NextSeed());
   std::string buffer = word;
   while (static_cast<int>(buffer.size()) < keys) buffer += QuorbleManager::CHARS_UPREGISTR[r.Next(26)];
-  for (std::size_t i = 0; i < buffer.size(); ++i) std::swap(buffer[i], buffer[static_cast<std::size_t>(r.Next(static_cast<int>(i) + 1))]);
+  for (std::size_t i = 0; i < buffer.size(); ++i)
+    std::swap(buffer[i], buffer[static_cast<std::size_t>(r.Next(static_cast<int>(i) + 1))]);
   return buffer;
 }
 
@@ -102,7 +103,6 @@ TEST(Typing, RepeatedLetterKeysFillEitherSlot) {
   EXPECT_TRUE(s.m->WordIsCorrect(done));
   EXPECT_FALSE(done);
 }
-
 
 TEST(Typing, TypedLettersAndAnswerTapsStepOverAFrozenLetter) {
   LevelScene s({{"CATS"}, 12, 10, SeedWhoseLampPicks(3, 0)});

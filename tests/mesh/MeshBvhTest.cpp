@@ -32,7 +32,10 @@ std::vector<RaySample> Rays(const Mesh& m, Random& rnd, int count) {
         target = (m.vertices[m.triangles[3 * t]] + m.vertices[m.triangles[3 * t + 1]]) * 0.5f;
         break;
       }
-      case 2: o = rv(0.2f); target = o + rv(1.0f); break;  // from inside
+      case 2:
+        o = rv(0.2f);
+        target = o + rv(1.0f);
+        break;  // from inside
       case 3: {
         Vec3 axis{};
         axis[i % 3] = (i & 8) ? 1.0f : -1.0f;
@@ -55,7 +58,9 @@ void ExpectSameAsBruteForce(const MeshBvh& bvh, const std::vector<RaySample>& ra
     ASSERT_EQ(ha, hb) << "ray " << i;
     if (!ha) continue;
     ++hits;
-    ASSERT_EQ(a.triangle, b.triangle) << "ray " << i << " t " << a.t << " vs " << b.t << " o " << rays[i].o.x << "," << rays[i].o.y << "," << rays[i].o.z << " d " << rays[i].d.x << "," << rays[i].d.y << "," << rays[i].d.z;
+    ASSERT_EQ(a.triangle, b.triangle) << "ray " << i << " t " << a.t << " vs " << b.t << " o " << rays[i].o.x << ","
+                                      << rays[i].o.y << "," << rays[i].o.z << " d " << rays[i].d.x << "," << rays[i].d.y << ","
+                                      << rays[i].d.z;
     ASSERT_EQ(std::memcmp(&a.t, &b.t, sizeof a.t), 0) << "ray " << i;
   }
   EXPECT_GT(hits, static_cast<int>(rays.size()) / 4);

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/mesh/MeshBvh.h"
 #include "platform/mesh/MeshCollider.h"
 #include "platform/mesh/MeshShapes.h"
-#include "platform/mesh/MeshBvh.h"
 #include "platform/mesh/Physics.h"
 #include "platform/mesh/PhysicsScene.h"
 
@@ -68,8 +68,18 @@ TEST(Physics, OnlyLiveActiveEnabledCollidersWithAShapeCount) {
       {"node inactive", [](Engine&, MeshCollider& c) { c.GetNode().SetActive(false); }, false},
       {"collider disabled", [](Engine&, MeshCollider& c) { c.SetEnabled(false); }, false},
       {"mesh cleared", [](Engine&, MeshCollider& c) { c.SetSharedMesh(nullptr); }, false},
-      {"reactivated", [](Engine&, MeshCollider& c) { c.GetNode().SetActive(false); c.GetNode().SetActive(true); }, true},
-      {"destroyed", [](Engine& e, MeshCollider& c) { e.Destroy(&c.GetNode()); e.RunFrame(0.016); }, false},
+      {"reactivated",
+       [](Engine&, MeshCollider& c) {
+         c.GetNode().SetActive(false);
+         c.GetNode().SetActive(true);
+       },
+       true},
+      {"destroyed",
+       [](Engine& e, MeshCollider& c) {
+         e.Destroy(&c.GetNode());
+         e.RunFrame(0.016);
+       },
+       false},
   };
   for (auto& k : cases) {
     SCOPED_TRACE(k.name);

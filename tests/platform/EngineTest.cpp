@@ -119,8 +119,16 @@ TEST(Node, ActiveInHierarchyMatchesTheWalkToTheRootAfterEveryChange) {
       {"deactivate the other root", [&] { other.SetActive(false); }},
       {"move a subtree under the inactive root", [&] { b.SetParent(&other); }},
       {"activate the root above the moved subtree", [&] { other.SetActive(true); }},
-      {"deactivate a root and move a subtree out of it", [&] { other.SetActive(false); b.SetParent(nullptr); }},
-      {"move an active subtree back under an inactive node", [&] { root.SetActive(false); b.SetParent(&a); }},
+      {"deactivate a root and move a subtree out of it",
+       [&] {
+         other.SetActive(false);
+         b.SetParent(nullptr);
+       }},
+      {"move an active subtree back under an inactive node",
+       [&] {
+         root.SetActive(false);
+         b.SetParent(&a);
+       }},
       {"reactivate the top", [&] { root.SetActive(true); }},
   };
   for (const Step& step : steps) {
@@ -180,7 +188,10 @@ TEST(Engine, FindByTagAndType) {
 
 TEST(Engine, SceneLoadKeepsPersistentNodes) {
   Engine e;
-  e.RegisterScene(0, [](Engine& en) { en.DontDestroyOnLoad(&en.CreateNode("boot")); en.LoadScene(1); });
+  e.RegisterScene(0, [](Engine& en) {
+    en.DontDestroyOnLoad(&en.CreateNode("boot"));
+    en.LoadScene(1);
+  });
   e.RegisterScene(1, [](Engine& en) { en.CreateNode("game"); });
   ASSERT_TRUE(e.LoadSceneNow(0));
   e.RunFrame(DT);

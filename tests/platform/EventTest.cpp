@@ -9,10 +9,14 @@ using qb::Event;
 TEST(Event, RaisesInSubscriptionOrder) {
   Event<int> e;
   std::string log;
-  e.Subscribe([&](int v) { log += 'a';
-    log += std::to_string(v); });
-  e.Subscribe([&](int v) { log += 'b';
-    log += std::to_string(v); });
+  e.Subscribe([&](int v) {
+    log += 'a';
+    log += std::to_string(v);
+  });
+  e.Subscribe([&](int v) {
+    log += 'b';
+    log += std::to_string(v);
+  });
   e.Raise(1);
   EXPECT_EQ(log, "a1b1");
 }

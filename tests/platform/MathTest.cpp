@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/math/MathF.h"
 #include "platform/math/Mat4.h"
+#include "platform/math/MathF.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 
@@ -46,7 +46,10 @@ TEST_P(EulerRoundTrip, ReadsBackInZeroTo360) {
     EXPECT_LT(v, 360.0f);
   }
   ExpectSameRotation(Quat::Euler(e), Quat::Euler(c.in), 2e-3f);
-  auto near360 = [](float a, float b) { float d = std::fabs(a - b); return std::min(d, 360.0f - d); };
+  auto near360 = [](float a, float b) {
+    float d = std::fabs(a - b);
+    return std::min(d, 360.0f - d);
+  };
   EXPECT_LT(near360(e.x, c.out.x), 0.02f);
   EXPECT_LT(near360(e.y, c.out.y), 0.02f);
   EXPECT_LT(near360(e.z, c.out.z), 0.02f);

@@ -20,7 +20,12 @@ struct Sequencer : Component {
     marks.push_back(GetTime().frameCount);
   }
   int calls = 0;
-  void Awake() override { RegisterMethod("Ping", [this] { ++calls; marks.push_back(GetTime().frameCount); }); }
+  void Awake() override {
+    RegisterMethod("Ping", [this] {
+      ++calls;
+      marks.push_back(GetTime().frameCount);
+    });
+  }
 };
 
 }  // namespace
@@ -45,9 +50,8 @@ TEST_P(WaitFrames, WaitEndsOnFirstFrameAfterItsTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WaitFrames,
-                         ::testing::Values(WaitCase{0.0f, 1}, WaitCase{0.01f, 1}, WaitCase{1.0f / 60.0f, 1},
-                                           WaitCase{0.02f, 2}, WaitCase{0.3f, 18}, WaitCase{2.0f, 120},
-                                           WaitCase{0.5f, 30}));
+                         ::testing::Values(WaitCase{0.0f, 1}, WaitCase{0.01f, 1}, WaitCase{1.0f / 60.0f, 1}, WaitCase{0.02f, 2},
+                                           WaitCase{0.3f, 18}, WaitCase{2.0f, 120}, WaitCase{0.5f, 30}));
 
 TEST(Routine, EndsWhenOwnerNodeGoesInactive) {
   Engine e;

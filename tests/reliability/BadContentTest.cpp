@@ -69,7 +69,8 @@ Edit Whole(std::string text) {
 }
 
 Edit Cut(double fraction) {
-  return [fraction](const std::string& shipped) { return shipped.substr(0, static_cast<std::size_t>(shipped.size() * fraction)); };
+  return
+      [fraction](const std::string& shipped) { return shipped.substr(0, static_cast<std::size_t>(shipped.size() * fraction)); };
 }
 
 std::string Nested(int depth, const char* open, const char* close) {
@@ -98,7 +99,8 @@ struct BakeLayout {
 
 std::uint32_t U32At(const std::string& b, std::size_t at) {
   std::uint32_t v = 0;
-  for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + static_cast<std::size_t>(k)])) << (8 * k);
+  for (int k = 0; k < 4; ++k)
+    v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + static_cast<std::size_t>(k)])) << (8 * k);
   return v;
 }
 
@@ -184,14 +186,16 @@ std::vector<Case> HandMade() {
       {"levels.json", "negative tick rate", Set("/0/tuning/timeTickRate", -1)},
       {"levels.json", "no falloff keys", Set("/0/tuning/falloff", json::array())},
       {"levels.json", "falloff key without a value", Set("/0/tuning/falloff", json::array({{{"time", 0}}}))},
-      {"levels.json", "falloff keys out of order", Set("/0/tuning/falloff", json::array({{{"time", 1}, {"value", 1}}, {{"time", 0}, {"value", 0}}}))},
+      {"levels.json", "falloff keys out of order",
+       Set("/0/tuning/falloff", json::array({{{"time", 1}, {"value", 1}}, {{"time", 0}, {"value", 0}}}))},
       {"levels.json", "unknown deform type", Set("/0/tuning/type", 7)},
       {"levels.json", "colour not a colour", Set("/0/color", "#GG0000")},
       {"levels.json", "a level that is null", Set("/1", nullptr)},
       {"levels.json", "deep nesting", Whole(Nested(100000, "[", "]"))},
       {"levels.json", "deep nesting in a level", Set("/0/tuning/deviance", json::parse(NestedObject(500)))},
       {"levels.json", "truncated", Cut(0.5)},
-      {"levels.json", "one level, two hundred times", [](const std::string& shipped) {
+      {"levels.json", "one level, two hundred times",
+       [](const std::string& shipped) {
          json j = json::parse(shipped), many = json::array();
          for (int i = 0; i < 200; ++i) many.push_back(j[static_cast<std::size_t>(i) % j.size()]);
          return many.dump();
@@ -204,7 +208,8 @@ std::vector<Case> HandMade() {
       {"store.json", "price as 1e999", RawString("/items/1/price", "1e999")},
       {"store.json", "price past any int", Set("/items/1/price", 1e19)},
       {"store.json", "price as text", Set("/items/1/price", "150")},
-      {"store.json", "every price zero", [](const std::string& shipped) {
+      {"store.json", "every price zero",
+       [](const std::string& shipped) {
          json j = json::parse(shipped);
          for (auto& item : j["items"]) item["price"] = 0;
          return j.dump();
@@ -214,8 +219,12 @@ std::vector<Case> HandMade() {
       {"store.json", "negative hammer", Set("/items/1/hammer", -1)},
       {"store.json", "a hammer sold twice", Set("/items/2/hammer", 1)},
       {"store.json", "name missing", Erase("/items/1", "name")},
-      {"store.json", "name not UTF-8", RawString("/items/1/name", "\"Ru\xc0\xaf" "by\"")},
-      {"store.json", "a single item", [](const std::string& shipped) {
+      {"store.json", "name not UTF-8",
+       RawString("/items/1/name",
+                 "\"Ru\xc0\xaf"
+                 "by\"")},
+      {"store.json", "a single item",
+       [](const std::string& shipped) {
          json j = json::parse(shipped);
          j["items"] = json::array({j["items"][0]});
          return j.dump();
@@ -273,7 +282,8 @@ std::vector<Case> HandMade() {
       {"tuning.json", "an empty bonus name", Set("/economy/bomb/name", "")},
       {"tuning.json", "an empty store name", Set("/economy/storeName", "")},
       {"tuning.json", "no hammer skins", Set("/hammer/skins", json::array())},
-      {"tuning.json", "one hammer skin", Set("/hammer/skins", json::array({{{"name", "Only"}, {"head", "#FFFFFF"}, {"handle", "#000000"}, {"band", "#FF0000"}}}))},
+      {"tuning.json", "one hammer skin",
+       Set("/hammer/skins", json::array({{{"name", "Only"}, {"head", "#FFFFFF"}, {"handle", "#000000"}, {"band", "#FF0000"}}}))},
       {"tuning.json", "hammer with two sides", Set("/hammer/shape/sides", 2)},
       {"tuning.json", "a hammer with a million sides", Set("/hammer/shape/sides", 1000000)},
       {"tuning.json", "zero strike time", Set("/hammer/strikeSeconds", 0)},
@@ -294,24 +304,29 @@ std::vector<Case> HandMade() {
       {BAKE, "a vertex count of four billion", Bake([](std::string& b, const BakeLayout&) { PutU32(b, 16, 0xFFFFFFFFu); })},
       {BAKE, "a vertex count its stream cannot hold", Bake([](std::string& b, const BakeLayout& l) { PutU32(b, 16, l.n * 64); })},
       {BAKE, "more groups than vertices", Bake([](std::string& b, const BakeLayout& l) { PutU32(b, 24, l.n + 1); })},
-      {BAKE, "a position grid out of range", Bake([](std::string& b, const BakeLayout& l) { PutU32(b, l.positionExponent, 1000); })},
-      {BAKE, "a section longer than the file", Bake([](std::string& b, const BakeLayout& l) { PutU32(b, l.sectionLengths, 0x7FFFFFFFu); })},
+      {BAKE, "a position grid out of range",
+       Bake([](std::string& b, const BakeLayout& l) { PutU32(b, l.positionExponent, 1000); })},
+      {BAKE, "a section longer than the file",
+       Bake([](std::string& b, const BakeLayout& l) { PutU32(b, l.sectionLengths, 0x7FFFFFFFu); })},
       {BAKE, "a stream cut short inside", Bake([](std::string& b, const BakeLayout& l) {
          // The positions one byte shorter and the normals one longer: the sizes add up.
          PutU32(b, l.sectionLengths, U32At(b, l.sectionLengths) - 1);
          PutU32(b, l.sectionLengths + 4, U32At(b, l.sectionLengths + 4) + 1);
        })},
-      {BAKE, "a triangle past the last vertex", Reencoded([](qb::DeformBakeSO&, qb::Mesh& m) { m.triangles[0] = m.VertexCount(); })},
+      {BAKE, "a triangle past the last vertex",
+       Reencoded([](qb::DeformBakeSO&, qb::Mesh& m) { m.triangles[0] = m.VertexCount(); })},
       {BAKE, "a negative triangle index", Reencoded([](qb::DeformBakeSO&, qb::Mesh& m) { m.triangles[0] = -1; })},
-      {BAKE, "welded groups out of order", Reencoded([](qb::DeformBakeSO& a, qb::Mesh&) { std::swap(a._VertexWieldRaw[0], a._VertexWieldRaw[1]); })},
+      {BAKE, "welded groups out of order",
+       Reencoded([](qb::DeformBakeSO& a, qb::Mesh&) { std::swap(a._VertexWieldRaw[0], a._VertexWieldRaw[1]); })},
       {BAKE, "an empty welded group", Reencoded([](qb::DeformBakeSO& a, qb::Mesh&) { a._VertexWieldRaw.emplace_back(); })},
       {BAKE, "a mask above one", Reencoded([](qb::DeformBakeSO& a, qb::Mesh&) { a._VertexMask[0] = 2.0f; })},
-      {BAKE, "every mask zero", Reencoded([](qb::DeformBakeSO& a, qb::Mesh&) { a._VertexMask.assign(a._VertexMask.size(), 0.0f); })},
-      {BAKE, "every mask one", Reencoded([](qb::DeformBakeSO& a, qb::Mesh&) { a._VertexMask.assign(a._VertexMask.size(), 1.0f); })},
+      {BAKE, "every mask zero",
+       Reencoded([](qb::DeformBakeSO& a, qb::Mesh&) { a._VertexMask.assign(a._VertexMask.size(), 0.0f); })},
+      {BAKE, "every mask one",
+       Reencoded([](qb::DeformBakeSO& a, qb::Mesh&) { a._VertexMask.assign(a._VertexMask.size(), 1.0f); })},
       // Forty more doublings of the grid step: every position exactly 2^40 times as far out.
-      {BAKE, "the model a trillion units wide", Bake([](std::string& b, const BakeLayout& l) {
-         PutU32(b, l.positionExponent, U32At(b, l.positionExponent) + 40);
-       })},
+      {BAKE, "the model a trillion units wide",
+       Bake([](std::string& b, const BakeLayout& l) { PutU32(b, l.positionExponent, U32At(b, l.positionExponent) + 40); })},
       {BAKE, "every triangle a point", Reencoded([](qb::DeformBakeSO&, qb::Mesh& m) {
          for (std::size_t k = 0; k < m.triangles.size(); ++k) m.triangles[k] = m.triangles[k / 3 * 3];
        })},
@@ -334,7 +349,8 @@ class Loaders {
 
   std::string Load(const std::string& dir, const std::string& file, const std::string& bytes) {
     if (file == BAKE) {
-      qb::BakeAssetRead r = qb::DecodeBakeAsset(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), dir + "/" + file);
+      qb::BakeAssetRead r =
+          qb::DecodeBakeAsset(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), dir + "/" + file);
       return r.asset ? "" : r.error;
     }
     fs::create_directories(dir);
@@ -366,17 +382,18 @@ std::string Shipped(const std::string& file) {
 // longer fit a word are reported at the level that does not fit, naming the level list.
 void ExpectOneMessageNaming(const std::string& message, const std::string& file, const std::string& what) {
   const std::string base = fs::path(file).filename().string();
-  const bool named = message.find(base) != std::string::npos ||
-                     (base == "tuning.json" && message.find("levels.json") != std::string::npos &&
-                      message.find("letter keys and") != std::string::npos);
+  const bool named =
+      message.find(base) != std::string::npos || (base == "tuning.json" && message.find("levels.json") != std::string::npos &&
+                                                  message.find("letter keys and") != std::string::npos);
   EXPECT_TRUE(named) << what << ": " << message;
   EXPECT_EQ(message.find('\n'), std::string::npos) << what << ": " << message;
 }
 
 // What the game plays on content that loaded: a level won, the store, both hints.
-const char* const PLAY = "frames 2\ntap start\nhold 30\ndrag 5 0 20\nsolve\nwait 2.4\nwait 4\ntap continue\nframes 2\n"
-                         "tap store\nwait 1\ntap store-buy\ntap store-item #1\ntap store-close\nwait 1\n"
-                         "tap start\ntap lamp\ntap bomb\nhold 20\nsolve\nwait 3\ndump\nquit\n";
+const char* const PLAY =
+    "frames 2\ntap start\nhold 30\ndrag 5 0 20\nsolve\nwait 2.4\nwait 4\ntap continue\nframes 2\n"
+    "tap store\nwait 1\ntap store-buy\ntap store-item #1\ntap store-close\nwait 1\n"
+    "tap start\ntap lamp\ntap bomb\nhold 20\nsolve\nwait 3\ndump\nquit\n";
 
 struct BinaryCase {
   std::string file, what, bytes;
@@ -474,7 +491,8 @@ TEST(BadContent, HandMadeDamageLoadsOrIsRefusedNamingTheFile) {
     if (!problem.empty()) ExpectOneMessageNaming(problem, c.file, c.what);
     // Every variant that loads must also play; of the refused ones, one per file is
     // enough to see the game stop with status 4 and the loader's message.
-    if (problem.empty() || refusedFileSeen.insert(c.file).second) throughTheGame.push_back({c.file, c.what, bytes, problem.empty()});
+    if (problem.empty() || refusedFileSeen.insert(c.file).second)
+      throughTheGame.push_back({c.file, c.what, bytes, problem.empty()});
     if (problem.empty()) loaded += std::string(loaded.empty() ? "" : "; ") + c.file + ": " + c.what;
   }
   RecordProperty("loaded", loaded);
@@ -498,9 +516,11 @@ TEST(BadContent, SeededRandomDamageLoadsOrIsRefusedNamingTheFile) {
       // Half the damaged bake assets carry a fresh checksum, as a file damaged before it
       // was sealed would, so the checks behind the checksum see them too.
       if (file == BAKE && i % 2 == 1) bytes = Resealed(bytes);
-      const std::string what = "mutation " + std::to_string(i) + " of seed " + std::to_string(20240611u + static_cast<unsigned>(n));
+      const std::string what =
+          "mutation " + std::to_string(i) + " of seed " + std::to_string(20240611u + static_cast<unsigned>(n));
       SCOPED_TRACE(std::string(file) + ": " + what);
-      const std::string problem = loaders.Load(scratch / (std::string(1, 'm').append(std::to_string(n)).append("-").append(std::to_string(i))), file, bytes);
+      const std::string problem = loaders.Load(
+          scratch / (std::string(1, 'm').append(std::to_string(n)).append("-").append(std::to_string(i))), file, bytes);
       if (!problem.empty()) {
         ExpectOneMessageNaming(problem, file, what);
       } else if (++loaded <= 2 && bytes != shipped) {

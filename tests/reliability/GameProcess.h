@@ -12,12 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -66,13 +66,19 @@ struct GameResult {
 
   bool ExitedWith(int s) const { return started && !timedOut && signal == 0 && status == s; }
   // A sanitizer prints its report on stderr whether or not it ends the process.
-  bool SanitizerReport() const { return err.find("Sanitizer") != std::string::npos || err.find("runtime error:") != std::string::npos; }
+  bool SanitizerReport() const {
+    return err.find("Sanitizer") != std::string::npos || err.find("runtime error:") != std::string::npos;
+  }
   std::string Describe() const {
     std::ostringstream s;
-    if (!started) s << "the game could not be started";
-    else if (timedOut) s << "the game hung and was stopped";
-    else if (signal) s << "the game was ended by signal " << signal;
-    else s << "the game exited with status " << status;
+    if (!started)
+      s << "the game could not be started";
+    else if (timedOut)
+      s << "the game hung and was stopped";
+    else if (signal)
+      s << "the game was ended by signal " << signal;
+    else
+      s << "the game exited with status " << status;
     if (!err.empty()) s << "; stderr: " << err.substr(0, 4000);
     return s.str();
   }
@@ -111,8 +117,7 @@ inline GameResult RunGame(const GameLaunch& launch) {
 
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, launch.scriptOnStdin ? scriptPath.c_str() : "/dev/null",
-                                   O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, launch.scriptOnStdin ? scriptPath.c_str() : "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;

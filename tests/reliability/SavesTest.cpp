@@ -269,7 +269,8 @@ TEST(Saves, TheLogAndTheOutboxStayWithinTheirTunedSize_AndAHugeNameIsClipped) {
     launch.contentDir = content;
     launch.workDir = scratch / ("run" + std::to_string(launchNo));
     launch.network = true;
-    for (std::size_t level = 0; level < 5; ++level) launch.script += WinLevel(words[level]) + "\n";  // each launch starts at the first
+    for (std::size_t level = 0; level < 5; ++level)
+      launch.script += WinLevel(words[level]) + "\n";  // each launch starts at the first
     launch.script += "quit\n";
     GameResult r = RunGame(launch);
     ASSERT_TRUE(r.ExitedWith(0)) << r.Describe();

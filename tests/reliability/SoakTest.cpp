@@ -56,7 +56,8 @@ std::vector<std::string> Impossible(const json& d, const Rules& rules) {
   }
   const std::string word = d["word"];
   const std::string answer = d["answer"];
-  if (word != rules.words[static_cast<std::size_t>(index)]) fail("the word " + word + " is not the word of level " + std::to_string(index));
+  if (word != rules.words[static_cast<std::size_t>(index)])
+    fail("the word " + word + " is not the word of level " + std::to_string(index));
   if (d["level_caption"] != "LEVEL " + std::to_string(index + 1)) fail("the caption says " + d["level_caption"].dump());
   if (answer.size() != word.size()) fail("the answer " + answer + " has another length than the word " + word);
   for (char c : answer)
@@ -72,7 +73,8 @@ std::vector<std::string> Impossible(const json& d, const Rules& rules) {
 
   std::string shown, hidden;
   for (const json& key : d["keys"]) (key["shown"].get<bool>() ? shown : hidden) += key["letter"].get<std::string>();
-  if (static_cast<int>(d["keys"].size()) != rules.keyCount) fail("the keyboard has " + std::to_string(d["keys"].size()) + " keys");
+  if (static_cast<int>(d["keys"].size()) != rules.keyCount)
+    fail("the keyboard has " + std::to_string(d["keys"].size()) + " keys");
   if (!Within(Letters(answer), Letters(hidden))) fail("the answer " + answer + " holds a letter no hidden key gave");
   // The letters still to find are on the keyboard, or typed and coming back.
   std::string needed;
@@ -159,12 +161,18 @@ class Player {
         if (paid && _last["end_window"]["money"] == "+10") ++skips;
         return paid;
       }
-      if (!d["ad_on_screen"].is_null()) Do("wait 1");
-      else if (d["window"] == "store") Do("tap store-close\nwait 1");
-      else if (d["window"] == "settings") Do("tap settings-close\nwait 0.5");
-      else if (d["menu"] == true) Do("tap start");
-      else if (d["locked"] == true) Do("wait 0.5");
-      else Do("solve\nframes 2");
+      if (!d["ad_on_screen"].is_null())
+        Do("wait 1");
+      else if (d["window"] == "store")
+        Do("tap store-close\nwait 1");
+      else if (d["window"] == "settings")
+        Do("tap settings-close\nwait 0.5");
+      else if (d["menu"] == true)
+        Do("tap start");
+      else if (d["locked"] == true)
+        Do("wait 0.5");
+      else
+        Do("solve\nframes 2");
     }
     ADD_FAILURE() << label << ": the level never ended";
     return false;
@@ -174,7 +182,8 @@ class Player {
   bool Continue(const std::string& label) {
     Do("tap continue\nframes 2");
     if (Look(label)["ad_on_screen"] == "interstitial") ++interstitials;
-    return WaitFor(label, [](const json& d) { return d["menu"] == true && d["window"].is_null() && d["ad_on_screen"].is_null(); });
+    return WaitFor(label,
+                   [](const json& d) { return d["menu"] == true && d["window"].is_null() && d["ad_on_screen"].is_null(); });
   }
 
   int skips = 0, interstitials = 0;
@@ -291,7 +300,8 @@ TEST(Soak, EveryLevelTwiceOverWithHintsSkipsAndWindowsShowsNoImpossibleState) {
   for (std::string line; std::getline(lines, line);) {
     std::string lower = line;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* bad : {"error", "fail", "cannot", "null", "invalid", "exception", "nothing to tap", "not a ", "missing", "assert"})
+    for (const char* bad :
+         {"error", "fail", "cannot", "null", "invalid", "exception", "nothing to tap", "not a ", "missing", "assert"})
       EXPECT_EQ(lower.find(bad), std::string::npos) << "debug.log: " << line;
   }
 }

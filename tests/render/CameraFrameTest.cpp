@@ -22,11 +22,8 @@ TEST(CameraFrame, TheFramedDirectionsLandInTheAreaAndRaysComeBackThroughThem) {
   };
   // The area's short side (600 px) holds tangents 0.3 either side of the centre.
   const Case cases[] = {
-      {{0.1f, 0.2f}, {500, 400}},
-      {{0.1f, 0.5f}, {500, 700}},
-      {{0.1f, -0.1f}, {500, 100}},
-      {{0.4f, 0.2f}, {800, 400}},
-      {{-0.2f, 0.2f}, {200, 400}},
+      {{0.1f, 0.2f}, {500, 400}}, {{0.1f, 0.5f}, {500, 700}},  {{0.1f, -0.1f}, {500, 100}},
+      {{0.4f, 0.2f}, {800, 400}}, {{-0.2f, 0.2f}, {200, 400}},
   };
   for (const Case& c : cases) {
     Vec3 s = cam.WorldToScreenPoint({c.tangent.x * 10, c.tangent.y * 10, 10});

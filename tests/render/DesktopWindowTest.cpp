@@ -95,7 +95,7 @@ TEST_F(WindowFixture, MouseClickIsOneFingerWithYFlipped) {
 
 TEST_F(WindowFixture, TouchCountsOnceEvenWhenSdlAlsoSendsItAsAMouse) {
   Finger(SDL_FINGERDOWN, 1234, 0.25f, 0.25f);
-  Mouse(SDL_MOUSEBUTTONDOWN, 30, 50, SDL_TOUCH_MOUSEID);  // SDL's copy of the touch
+  Mouse(SDL_MOUSEBUTTONDOWN, 30, 50, SDL_TOUCH_MOUSEID);      // SDL's copy of the touch
   Finger(SDL_FINGERDOWN, 99, 0.5f, 0.5f, SDL_MOUSE_TOUCHID);  // SDL's copy of a click
   Frame();
   ASSERT_EQ(input.TouchCount(), 1);

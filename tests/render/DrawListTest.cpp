@@ -220,10 +220,24 @@ TEST_F(DrawListFixture, TheFingerprintMovesWithEveryChangeOnTheScreenAndOnlyThen
   };
   std::shared_ptr<Mesh> mesh = model.GetNode().GetComponent<MeshFilter>()->mesh;
   const Change changes[] = {
-      {"the model moves", [&] { model.GetNode().SetLocalPosition({0, 0.01f, 0}); }, [&] { model.GetNode().SetLocalPosition({0, 0, 0}); }},
-      {"the model's colour", [&] { model.material.color = Color{0, 1, 0, 1}; }, [&] { model.material.color = Color::White(); }},
+      {"the model moves",
+       [&] {
+         model.GetNode().SetLocalPosition({0, 0.01f, 0});
+       },
+       [&] {
+         model.GetNode().SetLocalPosition({0, 0, 0});
+       }},
+      {"the model's colour",
+       [&] {
+         model.material.color = Color{0, 1, 0, 1};
+       },
+       [&] { model.material.color = Color::White(); }},
       {"the text", [&] { label.text = "CAR"; }, [&] { label.text = "CAT"; }},
-      {"a panel's colour", [&] { panel.color = Color{1, 0, 0, 0.5f}; }, [&] { panel.color = Color::White(); }},
+      {"a panel's colour",
+       [&] {
+         panel.color = Color{1, 0, 0, 0.5f};
+       },
+       [&] { panel.color = Color::White(); }},
       {"a panel hidden", [&] { panel.GetNode().SetActive(false); }, [&] { panel.GetNode().SetActive(true); }},
       {"the screen's size", [&] { e.GetInput().SetScreenSize(1080, 1920); }, [&] { e.GetInput().SetScreenSize(540, 960); }},
   };

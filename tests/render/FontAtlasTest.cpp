@@ -42,11 +42,11 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
     std::vector<std::uint32_t> expected;
   } cases[] = {
       {"AB", {'A', 'B'}},
-      {"\xC3\xA9", {0xE9}},                    // é
-      {"\xE2\x82\xAC", {0x20AC}},              // €
+      {"\xC3\xA9", {0xE9}},        // é
+      {"\xE2\x82\xAC", {0x20AC}},  // €
       {"\xF0\x9F\x98\x80", {0x1F600}},
-      {"A\xC3", {'A', 0xFFFD}},                // cut short
-      {"\xC3(", {0xFFFD, '('}},                // bad continuation
+      {"A\xC3", {'A', 0xFFFD}},  // cut short
+      {"\xC3(", {0xFFFD, '('}},  // bad continuation
       {"\xFF", {0xFFFD}},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.text;
@@ -122,8 +122,10 @@ TEST_F(FontFixture, LettersWithOverlappingOutlinesHaveNoSeams) {
     auto quads = font.Layout(std::string(1, *c), 40, {0, 0, 200, 200}, TextAlign::Center);
     ASSERT_EQ(quads.size(), 1u) << *c;
     const auto& q = quads[0];
-    int x0 = static_cast<int>(std::lround(q.u0 * font.AtlasWidth())), x1 = static_cast<int>(std::lround(q.u1 * font.AtlasWidth()));
-    int y0 = static_cast<int>(std::lround(q.v0 * font.AtlasHeight())), y1 = static_cast<int>(std::lround(q.v1 * font.AtlasHeight()));
+    int x0 = static_cast<int>(std::lround(q.u0 * font.AtlasWidth())),
+        x1 = static_cast<int>(std::lround(q.u1 * font.AtlasWidth()));
+    int y0 = static_cast<int>(std::lround(q.v0 * font.AtlasHeight())),
+        y1 = static_cast<int>(std::lround(q.v1 * font.AtlasHeight()));
     auto at = [&](int x, int y) { return static_cast<int>(px[static_cast<std::size_t>(y * font.AtlasWidth() + x)]); };
     int seams = 0;
     for (int y = y0 + 2; y < y1 - 2; ++y)

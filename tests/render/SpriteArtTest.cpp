@@ -31,5 +31,6 @@ TEST(SpriteArt, NamesOutsideTheSetAreRefused) {
   std::vector<std::uint8_t> rgba;
   EXPECT_FALSE(SpriteArt::Paint("bttnNormal", 32, rgba));
   EXPECT_FALSE(SpriteArt::Has(""));
-  for (const char* name : {"coin", "lamp", "bomb", "gear", "cart", "hand", "play", "lock"}) EXPECT_TRUE(SpriteArt::Has(name)) << name;
+  for (const char* name : {"coin", "lamp", "bomb", "gear", "cart", "hand", "play", "lock"})
+    EXPECT_TRUE(SpriteArt::Has(name)) << name;
 }

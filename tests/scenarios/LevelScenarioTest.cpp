@@ -87,12 +87,14 @@ TEST(Scenario, WrongWordThenTheRightOneThenTheNextLevel) {
 
   ScratchDir play;
   GameRun r = Play(play,
-               "frames 2\ntap start\ndump\n"             // 0: playing
-               "type " + Reversed(word) + "\ndump\n"  // 1: full and wrong: judging
-               "wait 2.1\ndump\n"                      // 2: cleared for another try
-               "solve\ndump\n"                         // 3: right: judging
-               "wait 2.4\ndump\n"                      // 4: the end window
-               + WAIT_FOR_END_WINDOW + "\ntap continue\ndump\n");  // 5: the next level
+                   "frames 2\ntap start\ndump\n"  // 0: playing
+                   "type " +
+                       Reversed(word) +
+                       "\ndump\n"                                          // 1: full and wrong: judging
+                       "wait 2.1\ndump\n"                                  // 2: cleared for another try
+                       "solve\ndump\n"                                     // 3: right: judging
+                       "wait 2.4\ndump\n"                                  // 4: the end window
+                       + WAIT_FOR_END_WINDOW + "\ntap continue\ndump\n");  // 5: the next level
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.dumps.size(), 6u);
   const std::string empty(word.size(), '_');
@@ -142,7 +144,8 @@ TEST(Scenario, TheListStartsOverAfterItsLastLevel) {
   ScratchDir scratch;
   const std::string levels = R"([{"word": "chair", "model": "chair"}, {"word": "piano", "model": "piano"}])";
   std::string script = "frames 2\ndump\n";
-  for (int i = 0; i < 2; ++i) script += std::string("tap start\nsolve\nwait 2.4\n") + WAIT_FOR_END_WINDOW + "\ntap continue\ndump\n";
+  for (int i = 0; i < 2; ++i)
+    script += std::string("tap start\nsolve\nwait 2.4\n") + WAIT_FOR_END_WINDOW + "\ntap continue\ndump\n";
   GameRun r = Play(scratch, script, levels);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.dumps.size(), 3u);
@@ -156,7 +159,7 @@ TEST(Scenario, TheListStartsOverAfterItsLastLevel) {
 TEST(Scenario, ContinuePressedTwiceMovesOnByOneLevel) {
   ScratchDir scratch;
   GameRun r = Play(scratch, std::string("frames 2\ntap start\nsolve\nwait 2.4\n") + WAIT_FOR_END_WINDOW +
-                            "\ntap continue\ntap continue\ndump\n");
+                                "\ntap continue\ntap continue\ndump\n");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.dumps.size(), 1u);
   EXPECT_EQ(r.dumps[0]["level_index"], 1);
@@ -178,9 +181,9 @@ TEST(Scenario, ALampThatCompletesTheWordWinsTheLevel) {
   // The first level ended (here by a skip) grants one lamp and one bomb.
   const std::string levels = R"([{"word": "chair", "model": "chair"}, {"word": "piano", "model": "piano"}])";
   GameRun r = Play(scratch,
-               std::string("frames 2\ntap start\nkey tab\n") + WAIT_FOR_END_WINDOW +
-                   "\ntap continue\ntap start\ntype PIAN\ndump\ntap lamp\ndump\nwait 2.4\ndump\n",
-               levels);
+                   std::string("frames 2\ntap start\nkey tab\n") + WAIT_FOR_END_WINDOW +
+                       "\ntap continue\ntap start\ntype PIAN\ndump\ntap lamp\ndump\nwait 2.4\ndump\n",
+                   levels);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.dumps.size(), 3u);
   EXPECT_EQ(r.dumps[0]["answer"], "PIAN_");
@@ -192,7 +195,8 @@ TEST(Scenario, ALampThatCompletesTheWordWinsTheLevel) {
 
 TEST(Scenario, AMalformedLevelListStopsTheGameWithItsPlace) {
   ScratchDir scratch;
-  GameRun r = Play(scratch, "frames 2\ndump\n", R"([{"word": "chair", "model": "chair"}, {"word": "", "model": "chair"}])", false);
+  GameRun r =
+      Play(scratch, "frames 2\ndump\n", R"([{"word": "chair", "model": "chair"}, {"word": "", "model": "chair"}])", false);
   EXPECT_EQ(r.status, 4);
   EXPECT_TRUE(r.dumps.empty()) << "the game did not start";
   EXPECT_NE(r.err.find("levels.json"), std::string::npos) << r.err;
@@ -251,16 +255,21 @@ void ExpectReachableControlsFit(const json& dump, const std::string& what) {
   const Box screen{0, 0, layout["screen"][0].get<double>(), layout["screen"][1].get<double>()};
   const Box safe = BoxOf(layout["safe"]);
   std::string only;
-  if (!dump["ad_on_screen"].is_null()) only = "AdOverlay_" + dump["ad_on_screen"].get<std::string>();
-  else if (dump["window"] == "settings") only = "SettingsWindow";
-  else if (dump["window"] == "store") only = "StoreWindow";
-  else if (dump["window"] == "endgame") only = "EndGameWindow";
+  if (!dump["ad_on_screen"].is_null())
+    only = "AdOverlay_" + dump["ad_on_screen"].get<std::string>();
+  else if (dump["window"] == "settings")
+    only = "SettingsWindow";
+  else if (dump["window"] == "store")
+    only = "StoreWindow";
+  else if (dump["window"] == "endgame")
+    only = "EndGameWindow";
   const std::set<std::string> windows = {"SettingsWindow", "StoreWindow", "EndGameWindow"};
   std::vector<std::pair<std::string, Box>> controls;
   for (const json& c : layout["controls"]) {
     const std::string group = c["group"];
     // A banner ad stays above everything, windows included.
-    if (only.empty() ? (windows.count(group) > 0 || group.rfind("AdOverlay_", 0) == 0) : group != only && group != "AdBanner") continue;
+    if (only.empty() ? (windows.count(group) > 0 || group.rfind("AdOverlay_", 0) == 0) : group != only && group != "AdBanner")
+      continue;
     const Box b = BoxOf(c["rect"]);
     if (b.w >= screen.w - 0.5 && b.h >= screen.h - 0.5) continue;
     EXPECT_TRUE(Inside(b, safe)) << c["name"] << " is not inside the safe area";
@@ -304,12 +313,16 @@ TEST(Scenario, EveryScreenShapeShowsEveryControlWhole) {
     ScratchDir dir;
     // With a network the banner ad stands along the bottom, over everything.
     GameRun r = Play(dir, std::string("network on\nscreen ") + s.size + "\ninsets " + s.insets +
-                              "\nframes 2\ntap start\nframes 3\ndump\n"             // 0: play
-                              "type " + wrong + "\nwait 2.1\ndump\n"              // 1: play, skip shown
+                              "\nframes 2\ntap start\nframes 3\ndump\n"  // 0: play
+                              "type " +
+                              wrong +
+                              "\nwait 2.1\ndump\n"                                  // 1: play, skip shown
                               "tap settings\nframes 3\ndump\ntap settings-close\n"  // 2: settings
                               "tap store\nwait 1\ndump\ntap store-close\nwait 1\n"  // 3: store
-                              "solve\nwait 2.4\n" + WAIT_FOR_END_WINDOW + "\ndump\n"  // 4: end window
-                              "tap continue\nframes 3\ndump\n");                  // 5: the next level
+                              "solve\nwait 2.4\n" +
+                              WAIT_FOR_END_WINDOW +
+                              "\ndump\n"                          // 4: end window
+                              "tap continue\nframes 3\ndump\n");  // 5: the next level
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 6u);
     EXPECT_EQ(r.dumps[1]["skip_button"], true);

@@ -7,8 +7,8 @@
 
 #include "scene/GameContent.h"
 #include "scene/content/ContentText.h"
-#include "tests/services/ScratchDir.h"
 #include "tests/scene/ContentProblem.h"
+#include "tests/services/ScratchDir.h"
 
 using namespace qb;
 using namespace qb::json_fields;
@@ -38,11 +38,15 @@ TEST(ContentText, EscapesWhatATerminalWouldActOn) {
       {"back\\slash", "back\\\\slash"},
       {std::string("nul\0byte", 8), "nul\\x00byte"},
       {"del\x7f", "del\\x7f"},
-      {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},           // letters and signs stay as they are
-      {"bad\xff\xc3", "bad\\xff\\xc3"},                                    // not UTF-8, or cut short
-      {"\xc0\xaf", "\\xc0\\xaf"},                                          // an overlong '/'
-      {"\xc2\x9b" "31m", "\\u{009b}31m"},                                  // the one-byte terminal escape, as UTF-8
-      {"abc\xe2\x80\xae" "fed", "abc\\u{202e}fed"},                        // turns the rest of the line around
+      {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // letters and signs stay as they are
+      {"bad\xff\xc3", "bad\\xff\\xc3"},                          // not UTF-8, or cut short
+      {"\xc0\xaf", "\\xc0\\xaf"},                                // an overlong '/'
+      {"\xc2\x9b"
+       "31m",
+       "\\u{009b}31m"},  // the one-byte terminal escape, as UTF-8
+      {"abc\xe2\x80\xae"
+       "fed",
+       "abc\\u{202e}fed"},  // turns the rest of the line around
       {"zero\xe2\x80\x8bwidth", "zero\\u{200b}width"},
   };
   for (const Case& c : cases) EXPECT_EQ(Escaped(c.text), c.shown) << c.shown;
@@ -52,7 +56,10 @@ TEST(ContentText, LongTextIsCutAtACharacterAndSaysHowLongItWas) {
   EXPECT_EQ(Escaped(std::string(1000, 'a'), 8), "aaaaaaaa... (1000 bytes in all)");
   EXPECT_EQ(Escaped(std::string(8, 'a'), 8), "aaaaaaaa") << "exactly the limit is not cut";
   // The euro sign's three bytes straddle the limit: the whole sign is kept, not half of it.
-  EXPECT_EQ(Escaped("aaaaaaa\xe2\x82\xac" "bbbb", 8), "aaaaaaa\xe2\x82\xac... (14 bytes in all)");
+  EXPECT_EQ(Escaped("aaaaaaa\xe2\x82\xac"
+                    "bbbb",
+                    8),
+            "aaaaaaa\xe2\x82\xac... (14 bytes in all)");
   EXPECT_LT(Escaped(std::string(20'000'000, '\n')).size(), 200u) << "a huge key prints short";
 }
 
@@ -66,13 +73,13 @@ TEST(ContentText, NearestKeyIsASlipAwayOrNone) {
       {"mony", {"word", "money", "model"}, "money"},
       {"levl", {"level", "hammer", "economy", "ui", "ads"}, "level"},
       {"brushSise", {"brushSize", "brushPower"}, "brushSize"},
-      {"wrod", {"word", "money", "model"}, "word"},                 // two letters swapped
-      {"Money", {"word", "money", "model"}, "money"},               // case only
+      {"wrod", {"word", "money", "model"}, "word"},    // two letters swapped
+      {"Money", {"word", "money", "model"}, "money"},  // case only
       {"modle", {"money", "model"}, "model"},
       {"colour", {"color", "tuning"}, "color"},
       {"xyz", {"word", "money", "model"}, nullptr},
-      {"max", {"min"}, nullptr},                                    // as far from it as from anything
-      {"u", {"ui", "ads"}, "ui"},                                   // one letter dropped
+      {"max", {"min"}, nullptr},   // as far from it as from anything
+      {"u", {"ui", "ads"}, "ui"},  // one letter dropped
       {"x", {"ui", "ads"}, nullptr},
       {"", {"a"}, nullptr},
   };
@@ -96,7 +103,7 @@ struct Refusal {
   const char* name;
   const char* file;
   std::string text;
-  std::string message;  // after "<folder>/<file>: "
+  std::string message;       // after "<folder>/<file>: "
   bool openingOnly = false;  // the message goes on with folders of this machine
 };
 
@@ -116,7 +123,7 @@ TEST_P(ContentRefusal, NamesTheFileThePlaceAndTheKeyItWasMeantToBe) {
   ScratchDir dir;
   WriteBytes(dir / r.file, r.text);
   const std::string file = r.file;
-  auto problem = file == "levels.json"  ? ProblemOf(LoadLevelContent(dir.Path(), c))
+  auto problem = file == "levels.json"   ? ProblemOf(LoadLevelContent(dir.Path(), c))
                  : file == "tuning.json" ? ProblemOf(LoadTuningContent(dir.Path(), c))
                  : file == "store.json"  ? ProblemOf(LoadStoreContent(dir.Path(), c))
                                          : ProblemOf(LoadSoundContent(dir.Path(), c));

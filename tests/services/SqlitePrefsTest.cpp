@@ -364,9 +364,12 @@ TEST(SqlitePrefs, AWrongTypedValue_IsReportedOnce_AndTheFileIsCopiedAsideBeforeI
     const char* found;   // in the report
     int reads;           // with the default -7
   } cases[] = {
-      {"'500'", "text", "text '500'", 500},        {"500.0", "real", "a real (500)", 500},
-      {"1.5", "real", "a real (1.5)", -7},         {"x'0102'", "blob", "a blob of 2 bytes", -7},
-      {"NULL", "null", "NULL", -7},                {"1099511627776", "integer", "the integer 1099511627776", -7},
+      {"'500'", "text", "text '500'", 500},
+      {"500.0", "real", "a real (500)", 500},
+      {"1.5", "real", "a real (1.5)", -7},
+      {"x'0102'", "blob", "a blob of 2 bytes", -7},
+      {"NULL", "null", "NULL", -7},
+      {"1099511627776", "integer", "the integer 1099511627776", -7},
       {"'5 coins'", "text", "text '5 coins'", -7},
   };
   for (const auto& c : cases) {
@@ -375,7 +378,8 @@ TEST(SqlitePrefs, AWrongTypedValue_IsReportedOnce_AndTheFileIsCopiedAsideBeforeI
     const std::string path = dir / SqlitePrefs::FILE_NAME;
     // A table as a hand-made file may have it: values of any type, NULL too.
     Exec(path, std::string("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                           "INSERT INTO prefs VALUES ('PlayerMoney', ") + c.stored + "), ('CurrentSkin', 2);");
+                           "INSERT INTO prefs VALUES ('PlayerMoney', ") +
+                   c.stored + "), ('CurrentSkin', 2);");
     auto prefs = OpenOk(path);
     ASSERT_TRUE(prefs);
     Engine engine;

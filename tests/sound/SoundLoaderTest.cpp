@@ -29,7 +29,8 @@ struct ContentDir {
   ~ContentDir() { fs::remove_all(dir); }
   void Write(const std::string& file, const std::string& text) const { std::ofstream(dir / file) << text; }
   void WriteBytes(const std::string& file, const std::vector<std::uint8_t>& bytes) const {
-    std::ofstream(dir / file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   std::optional<std::string> Load(GameContent& out) const { return ProblemOf(LoadSoundContent(dir.string(), out)); }
 
@@ -128,20 +129,25 @@ TEST(SoundLoader, MistakesAreNamedWithTheirPlace) {
       {"[{\"type\": \"Victory\", \"file\": \"blip.wav\"}]",
        "sound 1 (index 0): type: \"Victory\" is not a sound type (expected one of Click, Victoty, Fail, HammerHit)"},
       {"[{\"type\": \"None\", \"file\": \"blip.wav\"}]", "sound 1 (index 0): type: \"None\" is not a sound type"},
-      {"[{\"type\": \"Click\", \"file\": \"blip.wav\"}, {\"type\": \"Fail\", \"file\": \"blip.wav\"}, {\"type\": \"Click\", \"file\": \"blip.wav\"}]",
+      {"[{\"type\": \"Click\", \"file\": \"blip.wav\"}, {\"type\": \"Fail\", \"file\": \"blip.wav\"}, {\"type\": \"Click\", "
+       "\"file\": \"blip.wav\"}]",
        "sound 3 (index 2): type: Click is already listed as sound 1; each type plays one sound"},
       {"[{\"type\": \"Click\"}]", "sound 1 (index 0): file: expected the name of a WAV file"},
       {"[{\"type\": \"Click\", \"file\": \"nope.wav\"}]", "sound 1 (index 0): file: \"nope.wav\" not found in "},
-      {"[{\"type\": \"Click\", \"file\": \"../sounds.json\"}]", "sound 1 (index 0): file: \"../sounds.json\" must be a relative name inside the sound folder"},
-      {"[{\"type\": \"Click\", \"file\": \"/etc/passwd\"}]", "sound 1 (index 0): file: \"/etc/passwd\" must be a relative name inside the sound folder"},
+      {"[{\"type\": \"Click\", \"file\": \"../sounds.json\"}]",
+       "sound 1 (index 0): file: \"../sounds.json\" must be a relative name inside the sound folder"},
+      {"[{\"type\": \"Click\", \"file\": \"/etc/passwd\"}]",
+       "sound 1 (index 0): file: \"/etc/passwd\" must be a relative name inside the sound folder"},
       {"[{\"type\": \"Click\", \"file\": \"broken.wav\"}]", "sound 1 (index 0): file: "},
       {"[{\"type\": \"Click\", \"file\": \"blip.wav\", \"volume\": 1.5}]",
        "sound 1 (index 0): volume: 1.5 is out of range (expected from 0 to 1)"},
-      {"[{\"type\": \"Click\", \"file\": \"blip.wav\", \"volume\": \"loud\"}]", "sound 1 (index 0): volume: expected a number from 0 to 1"},
+      {"[{\"type\": \"Click\", \"file\": \"blip.wav\", \"volume\": \"loud\"}]",
+       "sound 1 (index 0): volume: expected a number from 0 to 1"},
       {"[{\"type\": \"Click\", \"file\": \"blip.wav\", \"pitch\": 0}]",
        "sound 1 (index 0): pitch: 0 is out of range (expected above 0, up to 3)"},
       {"[{\"type\": \"Click\", \"file\": \"blip.wav\", \"loop\": 1}]", "sound 1 (index 0): loop: expected true or false"},
-      {"[{\"type\": \"Click\", \"file\": \"blip.wav\", \"cooldown\": \"yes\"}]", "sound 1 (index 0): cooldown: expected true or false"},
+      {"[{\"type\": \"Click\", \"file\": \"blip.wav\", \"cooldown\": \"yes\"}]",
+       "sound 1 (index 0): cooldown: expected true or false"},
       {"[{\"type\": \"Click\", \"file\": \"blip.wav\", \"colldown\": true}]",
        "sound 1 (index 0): unknown key 'colldown', did you mean 'cooldown'?"},
   };

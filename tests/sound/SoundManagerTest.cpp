@@ -210,7 +210,7 @@ TEST(SoundManager, PlayOnDistanceMakesTheSourcePositionalForGood) {
   w.manager->Stop(SoundType::Victoty);
   std::vector<float> fade(2 * 441);
   w.mixer.Mix(fade.data(), 441, 44100);  // the stopped start fades out first
-  w.manager->Play(SoundType::Victoty);  // a plain Play keeps the positional settings
+  w.manager->Play(SoundType::Victoty);   // a plain Play keeps the positional settings
   w.mixer.Mix(buf.data(), 2, 44100);
   EXPECT_NEAR(buf[2], 0.5f * 0.38f * 0.5f, 1e-5f);
 }

@@ -50,7 +50,8 @@ std::map<std::pair<PositionBits, PositionBits>, int> PositionEdges(const Importe
 }
 
 void ExpectClosed(const ImportedMesh& m) {
-  for (const auto& [edge, count] : PositionEdges(m)) ASSERT_EQ(count, 2) << "an edge with " << count << " faces: the surface opened";
+  for (const auto& [edge, count] : PositionEdges(m))
+    ASSERT_EQ(count, 2) << "an edge with " << count << " faces: the surface opened";
 }
 
 // A latitude-longitude sphere; the western half red, the eastern half blue, so the
@@ -85,11 +86,13 @@ SourceModel TwoColourSphere(int rings, int segments) {
 // A unit cube at an odd offset and scale; the top face green, the rest grey.
 SourceModel OffsetCube() {
   SourceModel s;
-  for (int i = 0; i < 8; ++i) s.positions.push_back({10.0f + 4.0f * (i & 1), -3.0f + 4.0f * ((i >> 1) & 1), 7.0f + 4.0f * ((i >> 2) & 1)});
+  for (int i = 0; i < 8; ++i)
+    s.positions.push_back({10.0f + 4.0f * (i & 1), -3.0f + 4.0f * ((i >> 1) & 1), 7.0f + 4.0f * ((i >> 2) & 1)});
   const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
   for (int q = 0; q < 6; ++q) {
     Color col = q == 3 ? Color(0, 1, 0, 1) : Color(0.5f, 0.5f, 0.5f, 1);
-    for (int p : {quads[q][0], quads[q][1], quads[q][2], quads[q][0], quads[q][2], quads[q][3]}) s.corners.push_back({p, col, {}, false});
+    for (int p : {quads[q][0], quads[q][1], quads[q][2], quads[q][0], quads[q][2], quads[q][3]})
+      s.corners.push_back({p, col, {}, false});
   }
   return s;
 }
@@ -175,7 +178,8 @@ TEST(ImportModel, ALowPolyModelIsSplitWithItsSeamsStillWelded) {
   ExpectClosed(r.mesh);
   // Seam vertices come in pairs: a red and a blue vertex at exactly one position.
   std::map<PositionBits, std::set<int>> coloursAt;
-  for (std::size_t v = 0; v < r.mesh.positions.size(); ++v) coloursAt[BitsOf(r.mesh.positions[v])].insert(r.mesh.colors[v].r > 0.5f);
+  for (std::size_t v = 0; v < r.mesh.positions.size(); ++v)
+    coloursAt[BitsOf(r.mesh.positions[v])].insert(r.mesh.colors[v].r > 0.5f);
   int seam = 0;
   for (const auto& [p, colours] : coloursAt) seam += colours.size() == 2;
   EXPECT_GT(seam, 2 * 4) << "the seam's new midpoints are welded too";
@@ -197,7 +201,8 @@ TEST(ImportModel, ModelsWithNothingToShowAreRefused) {
 class ImportFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("qb_import_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir =
+        fs::temp_directory_path() / ("qb_import_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -217,7 +222,8 @@ class ImportFiles : public ::testing::Test {
     std::string out, err;
   };
   Run Tool(const char* tool, const std::string& args) {
-    std::string cmd = std::string("\"") + tool + "\" " + args + " >\"" + (dir / "out.txt").string() + "\" 2>\"" + (dir / "err.txt").string() + "\"";
+    std::string cmd = std::string("\"") + tool + "\" " + args + " >\"" + (dir / "out.txt").string() + "\" 2>\"" +
+                      (dir / "err.txt").string() + "\"";
     int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
   }
@@ -255,11 +261,11 @@ TEST_F(ImportFiles, NeighboursOneBitApartReadBackApartAndEqualOnesEqual) {
 
 TEST_F(ImportFiles, TheToolBakesTextureAndMaterialColoursAndTheBakeAcceptsTheModel) {
   // A 2 x 1 PNG: red 255 on the left, 51 on the right (green and blue 0).
-  static const unsigned char png[] = {
-      0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02,
-      0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x7B, 0x40, 0xE8, 0xDD, 0x00, 0x00, 0x00, 0x0F, 0x49, 0x44, 0x41,
-      0x54, 0x78, 0xDA, 0x63, 0xF8, 0xCF, 0xC0, 0x60, 0xCC, 0xC0, 0x00, 0x00, 0x06, 0x9A, 0x01, 0x33, 0xF4, 0x71, 0x5B, 0xF0,
-      0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+  static const unsigned char png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
+                                      0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x7B,
+                                      0x40, 0xE8, 0xDD, 0x00, 0x00, 0x00, 0x0F, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0xF8,
+                                      0xCF, 0xC0, 0x60, 0xCC, 0xC0, 0x00, 0x00, 0x06, 0x9A, 0x01, 0x33, 0xF4, 0x71, 0x5B, 0xF0,
+                                      0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
   Write("red.png", std::string(reinterpret_cast<const char*>(png), sizeof png));
   Write("two.mtl", "newmtl paint\nKd 0.2 0.4 0.6\nnewmtl printed\nKd 0.64 0.64 0.64\nmap_Kd red.png\n");
   // Two triangles sharing an edge; the printed one samples the left texel (u = 0.25).
@@ -279,7 +285,8 @@ TEST_F(ImportFiles, TheToolBakesTextureAndMaterialColoursAndTheBakeAcceptsTheMod
   for (std::string line; std::getline(lines, line);) {
     float x, y, z, cr, cg, cb;
     if (std::sscanf(line.c_str(), "v %f %f %f %f %f %f", &x, &y, &z, &cr, &cg, &cb) == 6)
-      colours.insert({static_cast<int>(std::lround(cr * 255)), static_cast<int>(std::lround(cg * 255)), static_cast<int>(std::lround(cb * 255))});
+      colours.insert({static_cast<int>(std::lround(cr * 255)), static_cast<int>(std::lround(cg * 255)),
+                      static_cast<int>(std::lround(cb * 255))});
   }
   const std::set<std::tuple<int, int, int>> expected = {{51, 102, 153}, {255, 0, 0}};
   EXPECT_EQ(colours, expected) << "the paint's Kd, and the texel instead of the printed material's grey";
@@ -295,7 +302,8 @@ TEST_F(ImportFiles, TheToolBakesTextureAndMaterialColoursAndTheBakeAcceptsTheMod
   ASSERT_EQ(mesh.colors.size(), 6u);
   std::set<std::tuple<int, int, int>> baked;
   for (const Color& c : mesh.colors)
-    baked.insert({static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255))});
+    baked.insert({static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+                  static_cast<int>(std::lround(c.b * 255))});
   EXPECT_EQ(baked, expected);
 }
 
@@ -341,9 +349,9 @@ TEST_F(ImportFiles, BadInputGetsOneMessageNamingTheFileAndNoModel) {
 
 TEST_F(ImportFiles, UsageMistakes) {
   const std::string model = Write("m.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
-  for (const std::string& args : {std::string(""), model, model + " --out", model + " m2.obj --out x.obj", model + " --out x.obj --radius -1",
-                                 model + " --out x.obj --max-vertices 1.5", model + " --out x.obj --crease wide", model + " --out x.txt",
-                                 std::string("--frobnicate")}) {
+  for (const std::string& args : {std::string(""), model, model + " --out", model + " m2.obj --out x.obj",
+                                  model + " --out x.obj --radius -1", model + " --out x.obj --max-vertices 1.5",
+                                  model + " --out x.obj --crease wide", model + " --out x.txt", std::string("--frobnicate")}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(Tool(QB_IMPORT_TOOL, args).status, 1);
   }

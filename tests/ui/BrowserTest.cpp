@@ -55,7 +55,8 @@ TEST(BrowserTest, DesktopHandsTheAddressToTheOpenerAsOneArgument) {
   ASSERT_TRUE(dir.Valid());
   const std::string opener = dir / "opener.sh";
   const std::string out = dir / "args.txt";
-  WriteBytes(opener, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out + ".tmp'\nmv '" + out + ".tmp' '" + out + "'\n");
+  WriteBytes(opener, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out + ".tmp'\nmv '" + out + ".tmp' '" +
+                         out + "'\n");
   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
   DebugLog log;
   BrowserDesktop browser(log, opener);

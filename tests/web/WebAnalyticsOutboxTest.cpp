@@ -96,7 +96,9 @@ std::vector<nlohmann::json> Delivered(const Network& net) {
   return out;
 }
 
-std::string Level(int n) { return "{\"level_number\":" + std::to_string(n) + ",\"level_name\":\"" + std::to_string(n) + "_level\"}"; }
+std::string Level(int n) {
+  return "{\"level_number\":" + std::to_string(n) + ",\"level_name\":\"" + std::to_string(n) + "_level\"}";
+}
 
 TEST(WebAnalyticsOutbox, EachEventIsStoredAtOnceAndALaterVisitDeliversItExactlyOnce) {
   auto page = std::make_shared<Page>();

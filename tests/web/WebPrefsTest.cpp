@@ -250,7 +250,8 @@ TEST(WebPrefs, ARefusedWriteKeepsTheChangesAndIsRetriedAndReportedOnce) {
 TEST(WebPrefs, AStringThatIsNotUtf8DoesNotStopTheSave) {
   auto page = std::make_shared<Page>();
   auto opened = Open(page);
-  opened.prefs->SetString("bad", std::string("a\xff" "b"));
+  opened.prefs->SetString("bad", std::string("a\xff"
+                                             "b"));
   opened.prefs->SetInt("money", 9);
   opened.prefs->Save();
   auto reopened = Open(page);

@@ -21,7 +21,8 @@ MaskRead ReadMaskImage(const std::string& path) {
   // stb hands the top row first; the texture keeps the bottom row first.
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const stbi_uc* p = pixels + (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+      const stbi_uc* p =
+          pixels + (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
       out.texture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
           Color::Rgb8(p[0], p[1], p[2], p[3]);
     }

@@ -34,7 +34,8 @@ ObjRead ReadObjModel(const std::string& path) {
     for (std::size_t c = 0; c < 3; ++c) {
       const tinyobj::index_t& idx = triangle.corners[c];
       if (idx.normal_index >= 0 && static_cast<std::size_t>(idx.normal_index) >= nn)
-        return triangle.Where() + " names normal " + std::to_string(idx.normal_index + 1) + ", but the model has " + std::to_string(nn);
+        return triangle.Where() + " names normal " + std::to_string(idx.normal_index + 1) + ", but the model has " +
+               std::to_string(nn);
       auto key = std::make_tuple(idx.vertex_index, idx.texcoord_index, idx.normal_index);
       auto [it, added] = vertexOf.try_emplace(key, m.VertexCount());
       if (added) {

@@ -54,17 +54,20 @@ std::string ForEachTriangle(const tinyobj::ObjReader& reader, const std::functio
         const tinyobj::index_t& idx = triangle.corners[c];
         if (idx.vertex_index < 0 || static_cast<std::size_t>(idx.vertex_index) >= nv)
           return triangle.Where() +
-                 (idx.vertex_index < 0 ? " names a position before the first one" : " names position " + std::to_string(idx.vertex_index + 1)) +
+                 (idx.vertex_index < 0 ? " names a position before the first one"
+                                       : " names position " + std::to_string(idx.vertex_index + 1)) +
                  ", but the model has " + std::to_string(nv);
         if (idx.texcoord_index >= 0 && static_cast<std::size_t>(idx.texcoord_index) >= nt)
-          return triangle.Where() + " names uv " + std::to_string(idx.texcoord_index + 1) + ", but the model has " + std::to_string(nt);
+          return triangle.Where() + " names uv " + std::to_string(idx.texcoord_index + 1) + ", but the model has " +
+                 std::to_string(nt);
       }
       if (std::string problem = visit(triangle); !problem.empty()) return problem;
       k += 3;
     }
   }
   if (number == 0)
-    return nv == 0 ? "the model has no vertices and no faces" : "the model has no triangles (no faces with three or more corners)";
+    return nv == 0 ? "the model has no vertices and no faces"
+                   : "the model has no triangles (no faces with three or more corners)";
   return "";
 }
 

@@ -24,8 +24,8 @@ std::string ParseObj(const std::string& path, bool vertexColors, tinyobj::ObjRea
 
 struct ObjTriangle {
   const tinyobj::shape_t& shape;
-  std::size_t face;    // within the shape
-  std::size_t number;  // counted from 0 over the whole file
+  std::size_t face;                 // within the shape
+  std::size_t number;               // counted from 0 over the whole file
   const tinyobj::index_t* corners;  // three, each with a position and, if any, a uv in range
   // "face N" (counted from 1) and the shape's name, for a message.
   std::string Where() const;

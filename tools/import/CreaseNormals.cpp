@@ -31,7 +31,8 @@ std::vector<Vec3> CreaseNormals(const std::vector<Vec3>& positions, const std::v
   for (std::size_t p = 0; p < positions.size(); ++p) start[p + 1] += start[p];
   std::vector<int> fill(start.begin(), start.end() - 1);
   std::vector<int> cornersAt(corners.size());
-  for (std::size_t k = 0; k < corners.size(); ++k) cornersAt[static_cast<std::size_t>(fill[static_cast<std::size_t>(corners[k])]++)] = static_cast<int>(k);
+  for (std::size_t k = 0; k < corners.size(); ++k)
+    cornersAt[static_cast<std::size_t>(fill[static_cast<std::size_t>(corners[k])]++)] = static_cast<int>(k);
 
   const float cosLimit = std::cos(creaseDegrees * 3.14159265f / 180.0f);
   std::vector<Vec3> out(corners.size());

@@ -135,7 +135,8 @@ ImportResult ImportModel(const SourceModel& source, const ImportOptions& options
       const Vec3& n = normals[k];
       const int rgb = (Channel8(corner.color.r) << 16) | (Channel8(corner.color.g) << 8) | Channel8(corner.color.b);
       const bool uv = options.keepUv && corner.hasUv;
-      VertexKey key{corner.position, Bits(n.x), Bits(n.y), Bits(n.z), rgb, uv ? Bits(corner.uv.x) : 0u, uv ? Bits(corner.uv.y) : 0u};
+      VertexKey key{
+          corner.position, Bits(n.x), Bits(n.y), Bits(n.z), rgb, uv ? Bits(corner.uv.x) : 0u, uv ? Bits(corner.uv.y) : 0u};
       auto [it, added] = vertexOf.try_emplace(key, static_cast<std::uint32_t>(mesh.positions.size()));
       if (added) {
         mesh.positions.push_back(positions[static_cast<std::size_t>(corner.position)]);
@@ -174,8 +175,8 @@ ImportResult ImportModel(const SourceModel& source, const ImportOptions& options
       target = std::max<std::size_t>(target, 3);
       std::vector<std::uint32_t> simpler(indices.size());
       float error = 0;
-      simpler.resize(meshopt_simplify(simpler.data(), indices.data(), indices.size(), &mesh.positions[0].x, nv, sizeof(Vec3), target,
-                                      1.0f, 0, &error));
+      simpler.resize(meshopt_simplify(simpler.data(), indices.data(), indices.size(), &mesh.positions[0].x, nv, sizeof(Vec3),
+                                      target, 1.0f, 0, &error));
       if (simpler.empty()) break;
       best = std::move(simpler);
       const int usedNow = UsedVertices(best, nv);

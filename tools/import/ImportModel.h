@@ -37,7 +37,7 @@ struct ImportedMesh {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
   std::vector<Color> colors;
-  std::vector<Vec2> uv;  // empty unless kept
+  std::vector<Vec2> uv;                // empty unless kept
   std::vector<std::uint32_t> indices;  // three per triangle
 
   int DistinctPositions() const;

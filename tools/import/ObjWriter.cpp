@@ -64,7 +64,8 @@ std::string CheckWrittenObj(const std::string& path, const ImportedMesh& mesh) {
   if (!reader.ParseFromFile(path, config)) return "the written file does not read back (" + reader.Error() + ")";
   const tinyobj::attrib_t& a = reader.GetAttrib();
   const std::size_t n = mesh.positions.size();
-  if (a.vertices.size() != 3 * n || a.normals.size() != 3 * n || a.colors.size() != 3 * n || a.texcoords.size() != 2 * mesh.uv.size())
+  if (a.vertices.size() != 3 * n || a.normals.size() != 3 * n || a.colors.size() != 3 * n ||
+      a.texcoords.size() != 2 * mesh.uv.size())
     return "the written file reads back with other counts of positions, normals, colours or uvs";
   for (std::size_t v = 0; v < n; ++v) {
     const Vec3& p = mesh.positions[v];

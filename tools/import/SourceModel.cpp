@@ -107,15 +107,17 @@ SourceRead ReadSourceModel(const std::string& path) {
   out.error = tools::ForEachTriangle(reader, [&](const tools::ObjTriangle& triangle) -> std::string {
     const std::vector<int>& materialIds = triangle.shape.mesh.material_ids;
     const int materialId = triangle.face < materialIds.size() ? materialIds[triangle.face] : -1;
-    const MaterialLook look =
-        materialId >= 0 && static_cast<std::size_t>(materialId) < looks.size() ? looks[static_cast<std::size_t>(materialId)] : MaterialLook{};
+    const MaterialLook look = materialId >= 0 && static_cast<std::size_t>(materialId) < looks.size()
+                                  ? looks[static_cast<std::size_t>(materialId)]
+                                  : MaterialLook{};
     for (std::size_t c = 0; c < 3; ++c) {
       const tinyobj::index_t& idx = triangle.corners[c];
       auto [cit, fresh] = canonical.try_emplace(idx.vertex_index, 0);
       if (fresh) {
         const std::size_t p = static_cast<std::size_t>(idx.vertex_index);
         const Vec3 pos{attrib.vertices[3 * p], attrib.vertices[3 * p + 1], attrib.vertices[3 * p + 2]};
-        auto [pit, added] = positionOf.try_emplace(PositionKey(pos.x, pos.y, pos.z), static_cast<int>(out.model.positions.size()));
+        auto [pit, added] =
+            positionOf.try_emplace(PositionKey(pos.x, pos.y, pos.z), static_cast<int>(out.model.positions.size()));
         if (added) out.model.positions.push_back(pos);
         cit->second = pit->second;
       }

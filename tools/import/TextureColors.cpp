@@ -59,7 +59,8 @@ void TextureColors::Assign(int width, int height, const std::vector<unsigned cha
         }
       if (count > 0)
         _texels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(tx)] =
-            Color(static_cast<float>(r / count / 255.0), static_cast<float>(g / count / 255.0), static_cast<float>(b / count / 255.0), 1);
+            Color(static_cast<float>(r / count / 255.0), static_cast<float>(g / count / 255.0),
+                  static_cast<float>(b / count / 255.0), 1);
     }
 }
 

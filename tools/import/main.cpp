@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/ObjFile.h"
 #include "tools/import/ImportModel.h"
 #include "tools/import/ObjWriter.h"
-#include "tools/common/ObjFile.h"
 #include "tools/import/SourceModel.h"
 
 namespace {
@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
       options.keepUv = true;
       continue;
     }
-    if (a == "--out" || a == "--credit" || a == "--max-vertices" || a == "--min-vertices" || a == "--radius" || a == "--crease" || a == "--turn" ||
-        a == "--tilt") {
+    if (a == "--out" || a == "--credit" || a == "--max-vertices" || a == "--min-vertices" || a == "--radius" || a == "--crease" ||
+        a == "--turn" || a == "--tilt") {
       if (i + 1 >= args.size()) {
         std::cerr << "import_model: " << a << " needs a value\n" << kUsage;
         return 1;
@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
 
   const qb::import::ImportedMesh& mesh = result.mesh;
   const int vertices = static_cast<int>(mesh.positions.size()), triangles = static_cast<int>(mesh.indices.size() / 3);
-  std::string header = "Imported by tools/import (import_model) from " + std::filesystem::path(sourcePath).filename().string() + "\n";
+  std::string header =
+      "Imported by tools/import (import_model) from " + std::filesystem::path(sourcePath).filename().string() + "\n";
   for (const std::string& c : credits) header += c + "\n";
   header += std::to_string(vertices) + " vertices at " + std::to_string(mesh.DistinctPositions()) + " positions, " +
             std::to_string(triangles) + " triangles";
@@ -145,8 +146,7 @@ int main(int argc, char** argv) {
   if (result.subdivisions > 0)
     std::cout << " -> split " << result.subdivisions << (result.subdivisions == 1 ? " time" : " times") << " to " << vertices
               << " vertices, " << triangles << " triangles";
-  if (result.simplified)
-    std::cout << " -> simplified to " << vertices << " vertices, " << triangles << " triangles";
+  if (result.simplified) std::cout << " -> simplified to " << vertices << " vertices, " << triangles << " triangles";
   std::cout << "; " << mesh.DistinctPositions() << " positions; written to " << outPath << "\n";
   if (result.droppedTriangles > 0)
     std::cout << "import_model: " << sourcePath << ": " << result.droppedTriangles << " faces without area were left out\n";

@@ -63,8 +63,8 @@ float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v
 
 // What a player sees and controls, read from the scene.
 struct View {
-  float tilt = 0.0f;      // the camera's tilt value
-  float sweep = 0.0f;     // the aim's yaw away from where it started, degrees
+  float tilt = 0.0f;   // the camera's tilt value
+  float sweep = 0.0f;  // the aim's yaw away from where it started, degrees
   int strikes = 0;
   float restored = 0.0f;
   bool hammerFree = true;  // neither blocked nor stopped
@@ -216,9 +216,8 @@ bool PlayLevel(const PlayOptions& o, PlayResult& out, std::string& error) {
   if (pictures) {
     out.iouCrumpled = pictures->Overlap(engine, *object, 4);
     std::string why;
-    if (!o.picturePrefix.empty() &&
-        (!pictures->SavePicture(engine, *object, true, o.picturePrefix + "-intact.png", why) ||
-         !pictures->SavePicture(engine, *object, false, o.picturePrefix + "-crumpled.png", why)))
+    if (!o.picturePrefix.empty() && (!pictures->SavePicture(engine, *object, true, o.picturePrefix + "-intact.png", why) ||
+                                     !pictures->SavePicture(engine, *object, false, o.picturePrefix + "-crumpled.png", why)))
       std::cerr << "level-report: picture " << o.picturePrefix << ": " << why << "\n";
   }
 

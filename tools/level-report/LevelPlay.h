@@ -36,13 +36,13 @@ struct PlayResult {
   std::string word;
   double secondsTo50 = -1.0;  // -1: not reached before the cap
   double secondsTo90 = -1.0;
-  double seconds = 0.0;       // game seconds played
-  double restored = 0.0;      // at the end of the run
+  double seconds = 0.0;   // game seconds played
+  double restored = 0.0;  // at the end of the run
   int strikes = 0;
   double reach = 0.0;         // mean share of the vertices one of the first strikes touched
   double iouCrumpled = -1.0;  // -1: not measured
   double iouHalf = -1.0;
-  double outside = -1.0;      // largest share of the silhouette outside the free band
+  double outside = -1.0;  // largest share of the silhouette outside the free band
 };
 
 // Plays one level; false with the reason in `error` when the game cannot start.

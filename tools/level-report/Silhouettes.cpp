@@ -133,7 +133,8 @@ double Silhouettes::Overlap(Engine& engine, const DeformationControl& object, in
   return n ? sum / n : -1.0;
 }
 
-bool Silhouettes::SavePicture(Engine& engine, const DeformationControl& object, bool intact, const std::string& path, std::string& error) {
+bool Silhouettes::SavePicture(Engine& engine, const DeformationControl& object, bool intact, const std::string& path,
+                              std::string& error) {
   DrawList list;
   if (!Frame(engine, object, intact, 0.0f, true, list)) {
     error = "the level object is not drawn";

@@ -44,7 +44,7 @@ constexpr double WORST_NINE_LATEST = 600.0;  // any player, any seed
 constexpr double CRUMPLED_IOU_MOST = 0.62;
 constexpr double HALF_IOU_LEAST = 0.40;
 constexpr double OUTSIDE_MOST = 0.03;  // of the silhouette outside the free band
-constexpr int BLOCK = 10;  // difficulty rises from one block of levels to the next
+constexpr int BLOCK = 10;              // difficulty rises from one block of levels to the next
 
 struct Options {
   std::string content = QB_DEFAULT_CONTENT_DIR;
@@ -104,10 +104,14 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
       o.cap = cap;
     } else if (a == "--players") {
       if (!value(v)) return false;
-      if (v == "patient") o.players = {PlayerKind::Patient};
-      else if (v == "restless") o.players = {PlayerKind::Restless};
-      else if (v == "both") o.players = {PlayerKind::Patient, PlayerKind::Restless};
-      else return error = "--players expects patient, restless or both, not '" + v + "'", false;
+      if (v == "patient")
+        o.players = {PlayerKind::Patient};
+      else if (v == "restless")
+        o.players = {PlayerKind::Restless};
+      else if (v == "both")
+        o.players = {PlayerKind::Patient, PlayerKind::Restless};
+      else
+        return error = "--players expects patient, restless or both, not '" + v + "'", false;
     } else if (a == "--levels") {
       if (!value(v)) return false;
       const auto dash = v.find('-');
@@ -171,7 +175,6 @@ std::string CrumpleText(const nlohmann::json& level) {
   return s.str();
 }
 
-
 // Every run of one level: each player over each seed; silhouettes and pictures once,
 // in the first patient run.
 bool PlayAll(const Options& o, const std::string& scratch, qb::Silhouettes* silhouettes, LevelFigures& f, std::string& error) {
@@ -198,7 +201,9 @@ bool PlayAll(const Options& o, const std::string& scratch, qb::Silhouettes* silh
   return true;
 }
 
-std::string RunsFile(const std::string& scratch, const LevelFigures& f) { return scratch + "/runs-" + std::to_string(f.index) + ".txt"; }
+std::string RunsFile(const std::string& scratch, const LevelFigures& f) {
+  return scratch + "/runs-" + std::to_string(f.index) + ".txt";
+}
 
 // A worker's runs, one line each, for the parent to read back.
 void WriteRuns(const std::string& scratch, const LevelFigures& f, const std::string& note) {
@@ -218,13 +223,15 @@ bool ReadRuns(const std::string& scratch, LevelFigures& f, std::string& note) {
   if (!line.empty()) note = line;
   int p = 0;
   PlayResult r;
-  while (in >> p >> r.secondsTo50 >> r.secondsTo90 >> r.seconds >> r.restored >> r.strikes >> r.reach >> r.iouCrumpled >> r.iouHalf >> r.outside)
+  while (in >> p >> r.secondsTo50 >> r.secondsTo90 >> r.seconds >> r.restored >> r.strikes >> r.reach >> r.iouCrumpled >>
+         r.iouHalf >> r.outside)
     f.runs[static_cast<PlayerKind>(p)].push_back(r);
   return !f.runs.empty();
 }
 
 double CpuSeconds() {
-  struct rusage self {}, children {};
+  struct rusage self {
+  }, children{};
   ::getrusage(RUSAGE_SELF, &self);
   ::getrusage(RUSAGE_CHILDREN, &children);
   auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
@@ -248,7 +255,8 @@ void Judge(const Options& o, LevelFigures& f) {
     if (f.half > halfLatest) f.faults.push_back("half in " + Seconds(f.half, o.cap) + " s, over " + Fixed(halfLatest, 0));
     if (f.nine > NINE_LATEST) f.faults.push_back("0.9 in " + Seconds(f.nine, o.cap) + " s, over " + Fixed(NINE_LATEST, 0));
   }
-  if (f.worstNine > WORST_NINE_LATEST) f.faults.push_back("worst 0.9 " + Seconds(f.worstNine, o.cap) + " s, over " + Fixed(WORST_NINE_LATEST, 0));
+  if (f.worstNine > WORST_NINE_LATEST)
+    f.faults.push_back("worst 0.9 " + Seconds(f.worstNine, o.cap) + " s, over " + Fixed(WORST_NINE_LATEST, 0));
   const PlayResult& first = f.runs[o.players.front()].front();
   if (first.iouCrumpled > CRUMPLED_IOU_MOST)
     f.faults.push_back("crumpled overlap " + Fixed(first.iouCrumpled, 2) + ", over " + Fixed(CRUMPLED_IOU_MOST, 2));
@@ -257,8 +265,8 @@ void Judge(const Options& o, LevelFigures& f) {
     f.faults.push_back("half-restored overlap " + Fixed(first.iouHalf, 2) + ", under " + Fixed(HALF_IOU_LEAST, 2));
   if (first.outside > OUTSIDE_MOST)
     f.faults.push_back(Fixed(100.0 * first.outside, 0) + "% of the silhouette outside the free band");
-  std::cerr << "level " << f.index + 1 << " " << f.word << ": patient 0.5 " << Seconds(f.half, o.cap) << " s, 0.9 " << Seconds(f.nine, o.cap)
-            << " s" << (f.faults.empty() ? "" : " - OUT OF BAND") << "\n";
+  std::cerr << "level " << f.index + 1 << " " << f.word << ": patient 0.5 " << Seconds(f.half, o.cap) << " s, 0.9 "
+            << Seconds(f.nine, o.cap) << " s" << (f.faults.empty() ? "" : " - OUT OF BAND") << "\n";
 }
 
 }  // namespace
@@ -296,8 +304,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const std::string scratch =
-      (std::filesystem::temp_directory_path() / ("level-report-" + std::to_string(::getpid()))).string();
+  const std::string scratch = (std::filesystem::temp_directory_path() / ("level-report-" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(scratch);
   if (!o.pictures.empty()) std::filesystem::create_directories(o.pictures);
 
@@ -339,8 +346,10 @@ int main(int argc, char** argv) {
           LevelFigures& f = levels[next];
           std::string why;
           const bool ok = PlayAll(o, scratch, silhouettes.get(), f, why);
-          if (ok) WriteRuns(scratch, f, silhouetteNote);
-          else std::cerr << "level-report: level " << f.index + 1 << " (" << f.word << "): " << why << "\n";
+          if (ok)
+            WriteRuns(scratch, f, silhouetteNote);
+          else
+            std::cerr << "level-report: level " << f.index + 1 << " (" << f.word << "): " << why << "\n";
           std::cout.flush();
           ::_exit(ok ? 0 : 3);
         }
@@ -375,7 +384,8 @@ int main(int argc, char** argv) {
     double previous = -1.0;
     for (int b = 0; b * BLOCK < count; ++b) {
       std::vector<double> nines;
-      for (int i = b * BLOCK; i < std::min(count, (b + 1) * BLOCK); ++i) nines.push_back(levels[static_cast<std::size_t>(i)].nine);
+      for (int i = b * BLOCK; i < std::min(count, (b + 1) * BLOCK); ++i)
+        nines.push_back(levels[static_cast<std::size_t>(i)].nine);
       const double m = Median(nines);
       if (b > 0 && m <= previous)
         orderFaults.push_back("levels " + std::to_string(b * BLOCK + 1) + "-" + std::to_string(std::min(count, (b + 1) * BLOCK)) +
@@ -418,11 +428,12 @@ int main(int argc, char** argv) {
     }
     reach /= static_cast<double>(f.runs.at(o.players.front()).size());
     const PlayResult& first = f.runs.at(o.players.front()).front();
-    md << "| " << f.index + 1 << " | " << f.word << " | " << f.model << " | " << f.crumple << " | " << column(PlayerKind::Patient, false)
-       << " | " << column(PlayerKind::Patient, true) << " |";
+    md << "| " << f.index + 1 << " | " << f.word << " | " << f.model << " | " << f.crumple << " | "
+       << column(PlayerKind::Patient, false) << " | " << column(PlayerKind::Patient, true) << " |";
     if (restless) md << " " << column(PlayerKind::Restless, false) << " | " << column(PlayerKind::Restless, true) << " |";
     md << " " << Fixed(Median(strikes), 0) << " | " << Fixed(100.0 * reach, 1) << "% | " << Fixed(first.iouCrumpled, 2) << " / "
-       << Fixed(first.iouHalf, 2) << " | " << (first.outside < 0.0 ? std::string("n/a") : Fixed(100.0 * first.outside, 1) + "%") << " | ";
+       << Fixed(first.iouHalf, 2) << " | " << (first.outside < 0.0 ? std::string("n/a") : Fixed(100.0 * first.outside, 1) + "%")
+       << " | ";
     if (f.faults.empty()) {
       md << "in";
     } else {
@@ -435,15 +446,18 @@ int main(int argc, char** argv) {
     md << "\nDifficulty by blocks of " << BLOCK << " (patient median to 0.9):";
     for (int b = 0; b * BLOCK < count; ++b) {
       std::vector<double> nines;
-      for (int i = b * BLOCK; i < std::min(count, (b + 1) * BLOCK); ++i) nines.push_back(levels[static_cast<std::size_t>(i)].nine);
-      md << (b ? "," : "") << " " << b * BLOCK + 1 << "-" << std::min(count, (b + 1) * BLOCK) << ": " << Fixed(Median(nines), 0) << " s";
+      for (int i = b * BLOCK; i < std::min(count, (b + 1) * BLOCK); ++i)
+        nines.push_back(levels[static_cast<std::size_t>(i)].nine);
+      md << (b ? "," : "") << " " << b * BLOCK + 1 << "-" << std::min(count, (b + 1) * BLOCK) << ": " << Fixed(Median(nines), 0)
+         << " s";
     }
     md << (orderFaults.empty() ? " (rising)" : " (NOT rising)") << ".\n";
   }
   md << "\nBands (patient median): 0.5 restored in " << HALF_EARLIEST << "-" << HALF_LATEST << " s (the guide, level 1, within "
      << GUIDE_HALF_LATEST << " s); 0.9 within " << NINE_LATEST << " s; no run past " << WORST_NINE_LATEST
-     << " s to 0.9; crumpled silhouette overlap at most " << CRUMPLED_IOU_MOST << ", half-restored at least " << Fixed(HALF_IOU_LEAST, 2)
-     << "; at most " << Fixed(100.0 * OUTSIDE_MOST, 0) << "% of the silhouette outside the free band between the top bar and the answer row"
+     << " s to 0.9; crumpled silhouette overlap at most " << CRUMPLED_IOU_MOST << ", half-restored at least "
+     << Fixed(HALF_IOU_LEAST, 2) << "; at most " << Fixed(100.0 * OUTSIDE_MOST, 0)
+     << "% of the silhouette outside the free band between the top bar and the answer row"
      << "; each block of " << BLOCK << " slower to 0.9 than the one before.\n";
 
   std::cout << md.str();

@@ -203,7 +203,8 @@ int main(int argc, char** argv) {
     const char* file;
     Samples (*make)();
   };
-  for (Clip c : {Clip{"click.wav", Click}, Clip{"victory.wav", Victory}, Clip{"fail.wav", Fail}, Clip{"hammer_hit.wav", HammerHit}}) {
+  for (Clip c :
+       {Clip{"click.wav", Click}, Clip{"victory.wav", Victory}, Clip{"fail.wav", Fail}, Clip{"hammer_hit.wav", HammerHit}}) {
     if (!WriteWav(dir / c.file, c.make())) {
       std::fprintf(stderr, "soundgen: cannot write '%s'\n", (dir / c.file).string().c_str());
       return 1;

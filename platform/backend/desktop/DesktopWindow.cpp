@@ -135,9 +135,7 @@ void DesktopWindow::ReleaseAll(Input& input) {
 void DesktopWindow::HandleEvent(const SDL_Event& e, Input& input, bool& running) {
   switch (e.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING:
-      running = false;
-      break;
+    case SDL_APP_TERMINATING: running = false; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) SyncScreenSize(input);
       // A finger held when the window loses focus would otherwise stay down for ever.
@@ -195,8 +193,7 @@ void DesktopWindow::HandleEvent(const SDL_Event& e, Input& input, bool& running)
         input.PressKey(Key::Letter, static_cast<char>('A' + (k - SDLK_a)));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -102,7 +102,8 @@ GlMeshPass::~GlMeshPass() {
 }
 
 bool GlMeshPass::Init(std::string& error) {
-  return _program.Build("mesh", VERTEX, FRAGMENT, {{ATTR_POSITION, "a_position"}, {ATTR_NORMAL, "a_normal"}, {ATTR_COLOR, "a_color"}}, error);
+  return _program.Build("mesh", VERTEX, FRAGMENT,
+                        {{ATTR_POSITION, "a_position"}, {ATTR_NORMAL, "a_normal"}, {ATTR_COLOR, "a_color"}}, error);
 }
 
 void GlMeshPass::Release(Buffers& b) {
@@ -176,7 +177,8 @@ void GlMeshPass::Upload(Buffers& b, const Mesh& mesh, DebugLog& log) {
     _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, indices.data(), GL_STATIC_DRAW);
   }
   _gl.EnableVertexAttribArray(ATTR_POSITION);
-  _gl.VertexAttribPointer(ATTR_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  _gl.VertexAttribPointer(ATTR_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
   _gl.EnableVertexAttribArray(ATTR_NORMAL);
   _gl.VertexAttribPointer(ATTR_NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
   _gl.EnableVertexAttribArray(ATTR_COLOR);
@@ -218,8 +220,9 @@ GlMeshPass::Buffers* GlMeshPass::Prepare(const MeshDraw& draw, DebugLog& log) {
 void GlMeshPass::DrawOne(const MeshDraw& draw, const Buffers& b, const DrawList& list) {
   const Material& m = *draw.material;
   Mat4 normalMatrix = draw.world.Inverse().Transposed();
-  float n3[9] = {normalMatrix.At(0, 0), normalMatrix.At(1, 0), normalMatrix.At(2, 0), normalMatrix.At(0, 1), normalMatrix.At(1, 1),
-                 normalMatrix.At(2, 1), normalMatrix.At(0, 2), normalMatrix.At(1, 2), normalMatrix.At(2, 2)};
+  float n3[9] = {normalMatrix.At(0, 0), normalMatrix.At(1, 0), normalMatrix.At(2, 0),
+                 normalMatrix.At(0, 1), normalMatrix.At(1, 1), normalMatrix.At(2, 1),
+                 normalMatrix.At(0, 2), normalMatrix.At(1, 2), normalMatrix.At(2, 2)};
   _gl.UniformMatrix4fv(_program.Uniform("u_model"), 1, GL_FALSE, draw.world.m);
   _gl.UniformMatrix3fv(_program.Uniform("u_normalMatrix"), 1, GL_FALSE, n3);
   _gl.Uniform4f(_program.Uniform("u_color"), m.color.r, m.color.g, m.color.b, m.color.a);

@@ -15,7 +15,8 @@ GLuint GlProgram::Compile(GLenum type, const char* source, const char* name, std
   if (!ok) {
     char log[2048] = {};
     _gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("the ") + name + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader does not compile: " + log;
+    error =
+        std::string("the ") + name + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader does not compile: " + log;
     _gl.DeleteShader(shader);
     return 0;
   }

@@ -157,7 +157,8 @@ bool GlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& h
   // Only this read's own errors count; earlier ones were the frame's business.
   for (int i = 0; i < 16 && _gl->GetError() != GL_NO_ERROR; ++i) {
   }
-  _gl->BindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer && _targetWidth == width && _targetHeight == height ? _resolveFramebuffer : 0);
+  _gl->BindFramebuffer(GL_FRAMEBUFFER,
+                       _resolveFramebuffer && _targetWidth == width && _targetHeight == height ? _resolveFramebuffer : 0);
   _gl->PixelStorei(GL_PACK_ALIGNMENT, 1);
   _gl->ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   bool ok = _gl->GetError() == GL_NO_ERROR;

@@ -110,7 +110,8 @@ void GlUiPass::UploadFontIfChanged() {
   _fontVersion = _font.Version();
   _gl.BindTexture(GL_TEXTURE_2D, _fontTexture);
   _gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font.AtlasWidth(), _font.AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE, _font.Pixels().data());
+  _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font.AtlasWidth(), _font.AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 _font.Pixels().data());
   _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -143,7 +144,8 @@ const GlUiPass::Sprite& GlUiPass::GetSprite(const std::string& name, DebugLog& l
   // Premultiplied, so filtering never bleeds the colour of transparent texels.
   for (std::size_t i = 0; i < rgba.size(); i += 4) {
     unsigned a = rgba[i + 3];
-    for (int c = 0; c < 3; ++c) rgba[i + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((rgba[i + static_cast<std::size_t>(c)] * a + 127) / 255);
+    for (int c = 0; c < 3; ++c)
+      rgba[i + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((rgba[i + static_cast<std::size_t>(c)] * a + 127) / 255);
   }
   // Rows go bottom first, the way GL reads them.
   std::vector<std::uint8_t> flipped(rgba.size());
@@ -258,9 +260,7 @@ void GlUiPass::Draw(const DrawList& list, DebugLog& log) {
   _gl.BindBuffer(GL_ARRAY_BUFFER, _vbo);
   for (const UiDraw& d : list.ui) {
     switch (d.kind) {
-      case UiDrawKind::Shape:
-        DrawShape(d);
-        break;
+      case UiDrawKind::Shape: DrawShape(d); break;
       case UiDrawKind::Sprite: {
         const Sprite& s = GetSprite(d.sprite, log);
         if (s.found) {
@@ -270,9 +270,7 @@ void GlUiPass::Draw(const DrawList& list, DebugLog& log) {
         }
         break;
       }
-      case UiDrawKind::Text:
-        DrawText(d);
-        break;
+      case UiDrawKind::Text: DrawText(d); break;
     }
   }
   _gl.BindVertexArray(0);

@@ -23,7 +23,8 @@ class GlUiPass {
  public:
   static constexpr int SPRITE_SIZE = 256;  // painted icons; large enough for any button
 
-  GlUiPass(GlApi& gl, FontAtlas& font, std::string spriteDir) : _gl(gl), _program(gl), _font(font), _spriteDir(std::move(spriteDir)) {}
+  GlUiPass(GlApi& gl, FontAtlas& font, std::string spriteDir)
+      : _gl(gl), _program(gl), _font(font), _spriteDir(std::move(spriteDir)) {}
   ~GlUiPass();
   GlUiPass(const GlUiPass&) = delete;
   GlUiPass& operator=(const GlUiPass&) = delete;

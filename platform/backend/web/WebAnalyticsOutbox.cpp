@@ -72,8 +72,7 @@ void WebAnalyticsOutbox::Load() {
     _bytes = 0;
     // Analytics are no part of the player's progress, and a copy would take storage
     // the preferences may need: the unreadable outbox is replaced.
-    Problem("not an outbox of ours (" + why + "); " + std::to_string(document->size()) +
-            " bytes replaced by an empty outbox");
+    Problem("not an outbox of ours (" + why + "); " + std::to_string(document->size()) + " bytes replaced by an empty outbox");
     _dirty = true;
   };
   if (doc.is_discarded() || !doc.is_object()) return damaged("not a JSON object");

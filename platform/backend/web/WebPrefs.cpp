@@ -132,8 +132,7 @@ WebPrefs::Opened WebPrefs::Open(std::unique_ptr<KeyValueStorage> storage, const 
   std::string error;
   if (!s.Read(key, document, error)) {
     result.prefs.reset(new WebPrefs(std::move(storage), key, false));
-    result.notice = "[Prefs] The browser's localStorage cannot be read (" + error +
-                    "); progress is kept for this visit only.";
+    result.notice = "[Prefs] The browser's localStorage cannot be read (" + error + "); progress is kept for this visit only.";
     return result;
   }
   std::map<std::string, Value> values;
@@ -177,17 +176,15 @@ WebPrefs::~WebPrefs() {
 bool WebPrefs::HasKey(const std::string& key) const { return _values.count(key) != 0 || _foreign.count(key) != 0; }
 
 int WebPrefs::GetInt(const std::string& key, int defaultValue) const {
-  return ReadPrefsIntReporting(_values, _foreign, key, defaultValue,
-                               [this](const std::string& k, const std::string& found, const std::string& used) {
-                                 ReportWrongType(k, found, used);
-                               });
+  return ReadPrefsIntReporting(
+      _values, _foreign, key, defaultValue,
+      [this](const std::string& k, const std::string& found, const std::string& used) { ReportWrongType(k, found, used); });
 }
 
 std::string WebPrefs::GetString(const std::string& key, const std::string& defaultValue) const {
-  return ReadPrefsStringReporting(_values, _foreign, key, defaultValue,
-                                  [this](const std::string& k, const std::string& found, const std::string& used) {
-                                    ReportWrongType(k, found, used);
-                                  });
+  return ReadPrefsStringReporting(
+      _values, _foreign, key, defaultValue,
+      [this](const std::string& k, const std::string& found, const std::string& used) { ReportWrongType(k, found, used); });
 }
 
 void WebPrefs::ReportWrongType(const std::string& key, const std::string& found, const std::string& used) const {
@@ -204,8 +201,8 @@ void WebPrefs::KeepCopyAsFound() {
   std::string copy, error;
   const std::string base = _key + ".as-found-" + (_timestamp.empty() ? LocalTimestamp() : _timestamp);
   if (FreeAsideKey(*_storage, base, copy, error) && _storage->Write(copy, _asFound, error))
-    std::cerr << "[Prefs] Kept a copy of localStorage '" << _key << "' as it was found, before saving over its wrong-typed values: '"
-              << copy << "'.\n";
+    std::cerr << "[Prefs] Kept a copy of localStorage '" << _key
+              << "' as it was found, before saving over its wrong-typed values: '" << copy << "'.\n";
   else
     std::cerr << "[Prefs] Could not keep a copy of localStorage '" << _key << "' as it was found (" << error
               << "); saving over its wrong-typed values anyway.\n";

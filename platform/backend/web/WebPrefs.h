@@ -83,8 +83,8 @@ class WebPrefs final : public PlayerPrefs, public EngineModule {
 
   // A stored value in a type no key of ours has, kept as it was and only reported.
   struct Foreign {
-    std::string json;         // the value as stored
-    std::string found;        // "a real (1.5)", "true", "the integer 2147483648 (outside the int range)", ...
+    std::string json;          // the value as stored
+    std::string found;         // "a real (1.5)", "true", "the integer 2147483648 (outside the int range)", ...
     std::optional<int> asInt;  // the same number as an int, when it is one exactly
   };
   // The document for a set of values, and back. Parse returns false for a document
