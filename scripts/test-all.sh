@@ -62,8 +62,8 @@ tidy_game() {
   JOBS=$jobs bash scripts/tidy.sh out/test ads analytics common economy effects hammer level sound tutorial ui
 }
 
-# The layout check (scripts/format.sh --check), on once the tree is laid out by it.
-QUORBLE_FORMAT_CHECK=${QUORBLE_FORMAT_CHECK:-0}
+# The layout check (scripts/format.sh --check); QUORBLE_FORMAT_CHECK=0 leaves it out.
+QUORBLE_FORMAT_CHECK=${QUORBLE_FORMAT_CHECK:-1}
 
 # The libFuzzer targets (tests/fuzz), built with clang: each replays its seeds and then
 # a fixed number of mutations from a fixed seed. A longer hunt: scripts/fuzz.sh SECONDS.
