@@ -67,19 +67,19 @@ int main(int argc, char** argv) {
   for (const fs::path& f : files) {
     std::vector<unsigned char> bytes = ReadAll(f);
     double best = 1e30;
-    BakeAssetRead r;
+    BakeAssetRead r = qb::Fail(f.string() + ": not decoded");
     for (int k = 0; k < reps; ++k) {
       auto t0 = std::chrono::steady_clock::now();
       r = DecodeBakeAsset(bytes.data(), bytes.size(), f.string());
       best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    if (!r.asset) {
-      std::fprintf(stderr, "bake_bench: %s\n", r.error.c_str());
+    if (!r.Ok()) {
+      std::fprintf(stderr, "bake_bench: %s\n", r.Error().c_str());
       return 1;
     }
-    std::size_t raw = UncompressedBytes(*r.asset);
-    std::printf("  %-12s %9d %10zu %11zu %12zu %6.1fx %10.3f\n", f.stem().string().c_str(), r.asset->_Mesh->VertexCount(),
-                r.asset->_Mesh->triangles.size() / 3, bytes.size(), raw, static_cast<double>(raw) / bytes.size(), best);
+    std::size_t raw = UncompressedBytes(*r.Value());
+    std::printf("  %-12s %9d %10zu %11zu %12zu %6.1fx %10.3f\n", f.stem().string().c_str(), r.Value()->_Mesh->VertexCount(),
+                r.Value()->_Mesh->triangles.size() / 3, bytes.size(), raw, static_cast<double>(raw) / bytes.size(), best);
     totalBytes += bytes.size();
     totalRaw += raw;
     totalMs += best;

@@ -331,11 +331,7 @@ class Reader {
   std::size_t _p = 0;
 };
 
-BakeAssetRead Fail(const std::string& name, const std::string& what) {
-  BakeAssetRead r;
-  r.error = name + ": " + what;
-  return r;
-}
+Failure Fail(const std::string& name, const std::string& what) { return qb::Fail(name + ": " + what); }
 
 std::string DamagedStream(Section s, int code) {
   return "the " + std::string(kSectionName[s]) + " do not decode (codec error " + std::to_string(code) +
@@ -629,9 +625,7 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
     return Fail(name, problem);
   asset->_Mesh = std::move(mesh);
   asset->OnLoaded();
-  BakeAssetRead ok;
-  ok.asset = std::move(asset);
-  return ok;
+  return BakeAssetRead(std::move(asset));
 }
 
 BakeAssetRead ReadBakeAssetFile(const std::string& path) {
@@ -657,8 +651,8 @@ std::string WriteBakeAssetFile(const std::string& path, const DeformBakeSO& asse
   // for the format (PrepareBakeMesh) would come back moved, its groups no longer true.
   {
     BakeAssetRead back = DecodeBakeAsset(bytes.data(), bytes.size(), path);
-    if (!back.asset) return back.error;
-    if (!SameBakeContent(*back.asset, asset))
+    if (!back) return back.Error();
+    if (!SameBakeContent(**back, asset))
       return path + ": the mesh is not in the bake format's precision (prepare it with PrepareBakeMesh before baking)";
   }
   const std::string temp = path + ".tmp";

@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "deformation/DeformBakeSO.h"
+#include "platform/core/Result.h"
 
 namespace qb {
 
-struct BakeAssetRead {
-  std::shared_ptr<DeformBakeSO> asset;  // null on error
-  std::string error;                    // names the file, the place and what was wrong
-};
+// The asset, or why not: the message names the file, the place and what was wrong.
+using BakeAssetRead = Result<std::shared_ptr<DeformBakeSO>>;
 
 // Moves a model's mesh to what a bake asset can hold, as a read will give it back:
 // positions on a 16-bit grid over the model's extent (distinct positions kept apart),

@@ -190,8 +190,8 @@ Result<void> ArriveLateModel(GameContent& content, const std::string& name) {
   }
   const std::string path = content.dir + "/bake/" + name + ".bake";
   BakeAssetRead read = ReadBakeAssetFile(path);
-  if (!read.asset) return Fail(read.error);
-  std::shared_ptr<const DeformBakeSO> bake = std::move(read.asset);
+  if (!read) return Fail(read.Error());
+  std::shared_ptr<const DeformBakeSO> bake = std::move(read).Value();
   for (const std::shared_ptr<LateLevelModel>& level : late->second)
     level->model = FittedTemplate(MakeModelTemplate(name, bake, level->tuning, level->material), bake->_Mesh, level->size);
   content.models[name] = std::move(bake);

@@ -63,8 +63,8 @@ Result<void> LoadModelContent(const std::string& dir, GameContent& out) {
   if (haveBakes)
     for (const fs::path& file : FilesWith(bakeDir, ".bake")) {
       BakeAssetRead read = ReadBakeAssetFile(file.string());
-      if (!read.asset) return Fail(read.error);
-      loaded[file.stem().string()] = std::move(read.asset);
+      if (!read) return Fail(read.Error());
+      loaded[file.stem().string()] = std::move(read).Value();
     }
 
   // A browser build ships the first level's model in its first package and names the

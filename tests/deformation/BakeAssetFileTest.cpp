@@ -43,9 +43,9 @@ TEST(BakeAssetFile, RoundTripKeepsEveryField) {
   auto so = SphereAsset();
   std::vector<unsigned char> bytes = EncodeBakeAsset(*so);
   BakeAssetRead r = DecodeBakeAsset(bytes.data(), bytes.size(), "sphere.bake");
-  ASSERT_TRUE(r.asset) << r.error;
+  ASSERT_TRUE(r.Ok()) << r.Error();
   const Mesh& a = *so->_Mesh;
-  const Mesh& b = *r.asset->_Mesh;
+  const Mesh& b = *r.Value()->_Mesh;
   EXPECT_TRUE(SameBits(a.vertices, b.vertices));
   EXPECT_TRUE(SameBits(a.normals, b.normals));
   EXPECT_EQ(a.uv, b.uv);
@@ -53,11 +53,11 @@ TEST(BakeAssetFile, RoundTripKeepsEveryField) {
   EXPECT_EQ(a.triangles, b.triangles);
   EXPECT_EQ(a.GetBounds().extents, b.GetBounds().extents);
   EXPECT_EQ(a.GetBounds().center, b.GetBounds().center);
-  EXPECT_EQ(so->_VertexMask, r.asset->_VertexMask);
-  ASSERT_EQ(so->_VertexWieldRaw.size(), r.asset->_VertexWieldRaw.size());
+  EXPECT_EQ(so->_VertexMask, r.Value()->_VertexMask);
+  ASSERT_EQ(so->_VertexWieldRaw.size(), r.Value()->_VertexWieldRaw.size());
   for (std::size_t g = 0; g < so->_VertexWieldRaw.size(); ++g)
-    EXPECT_EQ(so->_VertexWieldRaw[g]._Data, r.asset->_VertexWieldRaw[g]._Data);
-  ASSERT_NE(r.asset->_Wielded2, nullptr) << "loading unpacks the groups";
+    EXPECT_EQ(so->_VertexWieldRaw[g]._Data, r.Value()->_VertexWieldRaw[g]._Data);
+  ASSERT_NE(r.Value()->_Wielded2, nullptr) << "loading unpacks the groups";
   // The triangle codec starts some triangles at another corner; the equal triangles
   // above show the read turns them back only if some were turned.
   std::size_t turnsAt = 92, turnBytes = 0;
@@ -74,12 +74,12 @@ TEST(BakeAssetFile, EveryTruncatedLengthIsRefusedWithAMessage) {
   std::vector<unsigned char> bytes = EncodeBakeAsset(*SphereAsset());
   for (std::size_t len = 0; len < bytes.size(); ++len) {
     BakeAssetRead r = DecodeBakeAsset(bytes.data(), len, "cut.bake");
-    ASSERT_FALSE(r.asset) << "length " << len;
-    ASSERT_EQ(r.error.rfind("cut.bake: ", 0), 0u) << r.error;
+    ASSERT_FALSE(r.Ok()) << "length " << len;
+    ASSERT_EQ(r.Error().rfind("cut.bake: ", 0), 0u) << r.Error();
   }
   std::vector<unsigned char> longer = bytes;
   longer.push_back(0);
-  EXPECT_FALSE(DecodeBakeAsset(longer.data(), longer.size(), "long.bake").asset);
+  EXPECT_FALSE(DecodeBakeAsset(longer.data(), longer.size(), "long.bake").Ok());
 }
 
 TEST(BakeAssetFile, FlippedBytesAreRefused) {
@@ -90,8 +90,8 @@ TEST(BakeAssetFile, FlippedBytesAreRefused) {
       std::vector<unsigned char> bad = bytes;
       bad[i] ^= mask;
       BakeAssetRead r = DecodeBakeAsset(bad.data(), bad.size(), "flip.bake");
-      ASSERT_FALSE(r.asset) << "byte " << i << " mask " << int(mask);
-      ASSERT_FALSE(r.error.empty());
+      ASSERT_FALSE(r.Ok()) << "byte " << i << " mask " << int(mask);
+      ASSERT_FALSE(r.Error().empty());
     }
   }
 }
@@ -148,9 +148,9 @@ TEST(BakeAssetFile, HeaderDamageIsNamedBeforeDecoding) {
     c.spoil(bad);
     put(bad, bad.size() - 4, Crc32(bad.data(), bad.size() - 4));
     BakeAssetRead r = DecodeBakeAsset(bad.data(), bad.size(), "hdr.bake");
-    EXPECT_FALSE(r.asset) << c.name;
-    EXPECT_EQ(r.error.rfind("hdr.bake: ", 0), 0u) << c.name << ": " << r.error;
-    EXPECT_NE(r.error.find(c.says), std::string::npos) << c.name << ": " << r.error;
+    ASSERT_FALSE(r.Ok()) << c.name;
+    EXPECT_EQ(r.Error().rfind("hdr.bake: ", 0), 0u) << c.name << ": " << r.Error();
+    EXPECT_NE(r.Error().find(c.says), std::string::npos) << c.name << ": " << r.Error();
   }
 }
 
@@ -191,8 +191,8 @@ TEST(BakeAssetFile, ConsistentChecksumButWrongContentIsRefused) {
     c.spoil(*so);
     std::vector<unsigned char> bytes = EncodeBakeAsset(*so);
     BakeAssetRead r = DecodeBakeAsset(bytes.data(), bytes.size(), "spoilt.bake");
-    EXPECT_FALSE(r.asset);
-    EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+    ASSERT_FALSE(r.Ok());
+    EXPECT_NE(r.Error().find(c.says), std::string::npos) << r.Error();
   }
 }
 
@@ -203,16 +203,16 @@ TEST(BakeAssetFile, WriteIsAtomicAndReadNamesTheFile) {
   ASSERT_EQ(WriteBakeAssetFile(path, *so), "");
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
   BakeAssetRead r = ReadBakeAssetFile(path);
-  ASSERT_TRUE(r.asset) << r.error;
+  ASSERT_TRUE(r.Ok()) << r.Error();
   // A write that cannot happen leaves the old file as it was.
   auto before = std::filesystem::file_size(path);
   EXPECT_NE(WriteBakeAssetFile(dir + "/missing-folder/ball.bake", *so), "");
   EXPECT_EQ(std::filesystem::file_size(path), before);
   BakeAssetRead missing = ReadBakeAssetFile(dir + "/nothing.bake");
-  EXPECT_FALSE(missing.asset);
-  EXPECT_NE(missing.error.find("nothing.bake"), std::string::npos);
+  ASSERT_FALSE(missing.Ok());
+  EXPECT_NE(missing.Error().find("nothing.bake"), std::string::npos);
   std::ofstream(dir + "/text.bake") << "hello";
-  EXPECT_NE(ReadBakeAssetFile(dir + "/text.bake").error.find("too short"), std::string::npos);
+  EXPECT_NE(ReadBakeAssetFile(dir + "/text.bake").Error().find("too short"), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 

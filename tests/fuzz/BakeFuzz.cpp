@@ -20,14 +20,14 @@ namespace {
 
 void Read(const std::uint8_t* data, std::size_t size) {
   qb::BakeAssetRead read = qb::DecodeBakeAsset(data, size, "fuzz.bake");
-  if (!read.asset) {
-    if (read.error.empty()) {
+  if (!read.Ok()) {
+    if (read.Error().empty()) {
       std::fprintf(stderr, "fuzz: refused without a message\n");
       std::abort();
     }
     return;
   }
-  const std::shared_ptr<qb::Mesh> mesh = read.asset->Mesh();
+  const std::shared_ptr<qb::Mesh> mesh = read.Value()->Mesh();
   if (!mesh || mesh->triangles.size() % 3 != 0) {
     std::fprintf(stderr, "fuzz: an accepted asset has no whole triangles\n");
     std::abort();

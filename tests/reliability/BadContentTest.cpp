@@ -124,9 +124,9 @@ using AssetEdit = std::function<void(qb::DeformBakeSO& asset, qb::Mesh& mesh)>;
 Edit Reencoded(AssetEdit edit) {
   return [edit](const std::string& shipped) {
     qb::BakeAssetRead r = qb::DecodeBakeAsset(reinterpret_cast<const unsigned char*>(shipped.data()), shipped.size(), "shipped");
-    EXPECT_TRUE(r.asset) << r.error;
-    if (!r.asset) return shipped;
-    qb::DeformBakeSO asset = *r.asset;
+    EXPECT_TRUE(r.Ok()) << r.Error();
+    if (!r.Ok()) return shipped;
+    qb::DeformBakeSO asset = *r.Value();
     auto mesh = std::make_shared<qb::Mesh>(*asset._Mesh);
     edit(asset, *mesh);
     asset._Mesh = mesh;
@@ -351,7 +351,7 @@ class Loaders {
     if (file == BAKE) {
       qb::BakeAssetRead r =
           qb::DecodeBakeAsset(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), dir + "/" + file);
-      return r.asset ? "" : r.error;
+      return r.Ok() ? "" : r.Error();
     }
     fs::create_directories(dir);
     WriteBytes(dir + "/" + file, bytes);

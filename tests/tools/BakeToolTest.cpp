@@ -79,11 +79,11 @@ TEST_F(BakeTool, AGoodModelBakesWithItsLogLine) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "[DeformBakeSO] Vertexes from 6 to 4 (2 wielded)\n");
   BakeAssetRead read = ReadBakeAssetFile(asset);
-  ASSERT_TRUE(read.asset) << read.error;
-  EXPECT_EQ(read.asset->_Mesh->VertexCount(), 6);
-  EXPECT_EQ(read.asset->_VertexMask, std::vector<float>(6, 0.0f));
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  EXPECT_EQ(read.Value()->_Mesh->VertexCount(), 6);
+  EXPECT_EQ(read.Value()->_VertexMask, std::vector<float>(6, 0.0f));
   // Mirrored into the game's left-handed space: x negated.
-  EXPECT_EQ(read.asset->_Mesh->vertices[1].x, -1.0f);
+  EXPECT_EQ(read.Value()->_Mesh->vertices[1].x, -1.0f);
   EXPECT_FALSE(fs::exists(asset + ".tmp"));
 }
 
@@ -96,8 +96,8 @@ TEST_F(BakeTool, TheMaskComesFromTheRedChannelAndOutsideUvsAreCounted) {
   // u = 1 and v = 1 address past a 2 x 1 image; they read the edge.
   EXPECT_NE(r.out.find("3 vertices have a uv outside the mask image"), std::string::npos) << r.out;
   BakeAssetRead read = ReadBakeAssetFile(asset);
-  ASSERT_TRUE(read.asset) << read.error;
-  for (float m : read.asset->_VertexMask) EXPECT_TRUE(m == 1.0f || m == 0.2f) << m;
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  for (float m : read.Value()->_VertexMask) EXPECT_TRUE(m == 1.0f || m == 0.2f) << m;
 }
 
 TEST_F(BakeTool, BadInputGetsOneMessageAndNoAsset) {
@@ -144,7 +144,7 @@ TEST_F(BakeTool, AFailedBakeLeavesTheOldAssetAlone) {
   auto before = fs::file_size(asset);
   EXPECT_EQ(Bake(Write("quad.obj", "v 0 0 0\n") + " --out " + asset).status, 1);
   EXPECT_EQ(fs::file_size(asset), before);
-  EXPECT_TRUE(ReadBakeAssetFile(asset).asset);
+  EXPECT_TRUE(ReadBakeAssetFile(asset).Ok());
 }
 
 TEST_F(BakeTool, UsageMistakes) {

@@ -297,8 +297,8 @@ TEST_F(ImportFiles, TheToolBakesTextureAndMaterialColoursAndTheBakeAcceptsTheMod
   EXPECT_EQ(bake.out, "[DeformBakeSO] Vertexes from 6 to 4 (2 wielded)\n");
   // The colours travel on in the bake asset, the mesh every level object copies.
   BakeAssetRead asset = ReadBakeAssetFile((dir / "made.bake").string());
-  ASSERT_TRUE(asset.asset) << asset.error;
-  const Mesh& mesh = *asset.asset->_Mesh;
+  ASSERT_TRUE(asset.Ok()) << asset.Error();
+  const Mesh& mesh = *asset.Value()->_Mesh;
   ASSERT_EQ(mesh.colors.size(), 6u);
   std::set<std::tuple<int, int, int>> baked;
   for (const Color& c : mesh.colors)
