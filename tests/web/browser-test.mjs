@@ -13,7 +13,7 @@ import os from "node:os";
 import path from "node:path";
 import process from "node:process";
 
-import { folders, launch, launchWithProfile, serveSite } from "./harness.mjs";
+import { check, failures, folders, launch, launchWithProfile, serveSite } from "./harness.mjs";
 
 const { siteDir, shotDir } = folders("browser-test", "docs/screenshots");
 
@@ -88,16 +88,6 @@ function target(ok, what, detail) {
   return ok;
 }
 
-let failures = 0;
-function check(ok, what, detail) {
-  if (ok) {
-    console.log(`ok   ${what}`);
-  } else {
-    failures++;
-    console.log(`FAIL ${what}${detail === undefined ? "" : ": " + detail}`);
-  }
-  return ok;
-}
 
 class Game {
   constructor(page) {

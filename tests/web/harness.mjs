@@ -141,3 +141,15 @@ export async function launch() {
 export async function launchWithProfile(dir, contextOptions) {
   return chromium.launchPersistentContext(dir, { executablePath: chromiumPath(), ...LAUNCH, ...contextOptions });
 }
+
+// One line per check; a test ends by reading `failures` (a live count).
+export let failures = 0;
+export function check(ok, what, detail) {
+  if (ok) {
+    console.log(`ok   ${what}`);
+  } else {
+    failures++;
+    console.log(`FAIL ${what}${detail === undefined ? "" : ": " + detail}`);
+  }
+  return ok;
+}

@@ -15,7 +15,7 @@ import { mkdirSync } from "node:fs";
 import path from "node:path";
 import process from "node:process";
 
-import { folders, launch, serveSite } from "./harness.mjs";
+import { check, failures, folders, launch, serveSite } from "./harness.mjs";
 
 const { siteDir, shotDir } = folders("layout-test", "docs/screenshots");
 
@@ -37,15 +37,6 @@ const START_TIMEOUT_MS = 120000;
 const STEP_TIMEOUT_MS = 30000;
 const WINDOWS = { settings: "SettingsWindow", store: "StoreWindow", endgame: "EndGameWindow" };
 
-let failures = 0;
-function check(ok, what, detail) {
-  if (ok) console.log(`ok   ${what}`);
-  else {
-    failures++;
-    console.log(`FAIL ${what}${detail === undefined ? "" : ": " + detail}`);
-  }
-  return ok;
-}
 
 const E = 0.01;
 const inside = (a, b) => a.x >= b.x - E && a.y >= b.y - E && a.x + a.width <= b.x + b.width + E && a.y + a.height <= b.y + b.height + E;

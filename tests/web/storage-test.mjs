@@ -10,7 +10,7 @@ import { mkdirSync } from "node:fs";
 import path from "node:path";
 import process from "node:process";
 
-import { folders, launch, listen, serveSite } from "./harness.mjs";
+import { check, failures, folders, launch, listen, serveSite } from "./harness.mjs";
 
 const { siteDir, shotDir } = folders("storage-test", "out/web-screenshots");
 
@@ -58,15 +58,6 @@ async function desktop(browser, seed = RETURNING) {
   return context;
 }
 
-let failures = 0;
-function check(ok, what, detail) {
-  if (ok) console.log(`ok   ${what}`);
-  else {
-    failures++;
-    console.log(`FAIL ${what}${detail === undefined ? "" : ": " + detail}`);
-  }
-  return ok;
-}
 
 class Game {
   constructor(page) {
