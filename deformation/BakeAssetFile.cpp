@@ -24,12 +24,15 @@ namespace {
 namespace codec = MeshStreamCodec;
 
 constexpr unsigned char kMagic[8] = {'Q', 'B', 'B', 'A', 'K', 'E', 0x1A, '\n'};
-constexpr std::uint32_t kVersion = 3;
+constexpr std::uint32_t kVersion = 4;
 constexpr std::uint32_t kHasNormals = 1u << 0;
 constexpr std::uint32_t kHasUv = 1u << 1;
 constexpr std::uint32_t kHasColors = 1u << 2;
 constexpr std::uint32_t kMaskFromTexture = 1u << 3;
-constexpr std::uint32_t kKnownFlags = kHasNormals | kHasUv | kHasColors | kMaskFromTexture;
+// Set when some triangle starts at another corner than the triangle codec gives back;
+// a prepared mesh has none (PrepareBakeMesh turns each one to the codec's corner).
+constexpr std::uint32_t kHasTurns = 1u << 4;
+constexpr std::uint32_t kKnownFlags = kHasNormals | kHasUv | kHasColors | kMaskFromTexture | kHasTurns;
 
 // Sections in file order; each one's byte length is in the header. A position is stored
 // once per welded group (its members share it exactly), and the groups are told by a bit
@@ -62,6 +65,11 @@ constexpr std::uint32_t kMaxIndices = 3u << 23;
 // positions.
 constexpr int kMinExponent = -100, kMaxExponent = 100;
 constexpr std::int64_t kGridSteps = 65535;
+// Positions take a 12-bit grid over the model's extent: a model fills at most about a
+// thousand pixels of a phone, so a step is a quarter of a pixel, and the vertex codec
+// stores each coarser step in fewer bits. (The stored slots stay 16 bits, room for the
+// uvs' finer grid and for positions moved a step or two apart.)
+constexpr std::int64_t kPositionSteps = 4095;
 constexpr std::int64_t kExactInteger = std::int64_t{1} << 24;
 
 template <int D>
@@ -70,9 +78,10 @@ struct Grid {
   std::int32_t origin[D] = {};
 };
 
-// Octahedral normals: two signed 10-bit components (in 16-bit slots), about a tenth of a
+// Octahedral normals: two signed 8-bit components, within about half a degree of the
+// model's own; shading shows no step at that spacing, and each code is a byte less.
 // degree apart; finer steps cost a sixth more file for nothing on screen.
-constexpr float kOctScale = 511.0f;
+constexpr float kOctScale = 127.0f;
 
 float GridValue(std::int32_t origin, std::uint16_t q, std::int32_t exponent) {
   return std::ldexp(static_cast<float>(origin + static_cast<std::int32_t>(q)), exponent);
@@ -81,7 +90,7 @@ float GridValue(std::int32_t origin, std::uint16_t q, std::int32_t exponent) {
 // The finest grid on which every value of every axis fits in 16 bits; nullopt when the
 // values are not finite or too large for any grid of the format.
 template <int D, typename Get>
-std::optional<Grid<D>> ChooseGrid(std::size_t n, Get get) {
+std::optional<Grid<D>> ChooseGrid(std::size_t n, Get get, std::int64_t gridSteps) {
   double lo[D], hi[D], maxAbs = 0.0;
   for (int a = 0; a < D; ++a) lo[a] = hi[a] = n ? get(0, a) : 0.0;
   for (std::size_t i = 0; i < n; ++i)
@@ -95,7 +104,7 @@ std::optional<Grid<D>> ChooseGrid(std::size_t n, Get get) {
   double extent = 0.0;
   for (int a = 0; a < D; ++a) extent = std::max(extent, hi[a] - lo[a]);
   int start = kMinExponent;
-  if (extent > 0.0) start = std::max(start, static_cast<int>(std::ceil(std::log2(extent / kGridSteps))) - 1);
+  if (extent > 0.0) start = std::max(start, static_cast<int>(std::ceil(std::log2(extent / gridSteps))) - 1);
   if (maxAbs > 0.0) start = std::max(start, static_cast<int>(std::ceil(std::log2(maxAbs / kExactInteger))) - 1);
   for (int k = start; k <= kMaxExponent; ++k) {
     Grid<D> grid;
@@ -109,7 +118,7 @@ std::optional<Grid<D>> ChooseGrid(std::size_t n, Get get) {
       else {
         qlo[a] = std::llround(slo);
         qhi[a] = std::llround(shi);
-        fits = qhi[a] - qlo[a] <= kGridSteps && qlo[a] + kGridSteps <= kExactInteger;
+        fits = qhi[a] - qlo[a] <= gridSteps && qlo[a] + kGridSteps <= kExactInteger;
       }
     }
     if (!fits) continue;
@@ -124,7 +133,7 @@ std::uint16_t GridStep(const Grid<D>& grid, int axis, double v) {
   return static_cast<std::uint16_t>(std::llround(std::ldexp(v, -grid.exponent)) - grid.origin[axis]);
 }
 
-Vec3 OctDecode(std::int16_t qx, std::int16_t qy) {
+Vec3 OctDecode(std::int8_t qx, std::int8_t qy) {
   float x = std::max(static_cast<float>(qx) / kOctScale, -1.0f);
   float y = std::max(static_cast<float>(qy) / kOctScale, -1.0f);
   float z = 1.0f - std::fabs(x) - std::fabs(y);
@@ -138,7 +147,7 @@ Vec3 OctDecode(std::int16_t qx, std::int16_t qy) {
 // nearest to it; a normal that is itself a decoded code gets that code back, so a
 // prepared mesh is stored without a change. Below the equator the folded place of a
 // normal with x or y near 0 may land on either side, so both sides are tried.
-void OctEncode(const Vec3& n, std::int16_t& qx, std::int16_t& qy) {
+void OctEncode(const Vec3& n, std::int8_t& qx, std::int8_t& qy) {
   double l1 = std::fabs(double{n.x}) + std::fabs(double{n.y}) + std::fabs(double{n.z});
   double x = 0.0, y = 0.0;
   const bool folded = n.z < 0.0f;
@@ -161,7 +170,7 @@ void OctEncode(const Vec3& n, std::int16_t& qx, std::int16_t& qy) {
       if (!folded && (sx < 0 || sy < 0)) continue;
       for (double cx : {std::floor(sx * x), std::ceil(sx * x)})
         for (double cy : {std::floor(sy * y), std::ceil(sy * y)}) {
-          auto ix = static_cast<std::int16_t>(cx), iy = static_cast<std::int16_t>(cy);
+          auto ix = static_cast<std::int8_t>(cx), iy = static_cast<std::int8_t>(cy);
           Vec3 d = OctDecode(ix, iy);
           if (std::memcmp(&d, &n, sizeof d) == 0) {
             qx = ix;
@@ -187,7 +196,7 @@ struct Streams {
   Grid<3> positionGrid;
   Grid<2> uvGrid;
   std::vector<std::uint16_t> positions;  // x, y, z, 0 per vertex
-  std::vector<std::int16_t> normals;     // octahedral x, y
+  std::vector<std::int8_t> normals;      // octahedral x, y, then two zero bytes
   std::vector<std::uint16_t> uvs;
   std::vector<std::uint8_t> colors;  // r, g, b, a
 };
@@ -241,7 +250,8 @@ void KeepDistinctPositionsApart(const Mesh& m, std::vector<std::uint16_t>& q) {
 // "" or why the mesh cannot be stored.
 std::string Quantise(const Mesh& m, Streams& s) {
   const std::size_t n = m.vertices.size();
-  auto grid = ChooseGrid<3>(n, [&](std::size_t i, int a) { return static_cast<double>(m.vertices[i][a]); });
+  auto grid = ChooseGrid<3>(
+      n, [&](std::size_t i, int a) { return static_cast<double>(m.vertices[i][a]); }, kPositionSteps);
   if (!grid) return "the positions are not finite or too far from the origin for the bake format";
   s.positionGrid = *grid;
   s.positions.assign(4 * n, 0);
@@ -251,12 +261,13 @@ std::string Quantise(const Mesh& m, Streams& s) {
   // Arrays of another length than the positions (an asset damaged in memory) are
   // stored cut or padded to it; the read then refuses what they no longer match.
   if (!m.normals.empty()) {
-    s.normals.assign(2 * n, 0);
-    for (std::size_t i = 0; i < n && i < m.normals.size(); ++i) OctEncode(m.normals[i], s.normals[2 * i], s.normals[2 * i + 1]);
+    s.normals.assign(4 * n, 0);
+    for (std::size_t i = 0; i < n && i < m.normals.size(); ++i) OctEncode(m.normals[i], s.normals[4 * i], s.normals[4 * i + 1]);
   }
   if (!m.uv.empty()) {
     const std::size_t k = std::min(n, m.uv.size());
-    auto uvGrid = ChooseGrid<2>(k, [&](std::size_t i, int a) { return static_cast<double>(a == 0 ? m.uv[i].x : m.uv[i].y); });
+    auto uvGrid = ChooseGrid<2>(
+        k, [&](std::size_t i, int a) { return static_cast<double>(a == 0 ? m.uv[i].x : m.uv[i].y); }, kGridSteps);
     if (!uvGrid) return "the uvs are not finite or too large for the bake format";
     s.uvGrid = *uvGrid;
     s.uvs.assign(2 * n, 0);
@@ -285,8 +296,8 @@ void Dequantise(const Streams& s, std::size_t n, Mesh& m) {
     for (int a = 0; a < 3; ++a)
       m.vertices[i][a] =
           GridValue(s.positionGrid.origin[a], s.positions[4 * i + static_cast<std::size_t>(a)], s.positionGrid.exponent);
-  m.normals.resize(s.normals.size() / 2);
-  for (std::size_t i = 0; i < m.normals.size(); ++i) m.normals[i] = OctDecode(s.normals[2 * i], s.normals[2 * i + 1]);
+  m.normals.resize(s.normals.size() / 4);
+  for (std::size_t i = 0; i < m.normals.size(); ++i) m.normals[i] = OctDecode(s.normals[4 * i], s.normals[4 * i + 1]);
   m.uv.resize(s.uvs.size() / 2);
   for (std::size_t i = 0; i < m.uv.size(); ++i)
     m.uv[i] = {GridValue(s.uvGrid.origin[0], s.uvs[2 * i], s.uvGrid.exponent),
@@ -371,6 +382,18 @@ std::string PrepareBakeMesh(Mesh& mesh) {
   Mesh stored;
   Dequantise(s, mesh.vertices.size(), stored);
   stored.triangles = mesh.triangles;
+  // Each triangle starts at the corner the triangle codec gives back (the winding
+  // stays), so the file needs no turns. Turning them does not move the codec's own
+  // choice; a list the codec cannot take, or that names no vertex, keeps its corners.
+  const bool indexed = std::all_of(mesh.triangles.begin(), mesh.triangles.end(),
+                                   [&](int v) { return v >= 0 && static_cast<std::size_t>(v) < mesh.vertices.size(); });
+  if (indexed && mesh.triangles.size() % 3 == 0 && !mesh.triangles.empty()) {
+    std::vector<unsigned char> turns;
+    const std::vector<unsigned char> coded = codec::EncodeTriangles(TriangleList(mesh), mesh.vertices.size(), turns);
+    std::vector<std::uint32_t> back(mesh.triangles.size());
+    if (!coded.empty() && codec::DecodeTriangles(back.data(), back.size(), coded.data(), coded.size()) == 0)
+      for (std::size_t k = 0; k < back.size(); ++k) stored.triangles[k] = static_cast<int>(back[k]);
+  }
   stored.paint = mesh.paint;
   mesh = std::move(stored);
   return "";
@@ -421,9 +444,12 @@ std::string Encode(const DeformBakeSO& asset, std::vector<unsigned char>& out) {
   std::vector<unsigned char> turns;
   sections[kTriangles] = codec::EncodeTriangles(TriangleList(m), n, turns);
   if (sections[kTriangles].empty()) return "the triangle codec cannot take the triangles";
-  sections[kTurns].assign(TurnBytes(m.triangles.size()), 0);
-  for (std::size_t t = 0; t < turns.size(); ++t)
-    sections[kTurns][t / 4] = static_cast<unsigned char>(sections[kTurns][t / 4] | (turns[t] << (2 * (t % 4))));
+  if (std::any_of(turns.begin(), turns.end(), [](unsigned char t) { return t != 0; })) {
+    flags |= kHasTurns;
+    sections[kTurns].assign(TurnBytes(m.triangles.size()), 0);
+    for (std::size_t t = 0; t < turns.size(); ++t)
+      sections[kTurns][t / 4] = static_cast<unsigned char>(sections[kTurns][t / 4] | (turns[t] << (2 * (t % 4))));
+  }
   sections[kGroupStarts] = std::move(starts);
   sections[kGroupLinks] = codec::EncodeVertices(links.data(), links.size(), kVertexBytes[kGroupLinks]);
   std::vector<float> mask = asset._VertexMask;
@@ -498,8 +524,15 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
   if (g == 0 || g > n)
     return Fail(name, "the header's group count " + std::to_string(g) + " is out of range (1 to the vertex count, " +
                           std::to_string(n) + ")");
-  const bool present[kSectionCount] = {
-      true, (flags & kHasNormals) != 0, (flags & kHasUv) != 0, (flags & kHasColors) != 0, true, true, true, true, true};
+  const bool present[kSectionCount] = {true,
+                                       (flags & kHasNormals) != 0,
+                                       (flags & kHasUv) != 0,
+                                       (flags & kHasColors) != 0,
+                                       true,
+                                       (flags & kHasTurns) != 0,
+                                       true,
+                                       true,
+                                       true};
   // What each vertex-codec section holds: a position per group, a link per vertex that
   // joins an earlier group, the rest one entry per vertex.
   const std::uint32_t entries[kSectionCount] = {g, n, n, n, 0, 0, 0, n - g, n};
@@ -580,11 +613,11 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
   s.positions.resize(4u * n);
   for (std::uint32_t v = 0; v < n; ++v) std::copy_n(&groupPositions[4u * groupOf[v]], 4, &s.positions[4u * v]);
   if (present[kNormals]) {
-    s.normals.resize(2u * n);
+    s.normals.resize(4u * n);
     if (int code = decode(kNormals, s.normals.data())) return Fail(name, DamagedStream(kNormals, code));
-    for (std::uint32_t i = 0; i < 2u * n; ++i)
-      if (std::abs(s.normals[i]) > static_cast<int>(kOctScale))
-        return Fail(name, "the normal of vertex " + std::to_string(i / 2) + " is out of range (damaged)");
+    for (std::uint32_t i = 0; i < 4u * n; ++i)
+      if (i % 4 < 2 ? std::abs(s.normals[i]) > static_cast<int>(kOctScale) : s.normals[i] != 0)
+        return Fail(name, "the normal of vertex " + std::to_string(i / 4) + " is out of range (damaged)");
   }
   if (present[kUvs]) {
     s.uvs.resize(2u * n);
@@ -598,7 +631,9 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
   std::vector<std::uint32_t> tris(m);
   if (int code = codec::DecodeTriangles(tris.data(), m, at[kTriangles], static_cast<std::size_t>(length[kTriangles])))
     return Fail(name, DamagedStream(kTriangles, code));
-  const unsigned char* turns = at[kTurns];
+  // Without turns every triangle starts where the codec starts it.
+  const std::vector<unsigned char> noTurns(present[kTurns] ? 0 : TurnBytes(m), 0);
+  const unsigned char* turns = present[kTurns] ? at[kTurns] : noTurns.data();
   if ((m / 3) % 4 != 0 && (turns[m / 12] >> (2 * ((m / 3) % 4))) != 0)
     return Fail(name, "the triangle turns have bits past the last triangle (damaged)");
   auto asset = std::make_shared<DeformBakeSO>();

@@ -19,8 +19,9 @@ namespace qb {
 using BakeAssetRead = Result<std::shared_ptr<DeformBakeSO>>;
 
 // Moves a model's mesh to what a bake asset can hold, as a read will give it back:
-// positions on a 16-bit grid over the model's extent (distinct positions kept apart),
-// octahedral normals, uvs on a 16-bit grid, 8-bit colours; the triangles as they are.
+// positions on a 12-bit grid over the model's extent (distinct positions kept apart),
+// 8-bit octahedral normals, uvs on a 16-bit grid, 8-bit colours; each triangle started
+// at the corner the triangle codec gives back (its corners and winding kept).
 // Bake (the welded groups, the mask) runs on the prepared mesh, so the groups are
 // exactly those of the positions the game reads, and the same as the source model's. "" on success, or why the mesh cannot
 // be held (too many vertices, positions too large or not finite).

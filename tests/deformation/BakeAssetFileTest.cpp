@@ -29,6 +29,25 @@ std::shared_ptr<DeformBakeSO> SphereAsset() {
   return so;
 }
 
+// The same asset with every triangle started at its next corner: the positions are
+// still the format's, but the triangles no longer start where the triangle codec
+// starts them, so the file has to carry each one's turn.
+std::shared_ptr<DeformBakeSO> TurnedSphereAsset() {
+  auto so = SphereAsset();
+  auto mesh = std::make_shared<Mesh>(*so->_Mesh);
+  for (std::size_t t = 0; t < mesh->triangles.size(); t += 3)
+    std::rotate(mesh->triangles.begin() + static_cast<long>(t), mesh->triangles.begin() + static_cast<long>(t) + 1,
+                mesh->triangles.begin() + static_cast<long>(t) + 3);
+  so->_Mesh = mesh;
+  return so;
+}
+
+std::uint32_t U32At(const std::vector<unsigned char>& b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(b[at + static_cast<std::size_t>(k)]) << (8 * k);
+  return v;
+}
+
 std::string TempDir() {
   auto dir = std::filesystem::temp_directory_path() /
              ("qb_bake_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
@@ -58,16 +77,21 @@ TEST(BakeAssetFile, RoundTripKeepsEveryField) {
   for (std::size_t g = 0; g < so->_VertexWieldRaw.size(); ++g)
     EXPECT_EQ(so->_VertexWieldRaw[g]._Data, r.Value()->_VertexWieldRaw[g]._Data);
   ASSERT_NE(r.Value()->_Wielded2, nullptr) << "loading unpacks the groups";
-  // The triangle codec starts some triangles at another corner; the equal triangles
-  // above show the read turns them back only if some were turned.
-  std::size_t turnsAt = 92, turnBytes = 0;
-  for (int k = 0; k < 6; ++k) {
-    std::size_t len = 0;
-    for (int b = 0; b < 4; ++b) len |= static_cast<std::size_t>(bytes[56 + 4 * k + b]) << (8 * b);
-    (k < 5 ? turnsAt : turnBytes) += len;
-  }
-  EXPECT_TRUE(std::any_of(bytes.begin() + static_cast<long>(turnsAt), bytes.begin() + static_cast<long>(turnsAt + turnBytes),
-                          [](unsigned char c) { return c != 0; }));
+  // Preparing started each triangle where the codec does: no turns in the file.
+  EXPECT_EQ(U32At(bytes, 12) & (1u << 4), 0u);
+  EXPECT_EQ(U32At(bytes, 56 + 4 * 5), 0u);
+}
+
+// Triangles that start elsewhere than the codec starts them come back as they were,
+// through the turns.
+TEST(BakeAssetFile, TurnedTrianglesComeBackTurned) {
+  auto so = TurnedSphereAsset();
+  std::vector<unsigned char> bytes = EncodeBakeAsset(*so);
+  BakeAssetRead r = DecodeBakeAsset(bytes.data(), bytes.size(), "turned.bake");
+  ASSERT_TRUE(r.Ok()) << r.Error();
+  EXPECT_EQ(r.Value()->_Mesh->triangles, so->_Mesh->triangles);
+  EXPECT_NE(U32At(bytes, 12) & (1u << 4), 0u);
+  EXPECT_EQ(U32At(bytes, 56 + 4 * 5), (so->_Mesh->triangles.size() / 3 + 3) / 4);
 }
 
 TEST(BakeAssetFile, EveryTruncatedLengthIsRefusedWithAMessage) {
@@ -99,7 +123,8 @@ TEST(BakeAssetFile, FlippedBytesAreRefused) {
 // Damage behind a valid checksum, in the header and in the sections stored as plain
 // bits: each is named, the header's before anything is decoded or allocated.
 TEST(BakeAssetFile, HeaderDamageIsNamedBeforeDecoding) {
-  const std::vector<unsigned char> good = EncodeBakeAsset(*SphereAsset());
+  // With turns, so that every section is there to damage.
+  const std::vector<unsigned char> good = EncodeBakeAsset(*TurnedSphereAsset());
   auto put = [](std::vector<unsigned char>& b, std::size_t at, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<unsigned char>(v >> (8 * k));
   };
@@ -120,10 +145,13 @@ TEST(BakeAssetFile, HeaderDamageIsNamedBeforeDecoding) {
     const char* says;
   } cases[] = {
       {"an asset of the uncompressed version 1", [&](auto& b) { put(b, 8, 1); },
-       "version 1, but this game reads version 3; bake the model again"},
+       "version 1, but this game reads version 4; bake the model again"},
       {"an asset of version 2, a position per vertex", [&](auto& b) { put(b, 8, 2); },
-       "version 2, but this game reads version 3"},
-      {"a later version", [&](auto& b) { put(b, 8, 4); }, "version 4"},
+       "version 2, but this game reads version 4"},
+      {"an asset of version 3, 16-bit positions and turns always", [&](auto& b) { put(b, 8, 3); },
+       "version 3, but this game reads version 4"},
+      {"a later version", [&](auto& b) { put(b, 8, 5); }, "version 5"},
+      {"turns bytes without the turns flag", [&](auto& b) { put(b, 12, get(b, 12) & ~(1u << 4)); }, "flags say there are none"},
       {"more vertices than the positions could hold", [&](auto& b) { put(b, 16, get(b, 16) + 100000); }, "too few for"},
       {"more triangles than their stream could hold", [&](auto& b) { put(b, 20, get(b, 20) + 3000); }, "too few for"},
       {"normals bytes without the normals flag", [&](auto& b) { put(b, 12, get(b, 12) & ~1u); }, "flags say there are none"},
@@ -217,8 +245,8 @@ TEST(BakeAssetFile, WriteIsAtomicAndReadNamesTheFile) {
 }
 
 // What preparing costs a model: positions within a step or two of where they were (the
-// grid's step is at most 2/65535 of the model's extent; a position may move off a point
-// another one holds), normals within a fraction of a degree, colours within half of 1/255;
+// grid's step is at most 2/4095 of the model's extent; a position may move off a point
+// another one holds), normals within a degree, colours within half of 1/255;
 // triangles keep their corners and winding; and the result is stable (preparing twice
 // changes nothing), which is what lets the file hold it exactly.
 TEST(BakeAssetFile, PreparingMovesAMeshByLessThanTheFormatsSteps) {
@@ -259,11 +287,11 @@ TEST(BakeAssetFile, PreparingMovesAMeshByLessThanTheFormatsSteps) {
     const float extent = std::max(std::max(size.x, size.y), size.z);
     for (std::size_t i = 0; i < m.vertices.size(); ++i) {
       for (int a = 0; a < 3; ++a)
-        ASSERT_LE(std::fabs(m.vertices[i][a] - c.mesh.vertices[i][a]), 4.0f * extent / 65535.0f)
+        ASSERT_LE(std::fabs(m.vertices[i][a] - c.mesh.vertices[i][a]), 4.0f * extent / 4095.0f)
             << "vertex " << i << " axis " << a;
       if (!c.mesh.normals.empty() && c.mesh.normals[i].Magnitude() > 0.5f) {
         float cosine = Vec3::Dot(m.normals[i], c.mesh.normals[i].Normalized());
-        ASSERT_GT(cosine, std::cos(0.25f * 3.14159265f / 180.0f)) << "normal " << i;
+        ASSERT_GT(cosine, std::cos(1.0f * 3.14159265f / 180.0f)) << "normal " << i;
         ASSERT_NEAR(m.normals[i].Magnitude(), 1.0f, 1e-6f);
       }
       if (!c.mesh.colors.empty()) {
@@ -300,7 +328,7 @@ TEST(BakeAssetFile, PositionsCloserThanAStepStayApart) {
   auto so = BakeOf(m);
   ASSERT_EQ(so->_VertexWieldRaw.size(), 6u);
   EXPECT_EQ(so->_VertexWieldRaw[3]._Data, (std::vector<int>{3, 5}));
-  for (int v : {1, 3, 6}) EXPECT_NEAR(m.vertices[static_cast<std::size_t>(v)].x, 1.0f, 3.0f / 65535.0f) << v;
+  for (int v : {1, 3, 6}) EXPECT_NEAR(m.vertices[static_cast<std::size_t>(v)].x, 1.0f, 3.0f / 4095.0f) << v;
 }
 
 TEST(BakeAssetFile, AMeshThatWasNotPreparedIsNotWritten) {

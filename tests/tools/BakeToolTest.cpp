@@ -3,9 +3,12 @@
 // asset (not even a partial one).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "deformation/BakeAssetFile.h"
@@ -85,6 +88,63 @@ TEST_F(BakeTool, AGoodModelBakesWithItsLogLine) {
   // Mirrored into the game's left-handed space: x negated.
   EXPECT_EQ(read.Value()->_Mesh->vertices[1].x, -1.0f);
   EXPECT_FALSE(fs::exists(asset + ".tmp"));
+}
+
+// The tool stores the triangles in the order a vertex cache likes and numbers the
+// vertices by first use, whatever order the model lists them in: the same surface,
+// every triangle with its winding, and each vertex first named right after the last new
+// one (what lets the codecs store small differences), each with its own colour.
+TEST_F(BakeTool, TrianglesAndVerticesAreStoredInFirstUseOrder) {
+  // A 3 x 3 grid of positions, listed backwards, its eight faces shuffled.
+  std::string obj;
+  // Each position's colour tells where it is: red x / 2, green y / 2.
+  for (int k = 8; k >= 0; --k)
+    obj += "v " + std::to_string(k % 3) + " " + std::to_string(k / 3) + " 0 " + std::to_string(0.5 * (k % 3)) + " " +
+           std::to_string(0.5 * (k / 3)) + " 1\n";
+  auto id = [](int x, int y) { return std::to_string(9 - (3 * y + x)); };
+  const int cells[4][2] = {{1, 1}, {0, 0}, {1, 0}, {0, 1}};
+  std::set<std::array<float, 9>> faces;
+  auto corner = [](int x, int y) { return std::array<float, 3>{-static_cast<float>(x), static_cast<float>(y), 0.0f}; };
+  // A triangle as its corners' positions, from its lowest corner on (the winding kept).
+  auto key = [](std::array<std::array<float, 3>, 3> c) {
+    std::size_t low = static_cast<std::size_t>(std::min_element(c.begin(), c.end()) - c.begin());
+    std::array<float, 9> k{};
+    for (std::size_t i = 0; i < 3; ++i)
+      for (std::size_t a = 0; a < 3; ++a) k[3 * i + a] = c[(low + i) % 3][a];
+    return k;
+  };
+  for (const auto& cell : cells) {
+    const int x = cell[0], y = cell[1];
+    obj += "f " + id(x, y) + " " + id(x + 1, y) + " " + id(x + 1, y + 1) + "\n";
+    obj += "f " + id(x + 1, y + 1) + " " + id(x, y + 1) + " " + id(x, y) + "\n";
+    // In the game's space x is mirrored and the winding reversed.
+    faces.insert(key({corner(x, y), corner(x + 1, y + 1), corner(x + 1, y)}));
+    faces.insert(key({corner(x + 1, y + 1), corner(x, y), corner(x, y + 1)}));
+  }
+  std::string asset = (dir / "grid.bake").string();
+  ToolRun r = Bake(Write("grid.obj", obj) + " --out " + asset);
+  ASSERT_EQ(r.status, 0) << r.err;
+  BakeAssetRead read = ReadBakeAssetFile(asset);
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  const Mesh& m = *read.Value()->_Mesh;
+  ASSERT_EQ(m.VertexCount(), 9);
+  std::set<std::array<float, 9>> baked;
+  int seen = 0;
+  for (std::size_t t = 0; t < m.triangles.size(); t += 3) {
+    std::array<std::array<float, 3>, 3> c;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const int v = m.triangles[t + k];
+      ASSERT_LE(v, seen) << "triangle " << t / 3 << " names vertex " << v << " before vertex " << seen;
+      if (v == seen) ++seen;
+      const Vec3& p = m.vertices[static_cast<std::size_t>(v)];
+      c[k] = {p.x, p.y, p.z};
+      const Color& colour = m.colors[static_cast<std::size_t>(v)];
+      EXPECT_NEAR(colour.r, -0.5f * p.x, 1.0f / 255.0f) << "vertex " << v;
+      EXPECT_NEAR(colour.g, 0.5f * p.y, 1.0f / 255.0f) << "vertex " << v;
+    }
+    baked.insert(key(c));
+  }
+  EXPECT_EQ(baked, faces);
 }
 
 TEST_F(BakeTool, TheMaskComesFromTheRedChannelAndOutsideUvsAreCounted) {

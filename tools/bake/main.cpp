@@ -12,6 +12,7 @@
 #include "deformation/CheckBakeData.h"
 #include "deformation/DeformBakeSO.h"
 #include "tools/bake/MaskImageReader.h"
+#include "tools/bake/MeshOrder.h"
 #include "tools/bake/ObjModelReader.h"
 #include "tools/common/ObjFile.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   if (std::string problem = qb::CheckBakeMesh(obj.mesh); !problem.empty()) return Fail(model, problem);
 
   // The groups and the mask are made from the mesh exactly as the game will read it.
+  qb::bake::OrderForLocality(obj.mesh);
   const std::size_t positionsBefore = qb::CountDistinctPositions(obj.mesh);
   if (std::string problem = qb::PrepareBakeMesh(obj.mesh); !problem.empty()) return Fail(model, problem);
   const std::size_t positionsMerged = positionsBefore - qb::CountDistinctPositions(obj.mesh);
