@@ -2,6 +2,7 @@
 #include "deformation/BakeAssetFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +25,7 @@ namespace {
 namespace codec = MeshStreamCodec;
 
 constexpr unsigned char kMagic[8] = {'Q', 'B', 'B', 'A', 'K', 'E', 0x1A, '\n'};
-constexpr std::uint32_t kVersion = 4;
+constexpr std::uint32_t kVersion = 5;
 constexpr std::uint32_t kHasNormals = 1u << 0;
 constexpr std::uint32_t kHasUv = 1u << 1;
 constexpr std::uint32_t kHasColors = 1u << 2;
@@ -32,7 +33,10 @@ constexpr std::uint32_t kMaskFromTexture = 1u << 3;
 // Set when some triangle starts at another corner than the triangle codec gives back;
 // a prepared mesh has none (PrepareBakeMesh turns each one to the codec's corner).
 constexpr std::uint32_t kHasTurns = 1u << 4;
-constexpr std::uint32_t kKnownFlags = kHasNormals | kHasUv | kHasColors | kMaskFromTexture | kHasTurns;
+// Set when the colours are stored once per welded group (every member of each group has
+// its group's colour, as a model coloured per position has).
+constexpr std::uint32_t kColorsPerGroup = 1u << 5;
+constexpr std::uint32_t kKnownFlags = kHasNormals | kHasUv | kHasColors | kMaskFromTexture | kHasTurns | kColorsPerGroup;
 
 // Sections in file order; each one's byte length is in the header. A position is stored
 // once per welded group (its members share it exactly), and the groups are told by a bit
@@ -309,6 +313,101 @@ void Dequantise(const Streams& s, std::size_t n, Mesh& m) {
   m.RecalculateBounds();
 }
 
+// The normal codes a reader can work out alone from the stored positions and the
+// triangles: each vertex's smooth normal (the sum of its triangles' faces, as
+// Mesh::RecalculateNormals makes it) as an octahedral code. The file holds each normal's
+// code less this one, modulo 256: where a model's normals follow its surface, as the
+// shipped ones do, most differences are 0 or 1, which the vertex codec stores in a few
+// bits instead of a byte. Plain float arithmetic, so every platform works out the same
+// codes. Empty when a triangle names no vertex.
+std::vector<std::int8_t> PredictedNormalCodes(const std::vector<Vec3>& positions, const std::vector<int>& triangles) {
+  for (int v : triangles)
+    if (v < 0 || static_cast<std::size_t>(v) >= positions.size()) return {};
+  Mesh shape;
+  shape.vertices = positions;
+  shape.triangles = triangles;
+  shape.RecalculateNormals();
+  std::vector<std::int8_t> codes(2 * positions.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) OctEncode(shape.normals[i], codes[2 * i], codes[2 * i + 1]);
+  return codes;
+}
+
+std::int8_t Wrap(int v) { return static_cast<std::int8_t>(static_cast<std::uint8_t>(v & 0xFF)); }
+
+// Positions are stored as what is left after a prediction from the triangles: a walk
+// over them in order places each welded group at its first corner, predicted from the
+// corners already placed: across an edge whose other triangle is placed, the
+// parallelogram of that triangle (the two edge ends less its far corner); else the middle
+// of the placed edge, the one placed corner, or the last placed group. The tool and the
+// reader walk alike, so a stored difference (grid steps modulo 2^16, zigzagged so that
+// small ones of either sign are small numbers) gives back the exact position. On a
+// model's even surface most differences are a few steps where a neighbour's position is
+// tens away.
+using Steps = std::array<std::int32_t, 3>;
+
+// A difference of steps (modulo 2^16) as a signed low byte and the high byte that
+// makes it up, so that a small difference of either sign has a zero high byte.
+std::uint16_t SplitDifference(std::int32_t d) {
+  const auto low = static_cast<std::int8_t>(static_cast<std::uint8_t>(d & 0xFF));
+  const std::int32_t high = ((d - low) >> 8) & 0xFF;
+  return static_cast<std::uint16_t>((high << 8) | static_cast<std::uint8_t>(low));
+}
+std::int32_t JoinDifference(std::uint16_t v) {
+  return (v >> 8) * 256 + static_cast<std::int8_t>(static_cast<std::uint8_t>(v & 0xFF));
+}
+
+// The vertex codec stores each byte of an entry as its difference from the same byte of
+// the entry before. Streams that are differences already (from a prediction) are
+// handed to it as their running sums, byte by byte, so that what it stores is those
+// differences themselves and not the much larger differences between them.
+void RunningSums(void* entries, std::size_t count, std::size_t size) {
+  auto* b = static_cast<unsigned char*>(entries);
+  for (std::size_t i = size; i < count * size; ++i) b[i] = static_cast<unsigned char>(b[i] + b[i - size]);
+}
+void UndoRunningSums(void* entries, std::size_t count, std::size_t size) {
+  auto* b = static_cast<unsigned char*>(entries);
+  for (std::size_t i = count * size; i-- > size;) b[i] = static_cast<unsigned char>(b[i] - b[i - size]);
+}
+
+// `place(group, predicted)` returns the group's position; every group is placed once,
+// those no triangle reaches last, in group order. The triangles name vertices below
+// groupOf.size().
+template <typename Place>
+void WalkPositionPredictions(const std::vector<int>& triangles, const std::vector<std::uint32_t>& groupOf, std::uint32_t groups,
+                             Place place) {
+  std::vector<Steps> at(groups);
+  std::vector<char> known(groups, 0);
+  std::unordered_map<std::uint64_t, std::uint32_t> farCorner;  // directed edge (group, group) -> the third corner
+  auto edge = [](std::uint32_t from, std::uint32_t to) { return (std::uint64_t{from} << 32) | to; };
+  Steps last{};
+  auto put = [&](std::uint32_t group, const Steps& predicted) {
+    at[group] = last = place(group, predicted);
+    known[group] = 1;
+  };
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    std::uint32_t c[3];
+    for (std::size_t k = 0; k < 3; ++k) c[k] = groupOf[static_cast<std::size_t>(triangles[t + k])];
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (known[c[k]]) continue;
+      const std::uint32_t u = c[(k + 1) % 3], w = c[(k + 2) % 3];
+      Steps predicted = last;
+      if (known[u] && known[w]) {
+        // The triangle on the other side runs the edge the other way.
+        auto far = farCorner.find(edge(w, u));
+        for (std::size_t a = 0; a < 3; ++a)
+          predicted[a] =
+              far != farCorner.end() && known[far->second] ? at[u][a] + at[w][a] - at[far->second][a] : (at[u][a] + at[w][a]) / 2;
+      } else if (known[u] || known[w]) {
+        predicted = at[known[u] ? u : w];
+      }
+      put(c[k], predicted);
+    }
+    for (std::size_t k = 0; k < 3; ++k) farCorner[edge(c[k], c[(k + 1) % 3])] = c[(k + 2) % 3];
+  }
+  for (std::uint32_t group = 0; group < groups; ++group)
+    if (!known[group]) put(group, last);
+}
+
 std::vector<std::uint32_t> TriangleList(const Mesh& m) {
   std::vector<std::uint32_t> t(m.triangles.size());
   for (std::size_t k = 0; k < t.size(); ++k) t[k] = static_cast<std::uint32_t>(m.triangles[k]);
@@ -437,10 +536,53 @@ std::string Encode(const DeformBakeSO& asset, std::vector<unsigned char>& out) {
   }
 
   std::vector<unsigned char> sections[kSectionCount];
+  // Each group's position as its difference from the walk's prediction; triangles that
+  // name no vertex (the read refuses them) leave the positions as they are.
+  const bool indexed =
+      std::all_of(m.triangles.begin(), m.triangles.end(), [&](int v) { return v >= 0 && static_cast<std::size_t>(v) < n; });
+  if (indexed && started == asset._VertexWieldRaw.size()) {
+    std::vector<std::uint16_t> differences(groupPositions.size(), 0);
+    WalkPositionPredictions(m.triangles, groupOf, started, [&](std::uint32_t group, const Steps& predicted) {
+      Steps actual;
+      for (std::size_t a = 0; a < 3; ++a) {
+        actual[a] = groupPositions[4 * group + a];
+        differences[4 * group + a] = SplitDifference(actual[a] - predicted[a]);
+      }
+      return actual;
+    });
+    groupPositions = std::move(differences);
+    RunningSums(groupPositions.data(), started, kVertexBytes[kPositions]);
+  }
   sections[kPositions] = codec::EncodeVertices(groupPositions.data(), asset._VertexWieldRaw.size(), kVertexBytes[kPositions]);
-  if (flags & kHasNormals) sections[kNormals] = codec::EncodeVertices(s.normals.data(), n, kVertexBytes[kNormals]);
+  if (flags & kHasNormals) {
+    Mesh shape;
+    Dequantise(s, n, shape);
+    std::vector<std::int8_t> predicted = PredictedNormalCodes(shape.vertices, m.triangles);
+    predicted.resize(2 * n, 0);  // triangles that name no vertex: the read refuses them
+    std::vector<std::int8_t> differences = s.normals;
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t a = 0; a < 2; ++a) differences[4 * i + a] = Wrap(s.normals[4 * i + a] - predicted[2 * i + a]);
+    RunningSums(differences.data(), n, kVertexBytes[kNormals]);
+    sections[kNormals] = codec::EncodeVertices(differences.data(), n, kVertexBytes[kNormals]);
+  }
   if (flags & kHasUv) sections[kUvs] = codec::EncodeVertices(s.uvs.data(), n, kVertexBytes[kUvs]);
-  if (flags & kHasColors) sections[kColors] = codec::EncodeVertices(s.colors.data(), n, kVertexBytes[kColors]);
+  if (flags & kHasColors) {
+    std::vector<std::uint8_t> groupColors(4 * asset._VertexWieldRaw.size(), 0);
+    std::vector<char> seen(asset._VertexWieldRaw.size(), 0);
+    bool shared = started == asset._VertexWieldRaw.size();
+    for (std::size_t v = 0; v < n && shared; ++v) {
+      std::uint8_t* c = &groupColors[4 * groupOf[v]];
+      if (!seen[groupOf[v]]) {
+        std::copy_n(&s.colors[4 * v], 4, c);
+        seen[groupOf[v]] = 1;
+      } else {
+        shared = std::equal(c, c + 4, &s.colors[4 * v]);
+      }
+    }
+    if (shared) flags |= kColorsPerGroup;
+    sections[kColors] = shared ? codec::EncodeVertices(groupColors.data(), started, kVertexBytes[kColors])
+                               : codec::EncodeVertices(s.colors.data(), n, kVertexBytes[kColors]);
+  }
   std::vector<unsigned char> turns;
   sections[kTriangles] = codec::EncodeTriangles(TriangleList(m), n, turns);
   if (sections[kTriangles].empty()) return "the triangle codec cannot take the triangles";
@@ -495,6 +637,8 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
                           std::to_string(kVersion) + "; bake the model again");
   std::uint32_t flags = r.U32();
   if (flags & ~kKnownFlags) return Fail(name, "unknown flags in the header (byte 12)");
+  if ((flags & kColorsPerGroup) && !(flags & kHasColors))
+    return Fail(name, "the header's flags give colours per welded group, but no colours (byte 12)");
   const std::uint32_t n = r.U32(), m = r.U32(), g = r.U32();
   Streams s;
   s.positionGrid.exponent = r.I32();
@@ -535,7 +679,7 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
                                        true};
   // What each vertex-codec section holds: a position per group, a link per vertex that
   // joins an earlier group, the rest one entry per vertex.
-  const std::uint32_t entries[kSectionCount] = {g, n, n, n, 0, 0, 0, n - g, n};
+  const std::uint32_t entries[kSectionCount] = {g, n, n, (flags & kColorsPerGroup) ? g : n, 0, 0, 0, n - g, n};
   for (int k = 0; k < kSectionCount; ++k) {
     if (!present[k] && length[k] != 0)
       return Fail(name, "the header gives " + std::string(kSectionName[k]) + " bytes, but its flags say there are none");
@@ -603,21 +747,21 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
     return Fail(name,
                 "welded group " + std::to_string(started) + " is empty (the header counts " + std::to_string(g) + " groups)");
 
+  // The positions as their differences from the walk's predictions; they are worked out
+  // once the triangles are read.
   std::vector<std::uint16_t> groupPositions(4u * g);
   if (int code = decode(kPositions, groupPositions.data())) return Fail(name, DamagedStream(kPositions, code));
+  UndoRunningSums(groupPositions.data(), g, kVertexBytes[kPositions]);
   for (std::uint32_t k = 0; k < g; ++k)
     if (groupPositions[4u * k + 3] != 0)
       return Fail(name, "welded group " + std::to_string(k) + " has a non-zero fourth position component (damaged)");
-  if (!GridStartsAtTheLowestValue<3>(groupPositions, 4))
-    return Fail(name, "the position grid does not start at the lowest position (damaged)");
-  s.positions.resize(4u * n);
-  for (std::uint32_t v = 0; v < n; ++v) std::copy_n(&groupPositions[4u * groupOf[v]], 4, &s.positions[4u * v]);
   if (present[kNormals]) {
     s.normals.resize(4u * n);
     if (int code = decode(kNormals, s.normals.data())) return Fail(name, DamagedStream(kNormals, code));
-    for (std::uint32_t i = 0; i < 4u * n; ++i)
-      if (i % 4 < 2 ? std::abs(s.normals[i]) > static_cast<int>(kOctScale) : s.normals[i] != 0)
-        return Fail(name, "the normal of vertex " + std::to_string(i / 4) + " is out of range (damaged)");
+    UndoRunningSums(s.normals.data(), n, kVertexBytes[kNormals]);
+    for (std::uint32_t i = 0; i < n; ++i)
+      if (s.normals[4 * i + 2] != 0 || s.normals[4 * i + 3] != 0)
+        return Fail(name, "the normal of vertex " + std::to_string(i) + " has non-zero spare bytes (damaged)");
   }
   if (present[kUvs]) {
     s.uvs.resize(2u * n);
@@ -627,6 +771,10 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
   if (present[kColors]) {
     s.colors.resize(4u * n);
     if (int code = decode(kColors, s.colors.data())) return Fail(name, DamagedStream(kColors, code));
+    // Once per group: the members take their group's (from the last group back, so
+    // that no entry is overwritten before it is read).
+    if (flags & kColorsPerGroup)
+      for (std::uint32_t v = n; v-- > 0;) std::copy_n(&s.colors[4u * groupOf[v]], 4, &s.colors[4u * v]);
   }
   std::vector<std::uint32_t> tris(m);
   if (int code = codec::DecodeTriangles(tris.data(), m, at[kTriangles], static_cast<std::size_t>(length[kTriangles])))
@@ -641,14 +789,47 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
   if (int code = decode(kMask, asset->_VertexMask.data())) return Fail(name, DamagedStream(kMask, code));
 
   auto mesh = std::make_shared<Mesh>();
-  Dequantise(s, n, *mesh);
   mesh->triangles.resize(m);
   for (std::uint32_t t = 0; t < m / 3; ++t) {
     const unsigned turn = (turns[t / 4] >> (2 * (t % 4))) & 3u;
     if (turn > 2) return Fail(name, "triangle " + std::to_string(t) + " has turn 3 (0 to 2; damaged)");
     for (unsigned c = 0; c < 3; ++c) {
       const std::uint32_t index = tris[3 * t + (turn + c) % 3];
-      mesh->triangles[3 * t + c] = index > 0x7FFFFFFFu ? -1 : static_cast<int>(index);
+      if (index >= n)
+        return Fail(name, "triangle " + std::to_string(t) + " names vertex " + std::to_string(index) + ", but the mesh has " +
+                              std::to_string(n) + " vertices (damaged)");
+      mesh->triangles[3 * t + c] = static_cast<int>(index);
+    }
+  }
+  {
+    std::vector<std::uint16_t> differences = std::move(groupPositions);
+    groupPositions.assign(4u * g, 0);
+    WalkPositionPredictions(mesh->triangles, groupOf, g, [&](std::uint32_t group, const Steps& predicted) {
+      Steps actual;
+      for (std::size_t a = 0; a < 3; ++a) {
+        actual[a] = (predicted[a] + JoinDifference(differences[4u * group + a])) & 0xFFFF;
+        groupPositions[4u * group + a] = static_cast<std::uint16_t>(actual[a]);
+      }
+      return actual;
+    });
+  }
+  if (!GridStartsAtTheLowestValue<3>(groupPositions, 4))
+    return Fail(name, "the position grid does not start at the lowest position (damaged)");
+  s.positions.resize(4u * n);
+  for (std::uint32_t v = 0; v < n; ++v) std::copy_n(&groupPositions[4u * groupOf[v]], 4, &s.positions[4u * v]);
+  // The normals are stored as differences from the ones the positions and triangles
+  // give; the rest of the mesh comes first.
+  const std::vector<std::int8_t> differences = std::move(s.normals);
+  s.normals.clear();
+  Dequantise(s, n, *mesh);
+  if (present[kNormals]) {
+    const std::vector<std::int8_t> predicted = PredictedNormalCodes(mesh->vertices, mesh->triangles);
+    mesh->normals.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::int8_t x = Wrap(predicted[2 * i] + differences[4 * i]), y = Wrap(predicted[2 * i + 1] + differences[4 * i + 1]);
+      if (std::abs(x) > static_cast<int>(kOctScale) || std::abs(y) > static_cast<int>(kOctScale))
+        return Fail(name, "the normal of vertex " + std::to_string(i) + " is out of range (damaged)");
+      mesh->normals[i] = OctDecode(x, y);
     }
   }
 

@@ -82,6 +82,53 @@ TEST(BakeAssetFile, RoundTripKeepsEveryField) {
   EXPECT_EQ(U32At(bytes, 56 + 4 * 5), 0u);
 }
 
+// Positions and normals are stored as what is left over a prediction from the
+// triangles, colours once per welded group where the members share theirs: whatever the
+// shape, the read gives back every bit. Pieces that share no edge, a lone triangle and
+// a group whose members differ in colour take the paths an even surface does not.
+TEST(BakeAssetFile, PredictedStreamsComeBackExactly) {
+  auto lumpy = [] {
+    Mesh m = MeshShapes::UvSphere(16, 24, 2.0f);
+    for (Vec3& p : m.vertices) p = p * (1.0f + 0.2f * std::sin(3.0f * p.x + 5.0f * p.y));
+    m.RecalculateNormals();
+    for (std::size_t i = 0; i < m.vertices.size(); ++i)
+      m.colors.push_back(Color(0.5f + 0.5f * std::sin(m.vertices[i].x), 0.25f, 0.5f + 0.1f * m.vertices[i].z, 1.0f));
+    return m;
+  };
+  auto apart = [] {
+    // Two cubes far apart and a triangle on its own; each of a cube's 24 vertices has
+    // its own colour, so the three at a corner differ.
+    Mesh m = MeshShapes::Cube24({-3.0f, 0.0f, 0.0f}, 0.5f);
+    Mesh b = MeshShapes::Cube24({4.0f, 1.0f, -2.0f}, 0.25f);
+    const int base = m.VertexCount();
+    m.vertices.insert(m.vertices.end(), b.vertices.begin(), b.vertices.end());
+    m.normals.insert(m.normals.end(), b.normals.begin(), b.normals.end());
+    for (int t : b.triangles) m.triangles.push_back(t + base);
+    const int lone = m.VertexCount();
+    m.vertices.insert(m.vertices.end(), {{0, 5, 0}, {1, 5, 0}, {0, 6, 1}});
+    m.normals.insert(m.normals.end(), 3, Vec3{0, 0, -1});
+    m.triangles.insert(m.triangles.end(), {lone, lone + 1, lone + 2});
+    for (std::size_t i = 0; i < m.vertices.size(); ++i)
+      m.colors.push_back(Color(static_cast<float>(i % 7) / 7.0f, static_cast<float>(i % 3) / 3.0f, 0.5f, 1.0f));
+    return m;
+  };
+  struct Case {
+    const char* name;
+    Mesh mesh;
+    bool colorsPerGroup;
+  } cases[] = {{"a lumpy sphere, a colour per position", lumpy(), true}, {"pieces apart, a colour per vertex", apart(), false}};
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(PrepareBakeMesh(c.mesh), "");
+    auto so = BakeOf(c.mesh);
+    std::vector<unsigned char> bytes = EncodeBakeAsset(*so);
+    BakeAssetRead r = DecodeBakeAsset(bytes.data(), bytes.size(), "predicted.bake");
+    ASSERT_TRUE(r.Ok()) << r.Error();
+    EXPECT_TRUE(SameBakeContent(**r, *so));
+    EXPECT_EQ((U32At(bytes, 12) & (1u << 5)) != 0, c.colorsPerGroup);
+  }
+}
+
 // Triangles that start elsewhere than the codec starts them come back as they were,
 // through the turns.
 TEST(BakeAssetFile, TurnedTrianglesComeBackTurned) {
@@ -145,13 +192,17 @@ TEST(BakeAssetFile, HeaderDamageIsNamedBeforeDecoding) {
     const char* says;
   } cases[] = {
       {"an asset of the uncompressed version 1", [&](auto& b) { put(b, 8, 1); },
-       "version 1, but this game reads version 4; bake the model again"},
+       "version 1, but this game reads version 5; bake the model again"},
       {"an asset of version 2, a position per vertex", [&](auto& b) { put(b, 8, 2); },
-       "version 2, but this game reads version 4"},
+       "version 2, but this game reads version 5"},
       {"an asset of version 3, 16-bit positions and turns always", [&](auto& b) { put(b, 8, 3); },
-       "version 3, but this game reads version 4"},
-      {"a later version", [&](auto& b) { put(b, 8, 5); }, "version 5"},
+       "version 3, but this game reads version 5"},
+      {"an asset of version 4, positions and normals stored as they are", [&](auto& b) { put(b, 8, 4); },
+       "version 4, but this game reads version 5"},
+      {"a later version", [&](auto& b) { put(b, 8, 6); }, "version 6"},
       {"turns bytes without the turns flag", [&](auto& b) { put(b, 12, get(b, 12) & ~(1u << 4)); }, "flags say there are none"},
+      {"colours per group without colours", [&](auto& b) { put(b, 12, (get(b, 12) & ~(1u << 2)) | (1u << 5)); },
+       "colours per welded group, but no colours"},
       {"more vertices than the positions could hold", [&](auto& b) { put(b, 16, get(b, 16) + 100000); }, "too few for"},
       {"more triangles than their stream could hold", [&](auto& b) { put(b, 20, get(b, 20) + 3000); }, "too few for"},
       {"normals bytes without the normals flag", [&](auto& b) { put(b, 12, get(b, 12) & ~1u); }, "flags say there are none"},

@@ -29,7 +29,11 @@ void OrderForLocality(Mesh& mesh) {
     indices[k] = static_cast<std::uint32_t>(mesh.triangles[k]);
   }
   std::vector<std::uint32_t> ordered(indices.size());
-  meshopt_optimizeVertexCache(ordered.data(), indices.data(), indices.size(), n);
+  // The strip-like cache order: each triangle mostly shares an edge with the one before,
+  // which the triangle codec stores in the fewest bits (a fifth less than the order for a
+  // GPU's vertex cache, and the vertices' first uses follow the strip, which the vertex
+  // codec likes too).
+  meshopt_optimizeVertexCacheStrip(ordered.data(), indices.data(), indices.size(), n);
   std::vector<std::uint32_t> newIndexOf(n);
   const std::size_t used = meshopt_optimizeVertexFetchRemap(newIndexOf.data(), ordered.data(), ordered.size(), n);
   std::uint32_t unused = static_cast<std::uint32_t>(used);

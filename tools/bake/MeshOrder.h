@@ -1,7 +1,7 @@
 // The order of a model's triangles and vertices for the bake asset's codecs. The codecs
 // store each value as a difference from the one before it, so a mesh whose neighbours
 // sit side by side in the arrays takes half the file of one in the order a modeller
-// left it: the triangles go in the order a vertex cache likes (each one near the last),
+// left it: the triangles go in a strip-like order (each one mostly beside the last),
 // then the vertices in the order the triangles first use them.
 #pragma once
 
