@@ -25,7 +25,7 @@ namespace {
 namespace codec = MeshStreamCodec;
 
 constexpr unsigned char kMagic[8] = {'Q', 'B', 'B', 'A', 'K', 'E', 0x1A, '\n'};
-constexpr std::uint32_t kVersion = 5;
+constexpr std::uint32_t kVersion = 6;
 constexpr std::uint32_t kHasNormals = 1u << 0;
 constexpr std::uint32_t kHasUv = 1u << 1;
 constexpr std::uint32_t kHasColors = 1u << 2;
@@ -191,6 +191,24 @@ void OctEncode(const Vec3& n, std::int8_t& qx, std::int8_t& qy) {
     }
 }
 
+// The code at the normal's place on the octahedron, each component rounded: near the
+// code OctEncode picks (a prediction needs no more), in a few operations.
+void OctRound(const Vec3& n, std::int8_t& qx, std::int8_t& qy) {
+  const double l1 = std::fabs(double{n.x}) + std::fabs(double{n.y}) + std::fabs(double{n.z});
+  double x = 0.0, y = 0.0;
+  if (l1 > 0.0 && std::isfinite(l1)) {
+    x = n.x / l1;
+    y = n.y / l1;
+    if (n.z < 0.0f) {
+      const double fx = (1.0 - std::fabs(y)) * (x >= 0.0 ? 1.0 : -1.0);
+      y = (1.0 - std::fabs(x)) * (y >= 0.0 ? 1.0 : -1.0);
+      x = fx;
+    }
+  }
+  qx = static_cast<std::int8_t>(std::lround(std::clamp(x, -1.0, 1.0) * kOctScale));
+  qy = static_cast<std::int8_t>(std::lround(std::clamp(y, -1.0, 1.0) * kOctScale));
+}
+
 std::uint8_t Unorm8(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f) * 255.0f));
 }
@@ -328,7 +346,7 @@ std::vector<std::int8_t> PredictedNormalCodes(const std::vector<Vec3>& positions
   shape.triangles = triangles;
   shape.RecalculateNormals();
   std::vector<std::int8_t> codes(2 * positions.size());
-  for (std::size_t i = 0; i < positions.size(); ++i) OctEncode(shape.normals[i], codes[2 * i], codes[2 * i + 1]);
+  for (std::size_t i = 0; i < positions.size(); ++i) OctRound(shape.normals[i], codes[2 * i], codes[2 * i + 1]);
   return codes;
 }
 
@@ -369,6 +387,40 @@ void UndoRunningSums(void* entries, std::size_t count, std::size_t size) {
   for (std::size_t i = count * size; i-- > size;) b[i] = static_cast<unsigned char>(b[i] - b[i - size]);
 }
 
+// Directed edge (group, group) -> the third corner of the triangle that last ran it, in
+// one open-addressed array: the walk stores three edges a triangle and looks some up, and
+// a node-based map would spend most of a read allocating.
+class EdgeTable {
+ public:
+  explicit EdgeTable(std::size_t edges) {
+    std::size_t size = 16;
+    while (size < 2 * edges) size *= 2;
+    _slots.assign(size, Slot{kEmpty, 0});
+  }
+  void Put(std::uint32_t from, std::uint32_t to, std::uint32_t far) { _slots[Find(Key(from, to))] = Slot{Key(from, to), far}; }
+  // Whether the edge was run; `far` its far corner.
+  bool Get(std::uint32_t from, std::uint32_t to, std::uint32_t& far) const {
+    const Slot& s = _slots[Find(Key(from, to))];
+    far = s.value;
+    return s.key != kEmpty;
+  }
+
+ private:
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+  struct Slot {
+    std::uint64_t key;
+    std::uint32_t value;
+  };
+  static std::uint64_t Key(std::uint32_t from, std::uint32_t to) { return (std::uint64_t{from} << 32) | to; }
+  std::size_t Find(std::uint64_t key) const {
+    const std::size_t mask = _slots.size() - 1;
+    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    while (_slots[i].key != kEmpty && _slots[i].key != key) i = (i + 1) & mask;
+    return i;
+  }
+  std::vector<Slot> _slots;
+};
+
 // `place(group, predicted)` returns the group's position; every group is placed once,
 // those no triangle reaches last, in group order. The triangles name vertices below
 // groupOf.size().
@@ -377,8 +429,7 @@ void WalkPositionPredictions(const std::vector<int>& triangles, const std::vecto
                              Place place) {
   std::vector<Steps> at(groups);
   std::vector<char> known(groups, 0);
-  std::unordered_map<std::uint64_t, std::uint32_t> farCorner;  // directed edge (group, group) -> the third corner
-  auto edge = [](std::uint32_t from, std::uint32_t to) { return (std::uint64_t{from} << 32) | to; };
+  EdgeTable farCorner(triangles.size());
   Steps last{};
   auto put = [&](std::uint32_t group, const Steps& predicted) {
     at[group] = last = place(group, predicted);
@@ -393,16 +444,15 @@ void WalkPositionPredictions(const std::vector<int>& triangles, const std::vecto
       Steps predicted = last;
       if (known[u] && known[w]) {
         // The triangle on the other side runs the edge the other way.
-        auto far = farCorner.find(edge(w, u));
-        for (std::size_t a = 0; a < 3; ++a)
-          predicted[a] =
-              far != farCorner.end() && known[far->second] ? at[u][a] + at[w][a] - at[far->second][a] : (at[u][a] + at[w][a]) / 2;
+        std::uint32_t far = 0;
+        const bool across = farCorner.Get(w, u, far) && known[far];
+        for (std::size_t a = 0; a < 3; ++a) predicted[a] = across ? at[u][a] + at[w][a] - at[far][a] : (at[u][a] + at[w][a]) / 2;
       } else if (known[u] || known[w]) {
         predicted = at[known[u] ? u : w];
       }
       put(c[k], predicted);
     }
-    for (std::size_t k = 0; k < 3; ++k) farCorner[edge(c[k], c[(k + 1) % 3])] = c[(k + 2) % 3];
+    for (std::size_t k = 0; k < 3; ++k) farCorner.Put(c[k], c[(k + 1) % 3], c[(k + 2) % 3]);
   }
   for (std::uint32_t group = 0; group < groups; ++group)
     if (!known[group]) put(group, last);
