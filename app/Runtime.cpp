@@ -1,5 +1,6 @@
 #include "app/Runtime.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -10,6 +11,7 @@
 #include "platform/services/LocalReachability.h"
 #include "platform/services/LocalSocialService.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "sound/SoundManager.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backend/web/LocalStorage.h"
 #include "platform/backend/web/WebAnalyticsOutbox.h"
@@ -186,6 +188,17 @@ Result<void> Runtime::StartOffscreenRenderer(int width, int height) {
 Result<void> Runtime::ResizeScreen(int width, int height) {
   if (_renderer) return StartOffscreenRenderer(width, height);
   _engine.GetInput().SetScreenSize(width, height);
+  return {};
+}
+
+Result<void> Runtime::ArriveLateSound(const std::string& file) {
+  Result<std::vector<SoundType>> arrived = qb::ArriveLateSound(_content, file);
+  if (!arrived) return Fail(arrived.Error());
+  // A scene built from here on copies the clip from the content; the running one is told.
+  if (SoundManager* manager = SoundManager::Instance)
+    for (const Sound& loaded : _content.sounds)
+      if (std::find(arrived->begin(), arrived->end(), loaded.soundType) != arrived->end())
+        manager->ClipArrived(loaded.soundType, loaded.clip);
   return {};
 }
 

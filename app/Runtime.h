@@ -50,6 +50,9 @@ class Runtime {
   Result<void> LoadContentStep(int step);
   // A model that comes after the start has been written into the content's bake folder.
   Result<void> ArriveLateModel(const std::string& name) { return qb::ArriveLateModel(_content, name); }
+  // A clip that comes after the start has been written into the content's sounds folder:
+  // the sounds that play it, in the content and in the running scene, have it from now on.
+  Result<void> ArriveLateSound(const std::string& file);
   // Loads the boot scene; the game scene follows on the first frame.
   void Boot();
   void RunFrame();

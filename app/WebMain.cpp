@@ -10,7 +10,8 @@
 // Module.quorbleUi() the on-screen rectangles of the controls a player taps, the safe
 // area and the object's box, in CSS pixels from the canvas's top left.
 // Module.quorbleModelArrived(name) is the page's word that a model fetched after the
-// start is in /content/bake.
+// start is in /content/bake, Module.quorbleSoundArrived(file) that a clip is in
+// /content/sounds.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
@@ -161,6 +162,19 @@ class WebGame {
       return false;
     }
     _runtime.GetEngine().Log().Write("content: model " + name + " arrived");
+    return true;
+  }
+
+  // A clip fetched after the start is in the virtual file system. Its sounds were silent
+  // until now; a damaged clip keeps them so, with a console line naming the file, and
+  // the game plays on.
+  bool SoundArrived(const std::string& file) {
+    DebugLog& log = _runtime.GetEngine().Log();
+    if (Result<void> arrived = _runtime.ArriveLateSound(file); !arrived) {
+      log.Write("sound: the clip " + file + " cannot be played, its sounds stay silent: " + arrived.Error());
+      return false;
+    }
+    log.Write("content: sound " + file + " arrived");
     return true;
   }
 
@@ -338,6 +352,15 @@ EM_JS(void, qb_install_hooks, (void* game), {
     _free(ptr);
     return ok !== 0;
   };
+  // The same for a clip written into /content/sounds.
+  Module.quorbleSoundArrived = function(file) {
+    var bytes = lengthBytesUTF8(file) + 1;
+    var ptr = _malloc(bytes);
+    stringToUTF8(file, ptr, bytes);
+    var ok = _quorble_sound_arrived(game, ptr);
+    _free(ptr);
+    return ok !== 0;
+  };
 });
 
 }  // namespace
@@ -350,6 +373,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quorble_ui(qb::WebGame* game) { retu
 
 extern "C" EMSCRIPTEN_KEEPALIVE int quorble_model_arrived(qb::WebGame* game, const char* name) {
   return game->ModelArrived(name ? name : "") ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int quorble_sound_arrived(qb::WebGame* game, const char* file) {
+  return game->SoundArrived(file ? file : "") ? 1 : 0;
 }
 
 int main() {

@@ -67,6 +67,10 @@ struct GameContent {
   UiTuning ui;
   // sound: the sound manager's list with its clips decoded (sounds.json)
   std::vector<Sound> sounds;
+  // Clips that arrive after the start (sounds/late.json, the browser's end-of-level
+  // clips) by file, with the sound types that play each; those sounds have no clip and
+  // play silently until ArriveLateSound has read theirs.
+  std::map<std::string, std::vector<SoundType>> lateSounds;
   // files: the size limits of debug.log and analytics.jsonl (tuning.json "files")
   FilesTuning files;
 };
@@ -90,5 +94,9 @@ Result<void> LoadSoundContent(const std::string& dir, GameContent& out);   // so
 // readies every level that uses it. A message naming the file and the problem when it
 // is damaged or missing, or when `name` is not a late model.
 Result<void> ArriveLateModel(GameContent& content, const std::string& name);
+// A late clip has been written into the sounds folder: reads and checks it and gives it
+// to every sound that plays it; the types of those sounds, or a message naming the file
+// and the problem when it is damaged or missing, or when `file` is not a late clip.
+Result<std::vector<SoundType>> ArriveLateSound(GameContent& content, const std::string& file);
 
 }  // namespace qb

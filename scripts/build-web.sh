@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the browser game into out/web-game/: index.html and sw.js, the game's files
 # under content-hashed names, the web app manifest and its icons, the models of the
-# levels after the first (fetched once the menu is up), and a .gz and .br copy beside
-# each file. The bake assets and sound clips are made by native tools, so those two
-# targets are built natively first (out/web-native); the game itself is built with
-# emscripten (out/web-build) and packages the content with the first level's model.
+# levels after the first and the sound clips of a level's end (fetched once the menu is
+# up), and a .gz and .br copy beside each file. The bake assets and sound clips are made
+# by native tools, so those two targets are built natively first (out/web-native); the
+# game itself is built with emscripten (out/web-build) and packages the content with the
+# first level's model.
 # web/make-site.mjs writes the site. Serve out/web-game over http (the page cannot load
 # its files from file://), for example:
 #   python3 -m http.server --bind 127.0.0.1 --directory out/web-game 8080
@@ -28,6 +29,13 @@ stage=out/web-stage
 rm -rf "$stage"
 mkdir -p "$stage/content/bake" "$stage/late" "$stage/icons"
 cp -r out/web-native/content/sounds "$stage/content/sounds"
+# The clips that play only at a level's end come after the menu is up too: named in
+# the first package's sounds/late.json, served as files of their own.
+mkdir -p "$stage/late-sounds"
+jq -r '.[] | select(.type == "Victoty" or .type == "Fail") | .file' content/sounds.json | while read -r clip; do
+  mv "$stage/content/sounds/$clip" "$stage/late-sounds/"
+  echo "$clip"
+done | jq -R . | jq -s . >"$stage/content/sounds/late.json"
 first=$(jq -er '.[0].model' content/levels.json)
 [ -f "out/web-native/content/bake/$first.bake" ] || { echo "build-web: no bake asset for the first level's model '$first'" >&2; exit 1; }
 cp "out/web-native/content/bake/$first.bake" "$stage/content/bake/"
@@ -58,5 +66,6 @@ emcmake cmake -S . -B out/web-build -DCMAKE_BUILD_TYPE=Release -DQUORBLE_WEB_GAM
 cmake --build out/web-build --target quorble_web -j"$jobs"
 
 node web/make-site.mjs --build out/web-build/app --late-dir "$stage/late" --late-list "$stage/content/bake/late.json" \
+  --late-sounds-dir "$stage/late-sounds" --late-sounds-list "$stage/content/sounds/late.json" \
   --icons "$stage/icons" --out out/web-game
 echo "build-web: the page is in out/web-game ($(du -sh out/web-game | cut -f1) with the compressed copies)"

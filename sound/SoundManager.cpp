@@ -48,7 +48,10 @@ bool SoundManager::CanPlaySound(const Sound& sound, float delay) {
   return true;
 }
 
-void SoundManager::Started(const Sound& sound) { ++_startCounts[sound.soundType]; }
+// A sound whose clip has not arrived yet plays nothing, so it is no start.
+void SoundManager::Started(const Sound& sound) {
+  if (sound.clip) ++_startCounts[sound.soundType];
+}
 
 void SoundManager::Play(SoundType soundType, float delay) {
   if (!IsActive) return;
@@ -101,6 +104,14 @@ void SoundManager::Unpause(SoundType soundType) {
 bool SoundManager::IsPlaying(SoundType soundType) const {
   Sound* sound = Lookup(soundType);
   return sound && sound->source->IsPlaying();
+}
+
+void SoundManager::ClipArrived(SoundType soundType, const std::shared_ptr<const AudioClip>& clip) {
+  for (Sound& sound : sounds) {
+    if (sound.soundType != soundType || sound.clip) continue;
+    sound.clip = clip;
+    if (sound.source) sound.source->SetClip(clip);
+  }
 }
 
 Sound* SoundManager::getSoundRaw(SoundType soundType) {

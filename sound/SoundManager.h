@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "common/SoundType.h"
@@ -40,10 +41,15 @@ class SoundManager : public Component {
   void Unpause(SoundType soundType);
   bool IsPlaying(SoundType soundType) const;
 
+  // A clip that came after the start (the browser fetches the end-of-level clips once the
+  // menu is up) for the sounds of that type; until then they played silently.
+  void ClipArrived(SoundType soundType, const std::shared_ptr<const AudioClip>& clip);
+
   // The first entry of `sounds` with that type (a scan, not the lookup), or null.
   Sound* getSoundRaw(SoundType soundType);
 
-  // Sources started this run, per type (what the driver's dump reports).
+  // Sources started this run, per type (what the driver's dump reports); a sound still
+  // waiting for its clip starts nothing.
   const std::map<SoundType, int>& StartCounts() const { return _startCounts; }
 
   void OnDisable() override;

@@ -1,13 +1,15 @@
 // Makes the served site from the emscripten build: every file but the page and its
-// service worker renamed with its content's hash, the models that come after the start
-// as files of their own, the web app manifest with its icons, the page and the service
+// service worker renamed with its content's hash, the models and sound clips that come
+// after the start as files of their own, the web app manifest with its icons, the page and the service
 // worker written with those names, and a gzip and a brotli copy beside each file for a
 // host that serves them as they are. Prints what each file weighs.
 //
-// Usage: node web/make-site.mjs --build DIR --late-dir DIR --late-list FILE --icons DIR --out DIR
+// Usage: node web/make-site.mjs --build DIR --late-dir DIR --late-list FILE
+//          --late-sounds-dir DIR --late-sounds-list FILE --icons DIR --out DIR
 //   --build      the emscripten output: quorble_web.js, .wasm, .data
 //   --late-dir   the bake assets of the models fetched after the start
 //   --late-list  their names in level order (the first package's bake/late.json)
+//   --late-sounds-dir, --late-sounds-list  the same for the sound clips (sounds/late.json)
 //   --icons      icon-192.png, icon-512.png, icon-maskable-512.png, apple-touch-icon.png
 import { createHash } from "node:crypto";
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -29,6 +31,8 @@ function argument(name) {
 const buildDir = argument("--build");
 const lateDir = argument("--late-dir");
 const lateList = argument("--late-list");
+const lateSoundsDir = argument("--late-sounds-dir");
+const lateSoundsList = argument("--late-sounds-list");
 const iconDir = argument("--icons");
 const outDir = argument("--out");
 
@@ -66,16 +70,21 @@ function read(file) {
 const files = {};
 for (const name of ["quorble_web.js", "quorble_web.wasm", "quorble_web.data"]) files[name] = hashed(name, read(path.join(buildDir, name)));
 
-let lateNames;
-try {
-  lateNames = JSON.parse(read(lateList).toString("utf8"));
-  if (!Array.isArray(lateNames) || !lateNames.every((n) => typeof n === "string" && /^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(n)))
-    throw new Error("expected a list of model names");
-} catch (e) {
-  console.error(`make-site: ${lateList}: ${e.message}`);
-  process.exit(1);
+// A list of plain file names (no folders, nothing hidden), as bake/late.json and
+// sounds/late.json hold.
+function names(file, what) {
+  try {
+    const list = JSON.parse(read(file).toString("utf8"));
+    if (!Array.isArray(list) || !list.every((n) => typeof n === "string" && /^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(n)))
+      throw new Error(`expected a list of ${what}`);
+    return list;
+  } catch (e) {
+    console.error(`make-site: ${file}: ${e.message}`);
+    process.exit(1);
+  }
 }
-const late = lateNames.map((name) => [name, hashed(`models/${name}.bake`, read(path.join(lateDir, `${name}.bake`)))]);
+const late = names(lateList, "model names").map((name) => [name, hashed(`models/${name}.bake`, read(path.join(lateDir, `${name}.bake`)))]);
+const lateSounds = names(lateSoundsList, "clip file names").map((name) => [name, hashed(`sounds/${name}`, read(path.join(lateSoundsDir, name)))]);
 
 const icons = {};
 for (const name of ["icon-192.png", "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png"])
@@ -101,7 +110,7 @@ const manifestName = hashed("manifest.webmanifest", Buffer.from(JSON.stringify(m
 
 // One name for the whole build: it names the service worker's cache.
 const build = createHash("sha256")
-  .update(JSON.stringify([files, late, icons, manifestName]))
+  .update(JSON.stringify([files, late, lateSounds, icons, manifestName]))
   .digest("hex")
   .slice(0, 12);
 
@@ -116,13 +125,19 @@ function replaceOnce(text, from, to, where) {
 let page = read(path.join(here, "index.html")).toString("utf8");
 page = replaceOnce(page, "var FILES = {};", `var FILES = ${JSON.stringify(files)};`, "web/index.html");
 page = replaceOnce(page, "var LATE = [];", `var LATE = ${JSON.stringify(late)};`, "web/index.html");
+page = replaceOnce(page, "var LATE_SOUNDS = [];", `var LATE_SOUNDS = ${JSON.stringify(lateSounds)};`, "web/index.html");
+// The module and the package are asked for with the page, not once the loader script
+// has come and run: on a phone's network that is a round trip less before the start.
+page = replaceOnce(page, "<!-- preloads -->",
+  [files["quorble_web.wasm"], files["quorble_web.data"]].map((f) => `<link rel="preload" href="${f}" as="fetch" crossorigin>`).join("\n"),
+  "web/index.html");
 page = replaceOnce(page, '<meta name="quorble-build" content="unbuilt">', `<meta name="quorble-build" content="${build}">`, "web/index.html");
 page = replaceOnce(page, '<link rel="manifest" href="manifest.webmanifest">', `<link rel="manifest" href="${manifestName}">`, "web/index.html");
 page = replaceOnce(page, '<link rel="icon" href="data:,">', `<link rel="icon" type="image/png" sizes="192x192" href="${icons["icon-192.png"]}">`, "web/index.html");
 page = replaceOnce(page, '<link rel="apple-touch-icon" href="data:,">', `<link rel="apple-touch-icon" href="${icons["apple-touch-icon.png"]}">`, "web/index.html");
 write("index.html", Buffer.from(page));
 
-const cached = ["./", ...Object.values(files), ...late.map((l) => l[1]), ...Object.values(icons), manifestName];
+const cached = ["./", ...Object.values(files), ...lateSounds.map((l) => l[1]), ...late.map((l) => l[1]), ...Object.values(icons), manifestName];
 let worker = read(path.join(here, "sw.js")).toString("utf8");
 worker = replaceOnce(worker, 'const BUILD = "unbuilt";', `const BUILD = ${JSON.stringify(build)};`, "web/sw.js");
 worker = replaceOnce(worker, "const FILES = [];", `const FILES = ${JSON.stringify(cached)};`, "web/sw.js");
@@ -145,10 +160,10 @@ for (const { name, bytes } of [...written]) {
   rows.push([name, bytes.length, sent.gz, sent.br]);
 }
 const kb = (n) => (n / 1024).toFixed(0).padStart(6) + " KB";
-for (const [name, r, g, b] of rows.filter((row) => !row[0].startsWith("models/") && !row[0].startsWith("icons/")))
+for (const [name, r, g, b] of rows.filter((row) => !/^(models|sounds|icons)\//.test(row[0])))
   console.log(`make-site: ${name.padEnd(44)} ${kb(r)} raw ${kb(g)} gzip ${kb(b)} brotli`);
 const sum = (prefix) => rows.filter((row) => row[0].startsWith(prefix)).reduce((a, row) => [a[0] + row[1], a[1] + row[2], a[2] + row[3]], [0, 0, 0]);
-for (const [prefix, what] of [["models/", `${late.length} late models`], ["icons/", "icons"]]) {
+for (const [prefix, what] of [["models/", `${late.length} late models`], ["sounds/", `${lateSounds.length} late sound clips`], ["icons/", "icons"]]) {
   const [r, g, b] = sum(prefix);
   console.log(`make-site: ${what.padEnd(44)} ${kb(r)} raw ${kb(g)} gzip ${kb(b)} brotli`);
 }

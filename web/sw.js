@@ -3,8 +3,10 @@
 // carries its content's hash in its name, so a cached copy is never stale.
 //
 // The page itself goes to the network first (so a new build is taken on the next visit
-// that has a network) and comes from the cache when there is none. A new build's worker
-// fetches its files, takes over at once and deletes every other build's cache.
+// that has a network) and comes from the cache when there is none. The page registers
+// the worker under an address naming its build (sw.js?build=...), so a new build's page
+// brings its worker at once; that worker fetches its files, takes over and deletes every
+// other build's cache.
 "use strict";
 
 const BUILD = "unbuilt";

@@ -1,12 +1,16 @@
 // Reads content/sounds.json: the sound manager's list, one entry per sound type, with
 // the clip file and how to play it. Clips are decoded here, before the scene is built,
-// so a missing or broken WAV stops the game at start with a message naming it.
+// so a missing or broken WAV stops the game at start with a message naming it. A clip
+// named in sounds/late.json (the browser page's end-of-level clips) is not read here:
+// its sounds stay silent until the page has fetched it (ArriveLateSound).
 //
 // A clip file is looked for in the content folder's sounds/ first and then in the
 // folder the build generates the clips into (QB_GENERATED_SOUNDS_DIR), so a packaged
 // content folder can carry its own copies while a build finds the generated ones.
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -58,7 +62,8 @@ Problem ReadFlag(const nlohmann::json& e, const char* key, bool& out) {
   return std::nullopt;
 }
 
-Problem ParseSound(const nlohmann::json& e, const std::string& dir, Sound& out) {
+Problem ParseSound(const nlohmann::json& e, const std::string& dir, const std::set<std::string>& late, Sound& out,
+                   std::string& fileOut) {
   if (!e.is_object()) return std::string("expected an object with \"type\" and \"file\"");
   if (auto p = json_fields::UnknownKey(e, {"type", "file", "volume", "pitch", "loop", "cooldown"}, "")) return p;
 
@@ -84,6 +89,8 @@ Problem ParseSound(const nlohmann::json& e, const std::string& dir, Sound& out) 
   if (!InsideFolder(fileName))
     return "file: \"" + json_fields::Escaped(fileName) +
            "\" must be a relative name inside the sound folder (no \"..\", not absolute)";
+  fileOut = fileName;
+  if (late.count(fileName)) return std::nullopt;  // silent until it arrives
   std::string looked;
   for (const auto& folder : ClipFolders(dir)) {
     const std::filesystem::path candidate = folder / fileName;
@@ -100,27 +107,71 @@ Problem ParseSound(const nlohmann::json& e, const std::string& dir, Sound& out) 
   return "file: \"" + json_fields::Escaped(fileName) + "\" not found in " + looked;
 }
 
+// sounds/late.json, when there is one: the clip files that come after the start.
+Problem ReadLateList(const std::string& path, std::vector<std::string>& out) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  nlohmann::json names;
+  if (auto problem = json_fields::ReadJsonFile(path, names)) return problem;
+  if (!names.is_array()) return path + ": expected a list of clip file names";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string at = path + ": entry " + std::to_string(i + 1) + ": ";
+    if (!names[i].is_string()) return at + "expected a clip file name";
+    const std::string name = names[i].get<std::string>();
+    if (!InsideFolder(name)) return at + "\"" + json_fields::Escaped(name) + "\" must be a relative name inside the sound folder";
+    out.push_back(name);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<void> LoadSoundContent(const std::string& dir, GameContent& out) {
   const std::string path = dir + "/sounds.json";
+  const std::string latePath = dir + "/sounds/late.json";
+  std::vector<std::string> lateNames;
+  if (auto problem = ReadLateList(latePath, lateNames)) return Fail(*problem);
+  const std::set<std::string> late(lateNames.begin(), lateNames.end());
   nlohmann::json j;
   if (auto problem = json_fields::ReadJsonFile(path, j)) return Fail(*problem);
   if (!j.is_array()) return Fail(path + ": expected a list of sounds, one per sound type");
   std::vector<Sound> sounds;
+  std::map<std::string, std::vector<SoundType>> lateSounds;
   std::map<SoundType, std::size_t> seen;
   for (std::size_t i = 0; i < j.size(); ++i) {
     const std::string where = path + ": sound " + std::to_string(i + 1) + " (index " + std::to_string(i) + "): ";
     Sound sound;
-    if (auto problem = ParseSound(j[i], dir, sound)) return Fail(where + *problem);
+    std::string file;
+    if (auto problem = ParseSound(j[i], dir, late, sound, file)) return Fail(where + *problem);
     auto [at, fresh] = seen.emplace(sound.soundType, i);
     if (!fresh)
       return Fail(where + "type: " + SoundTypeName(sound.soundType) + " is already listed as sound " +
                   std::to_string(at->second + 1) + "; each type plays one sound");
+    if (late.count(file)) lateSounds[file].push_back(sound.soundType);
     sounds.push_back(std::move(sound));
   }
+  // A late name no sound plays is a slip in the build's list, not a clip to wait for.
+  for (std::size_t i = 0; i < lateNames.size(); ++i)
+    if (!lateSounds.count(lateNames[i]))
+      return Fail(latePath + ": entry " + std::to_string(i + 1) + ": \"" + json_fields::Escaped(lateNames[i]) +
+                  "\" is not the file of any sound in " + path);
   out.sounds = std::move(sounds);
+  out.lateSounds = std::move(lateSounds);
   return {};
+}
+
+Result<std::vector<SoundType>> ArriveLateSound(GameContent& content, const std::string& file) {
+  auto late = content.lateSounds.find(file);
+  if (late == content.lateSounds.end())
+    return Fail("\"" + json_fields::Escaped(file) + "\" is not a sound clip that comes later (sounds/late.json)");
+  const std::string path = (std::filesystem::path(content.dir) / "sounds" / file).string();
+  WavReader::Result clip = WavReader::Load(path);
+  if (!clip.Ok()) return Fail(clip.error);
+  std::vector<SoundType> types = std::move(late->second);
+  for (Sound& sound : content.sounds)
+    if (std::find(types.begin(), types.end(), sound.soundType) != types.end()) sound.clip = clip.clip;
+  content.lateSounds.erase(late);
+  return types;
 }
 
 }  // namespace qb

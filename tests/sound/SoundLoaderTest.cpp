@@ -186,3 +186,65 @@ TEST(SoundLoader, MissingFileIsNamed) {
   ASSERT_TRUE(problem);
   EXPECT_EQ(*problem, (c.dir / "sounds.json").string() + ": cannot be read");
 }
+
+TEST(SoundLoader, ALateClipIsReadWhenItArrives) {
+  ContentDir c("late");
+  c.Write("sounds.json", R"([{"type": "Click", "file": "blip.wav"}, {"type": "Victoty", "file": "end.wav"},
+                             {"type": "Fail", "file": "end.wav"}])");
+  c.Write("sounds/late.json", R"(["end.wav"])");
+  GameContent content;
+  content.dir = c.dir.string();
+  auto problem = c.Load(content);
+  ASSERT_FALSE(problem) << *problem;
+  ASSERT_EQ(content.sounds.size(), 3u);
+  EXPECT_TRUE(content.sounds[0].clip);
+  EXPECT_FALSE(content.sounds[1].clip) << "silent until it comes";
+  ASSERT_EQ(content.lateSounds.count("end.wav"), 1u);
+
+  const std::string path = (c.dir / "sounds" / "end.wav").string();
+  auto missing = ArriveLateSound(content, "end.wav");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.Error().find(path), std::string::npos) << missing.Error();
+  auto bytes = ContentDir::Wav16({0, 100, 200, 300});
+  bytes.resize(bytes.size() - 3);
+  c.WriteBytes("sounds/end.wav", bytes);
+  auto damaged = ArriveLateSound(content, "end.wav");
+  ASSERT_FALSE(damaged);
+  EXPECT_NE(damaged.Error().find(path + ": byte 36: chunk 'data'"), std::string::npos) << damaged.Error();
+  EXPECT_FALSE(content.sounds[1].clip) << "a damaged clip leaves its sounds silent";
+
+  c.WriteBytes("sounds/end.wav", ContentDir::Wav16({0, 4096, 8192, 0}));
+  auto arrived = ArriveLateSound(content, "end.wav");
+  ASSERT_TRUE(arrived) << arrived.Error();
+  EXPECT_EQ(*arrived, (std::vector<SoundType>{SoundType::Victoty, SoundType::Fail}));
+  ASSERT_TRUE(content.sounds[1].clip);
+  EXPECT_EQ(content.sounds[1].clip->Frames(), 4);
+  EXPECT_EQ(content.sounds[2].clip, content.sounds[1].clip);
+  EXPECT_TRUE(content.lateSounds.empty());
+  auto again = ArriveLateSound(content, "end.wav");
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.Error(), "\"end.wav\" is not a sound clip that comes later (sounds/late.json)");
+}
+
+TEST(SoundLoader, LateListMistakesAreNamed) {
+  struct Case {
+    std::string json;
+    std::string expected;  // after "<dir>/sounds/late.json: "
+  };
+  const std::vector<Case> cases = {
+      {"{\"end.wav\": true}", "expected a list of clip file names"},
+      {"[7]", "entry 1: expected a clip file name"},
+      {"[\"../end.wav\"]", "entry 1: \"../end.wav\" must be a relative name inside the sound folder"},
+      {"[\"blip.wav\", \"gone.wav\"]", "entry 2: \"gone.wav\" is not the file of any sound in "},
+  };
+  for (const Case& k : cases) {
+    ContentDir c("late_mistakes");
+    c.Write("sounds.json", R"([{"type": "Click", "file": "blip.wav"}])");
+    c.Write("sounds/late.json", k.json);
+    GameContent content;
+    auto problem = c.Load(content);
+    ASSERT_TRUE(problem) << k.json;
+    const std::string path = (c.dir / "sounds" / "late.json").string();
+    EXPECT_EQ(problem->rfind(path + ": " + k.expected, 0), 0u) << "got: " << *problem;
+  }
+}

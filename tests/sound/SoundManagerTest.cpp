@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Node.h"
@@ -238,4 +239,26 @@ TEST(SoundManager, SourcesTakeTheirEntrysSettings) {
   EXPECT_FLOAT_EQ(s.Volume(), 0.2f);
   EXPECT_FLOAT_EQ(s.Pitch(), 1.5f);
   EXPECT_TRUE(s.Loop());
+}
+
+TEST(SoundManager, ALateClipIsSilentUntilItArrivesThenPlays) {
+  Sound victory = Entry(SoundType::Victoty, 0.3);
+  const std::shared_ptr<const AudioClip> clip = victory.clip;
+  victory.clip = nullptr;  // the browser fetches it after the start
+  SoundWorld w({Entry(SoundType::Click, 0.1), victory});
+  w.manager->Play(SoundType::Victoty);
+  w.manager->PlayOnDistance(SoundType::Victoty, 0.0f, 1.0f, 10.0f);
+  EXPECT_FALSE(w.manager->IsPlaying(SoundType::Victoty));
+  EXPECT_EQ(w.Starts(SoundType::Victoty), 0);
+  w.Frames(2);
+
+  w.manager->ClipArrived(SoundType::Victoty, clip);
+  w.manager->ClipArrived(SoundType::Click, clip);  // a sound that has its clip keeps it
+  EXPECT_EQ(w.SourceOf(SoundType::Click).Clip()->name, "Click");
+  w.manager->Play(SoundType::Victoty);
+  EXPECT_TRUE(w.manager->IsPlaying(SoundType::Victoty));
+  EXPECT_EQ(w.Starts(SoundType::Victoty), 1);
+  std::vector<float> buf(4);
+  w.mixer.Mix(buf.data(), 2, 44100);
+  EXPECT_GT(buf[2], 0.0f) << "heard once it is in";
 }

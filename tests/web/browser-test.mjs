@@ -282,6 +282,9 @@ async function playFirstLevel(browser, base) {
   }
   const won = await game.dump();
   check(won.money > before.money, "the winnings reach the wallet", `${before.money} -> ${won.money}`);
+  // The clip comes after the start; a sound counts as started only once its clip is in.
+  check((won.sounds.Victoty || 0) >= 1 && game.console.some((l) => /^content: sound victory\.wav arrived/.test(l)),
+        "the victory sound, fetched after the start, plays at the win", JSON.stringify(won.sounds));
 
   // The page hidden (tab switched, phone locked) is the application's quit: the wallet is
   // saved and the store written at once. Shown again, play goes on.
@@ -371,10 +374,10 @@ async function installsAndTakesAnUpdate(site, base) {
     site.root = next;
     d = await game.start(base + "/");
     check(d && (await pageBuild(game.page)) === build, "the next visit takes the new build", `${old} -> ${d && (await pageBuild(game.page))}`);
-    // When Chromium fetches the new worker is its own choice: here it has taken from
-    // seconds to minutes, so the swap is a target with a minute's wait.
-    // The page has been seen to go away under this wait here (the browser closed it):
-    // that, too, is the target missed, with the reason.
+    // The page hands the browser its build's worker under an address of its own, so the
+    // swap starts with the visit (a check for a new version of the same address waited
+    // about a minute here); it is a target with a minute's wait. Should the page go away
+    // under this wait, that too is the target missed, with the reason.
     const swapped = await cachedForOffline(game.page, build, 60000).catch((e) => ({ complete: false, seconds: 0, error: e.message }));
     target(swapped.complete, `its service worker replaces the old build's cache (after ${swapped.seconds.toFixed(0)} s)`, JSON.stringify(swapped));
   } finally {
@@ -543,6 +546,10 @@ async function survivesContextLoss(game) {
 // here before (a stored document of ours), so the keys are up at once.
 async function desktopMouseAndKeys(browser, base) {
   const context = await browser.newContext({ viewport: { width: 480, height: 800 } });
+  // A late clip that is not there and one that is damaged: each is named on the console,
+  // its sounds stay silent and play goes on.
+  await context.route(/\/sounds\/victory\.[0-9a-f]+\.wav$/, (route) => route.fulfill({ status: 404, body: "" }));
+  await context.route(/\/sounds\/fail\.[0-9a-f]+\.wav$/, (route) => route.fulfill({ status: 200, body: "RIFF and nothing" }));
   await context.addInitScript(() => {
     if (!localStorage.getItem("quorble.prefs"))
       localStorage.setItem("quorble.prefs", JSON.stringify({ quorble_prefs: 1, values: { TutorialCompleted: 1, PlayerName: "localplayer", PlayerMoney: 250 } }));
@@ -560,6 +567,15 @@ async function desktopMouseAndKeys(browser, base) {
   check(typed, `the ${d.word[0]} key of the keyboard types it`, JSON.stringify(await game.dump()));
   await game.page.keyboard.press("Backspace");
   check(await game.until((x) => x.answer[0] === "_"), "Backspace takes it back", JSON.stringify(await game.dump()));
+  const lines = game.console;
+  const missing = () => lines.some((l) => /^content: the sound clip victory\.wav did not load/.test(l));
+  const damaged = () => lines.some((l) => /^sound: the clip fail\.wav cannot be played/.test(l));
+  for (let waited = 0; waited < STEP_TIMEOUT_MS && !(missing() && damaged()); waited += 200) await game.page.waitForTimeout(200);
+  check(lines.some((l) => /^content: the sound clip victory\.wav did not load \(HTTP 404\); trying again/.test(l)) &&
+        lines.some((l) => /^sound: the clip fail\.wav cannot be played, its sounds stay silent: .*fail\.wav/.test(l)) &&
+        !lines.some((l) => /pageerror|Aborted/.test(l)),
+        "a late clip that does not come or is damaged is named on the console and play goes on",
+        lines.filter((l) => /wav/.test(l)).join(" | "));
   return context;
 }
 

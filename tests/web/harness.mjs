@@ -37,6 +37,7 @@ const TYPES = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".bake": "application/octet-stream",
+  ".wav": "audio/wav",
   ".png": "image/png",
   ".webmanifest": "application/manifest+json",
 };
