@@ -6,7 +6,7 @@
 // page comes back.
 //
 // For page scripts and tests, two read-only hooks: Module.quorbleDump() answers the
-// driver's dump line (docs/DRIVER.md; empty until the start is through) and
+// driver's dump line (docs/DRIVER.md; empty until the first frame is drawn) and
 // Module.quorbleUi() the on-screen rectangles of the controls a player taps, the safe
 // area and the object's box, in CSS pixels from the canvas's top left.
 // Module.quorbleModelArrived(name) is the page's word that a model fetched after the
@@ -56,8 +56,13 @@ constexpr int FALLBACK_FPS = 60;
 // An animation frame this close to the next due frame runs it: display refresh is not
 // an exact multiple of the game's rate.
 constexpr double EARLY_SLACK_MS = 2.0;
-// The first frames build the game scene; their cost goes to the console with the start's.
+// The first frames build the game scene; their cost goes to the console with the start's,
+// up to this many after the first one drawn.
 constexpr int TIMED_FRAMES = 3;
+// The share of a first frame's work (uploads, each program's first draw) one frame of the
+// start may take: with the rest of the frame it stays well under the 200 ms a task may take
+// on a phone's CPU.
+constexpr double WARM_UP_BUDGET_MS = 30.0;
 
 // The renderer with a stopwatch: the first frames' cost is split into drawing (on a
 // software GPU here mostly the rasteriser's, which says little of a phone) and the rest.
@@ -131,6 +136,7 @@ class WebGame {
       }
       _renderer->DrawIntoWindow();
       _renderer->DrawOnlyWhatChanged();
+      _renderer->WarmUpFirstFrame(WARM_UP_BUDGET_MS);
       engine.Log().Write(std::string("renderer: ") + _renderer->GlVersion());
       _canvas.BeginFrame();
       _timedRenderer.inner = _renderer.get();
@@ -207,26 +213,30 @@ class WebGame {
     const double began = emscripten_get_now();
     _timedRenderer.spentMs = 0;
     _runtime.GetEngine().RunFrame(dt);
-    if (_framesTimed < TIMED_FRAMES) {
-      ++_framesTimed;
-      _runtime.GetEngine().Log().Write("start: frame " + std::to_string(_framesTimed) + " took " +
+    const bool drawn = _renderer && _renderer->FramesDrawn() > 0;
+    if (!drawn || _framesTimed < TIMED_FRAMES) {
+      if (drawn) ++_framesTimed;
+      ++_frameNumber;
+      _runtime.GetEngine().Log().Write("start: frame " + std::to_string(_frameNumber) + " took " +
                                        std::to_string(static_cast<int>(emscripten_get_now() - began)) + " ms (drawing " +
                                        std::to_string(static_cast<int>(_timedRenderer.spentMs)) + " ms)");
     }
-    if (!_reportedRunning) {
+    // The loading screen stays up until the game's first picture is drawn.
+    if (!_reportedRunning && drawn) {
       _reportedRunning = true;
       ReportPageRunning();
     }
   }
 
   const char* Dump() {
-    if (!_started) return "";
+    // The game counts as running once its first picture is drawn (the loading screen goes then).
+    if (!_reportedRunning) return "";
     _answer = _driver.DumpLine();
     return _answer.c_str();
   }
 
   const char* Ui() {
-    if (!_started) return "{}";
+    if (!_reportedRunning) return "{}";
     GameSceneRefs& r = _runtime.Refs();
     nlohmann::json out = nlohmann::json::object();
     out["width"] = _canvas.Width();
@@ -334,6 +344,7 @@ class WebGame {
   bool _failed = false;
   int _startStep = 0;
   int _framesTimed = 0;
+  int _frameNumber = 0;
   bool _contextLost = false;
   std::string _answer;  // the last hook's answer, read by the page before the next call
 };

@@ -133,7 +133,9 @@ page = replaceOnce(page, "<!-- preloads -->",
   "web/index.html");
 page = replaceOnce(page, '<meta name="quorble-build" content="unbuilt">', `<meta name="quorble-build" content="${build}">`, "web/index.html");
 page = replaceOnce(page, '<link rel="manifest" href="manifest.webmanifest">', `<link rel="manifest" href="${manifestName}">`, "web/index.html");
-page = replaceOnce(page, '<link rel="icon" href="data:,">', `<link rel="icon" type="image/png" sizes="192x192" href="${icons["icon-192.png"]}">`, "web/index.html");
+// The tab's icon is set once the game runs: before that its bytes would share the
+// network with the game's own files.
+page = replaceOnce(page, 'var ICON = "";', `var ICON = ${JSON.stringify(icons["icon-192.png"])};`, "web/index.html");
 page = replaceOnce(page, '<link rel="apple-touch-icon" href="data:,">', `<link rel="apple-touch-icon" href="${icons["apple-touch-icon.png"]}">`, "web/index.html");
 write("index.html", Buffer.from(page));
 

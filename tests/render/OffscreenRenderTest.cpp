@@ -188,7 +188,8 @@ TEST_F(OffscreenFixture, ScreenshotIsAPngOfTheFrame) {
   EXPECT_EQ(h, H);
   // Top row first, like the frame read back.
   EXPECT_NEAR(png[0], 40, 1);
-  EXPECT_NEAR(png[(static_cast<std::size_t>(H / 2) * W + W / 2) * 4 + 1], 200, 1);
+  const std::size_t centre = (static_cast<std::size_t>(H / 2) * W + W / 2) * 4;
+  EXPECT_NEAR(png[centre + 1], 200, 1);
   stbi_image_free(png);
 }
 
@@ -198,4 +199,29 @@ TEST(OffscreenRenderer, ScreenshotBeforeAnyFrameFailsWithAReason) {
   Result<void> saved = (*renderer)->SaveScreenshot("/tmp/qb_never.png");
   ASSERT_FALSE(saved);
   EXPECT_NE(saved.Error().find("no frame"), std::string::npos);
+}
+
+TEST_F(OffscreenFixture, WarmUpSpreadsTheFirstFrameAndThenDrawsItWhole) {
+  renderer->Gl().WarmUpFirstFrame(0.0);  // no share to speak of: one step per frame
+  int frames = 0;
+  while (renderer->Gl().FramesDrawn() == 0 && frames < GlRenderer::MAX_WARM_FRAMES + 1) {
+    renderer->RenderFrame(e);
+    ++frames;
+  }
+  // The font atlas and the quad uploaded, each pass drawn once, then the frame itself.
+  EXPECT_EQ(frames, 5);
+  int w = 0, h = 0;
+  ASSERT_TRUE(renderer->Gl().ReadPixels(pixels, w, h));
+  ExpectNear(At(0, H - 1), {40, 60, 80}, 1, "the pixel the passes were first drawn into");
+  ExpectNear(At(W / 2, H / 2), {0, 200, 0}, 1, "centre");
+}
+
+TEST_F(OffscreenFixture, WarmUpWaitsForACameraButNotForever) {
+  e.Destroy(e.FindByName("camera"));
+  e.RunFrame(1.0f / 60);
+  renderer->Gl().WarmUpFirstFrame(1000.0);
+  for (int i = 0; i < GlRenderer::MAX_WARM_FRAMES; ++i) renderer->RenderFrame(e);
+  EXPECT_EQ(renderer->Gl().FramesDrawn(), 0) << "no scene to show yet";
+  renderer->RenderFrame(e);
+  EXPECT_EQ(renderer->Gl().FramesDrawn(), 1);
 }

@@ -65,6 +65,7 @@ namespace qb {
   X(LinkProgram, LINKPROGRAM)                                       \
   X(PixelStorei, PIXELSTOREI)                                       \
   X(ReadPixels, READPIXELS)                                         \
+  X(Scissor, SCISSOR)                                               \
   X(ShaderSource, SHADERSOURCE)                                     \
   X(TexImage2D, TEXIMAGE2D)                                         \
   X(TexParameteri, TEXPARAMETERI)                                   \

@@ -217,6 +217,16 @@ GlMeshPass::Buffers* GlMeshPass::Prepare(const MeshDraw& draw, DebugLog& log) {
   return b.valid ? &b : nullptr;
 }
 
+bool GlMeshPass::Preload(const DrawList& list, DebugLog& log, const std::function<bool()>& more) {
+  for (const MeshDraw& d : list.meshes) {
+    auto it = _cache.find(d.mesh.get());
+    if (it != _cache.end() && !it->second.mesh.expired() && it->second.vao) continue;
+    if (!more()) return false;
+    Prepare(d, log);
+  }
+  return true;
+}
+
 void GlMeshPass::DrawOne(const MeshDraw& draw, const Buffers& b, const DrawList& list) {
   const Material& m = *draw.material;
   Mat4 normalMatrix = draw.world.Inverse().Transposed();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,9 @@ class GlMeshPass {
 
   bool Init(std::string& error);
   void Draw(const DrawList& list, DebugLog& log);
+  // Uploads the list's meshes that have no buffers yet while `more` says go on, asking
+  // before each; true once every one has them.
+  bool Preload(const DrawList& list, DebugLog& log, const std::function<bool()>& more);
   int CachedMeshCount() const { return static_cast<int>(_cache.size()); }
 
  private:

@@ -1,7 +1,9 @@
 #include "platform/backend/desktop/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <string>
 
 #include <stb_image_write.h>
 
@@ -108,8 +110,51 @@ const char* GlRenderer::GlVersion() const {
   return v ? reinterpret_cast<const char*>(v) : "unknown";
 }
 
+bool GlRenderer::WarmUp(const DrawList& list, DebugLog& log) {
+  if (++_warmFrames > MAX_WARM_FRAMES) {
+    _warmStage = WarmStage::Off;
+    return true;
+  }
+  // The boot scene's frames show nothing of the game: the first picture is its scene's.
+  if (!list.camera.present || list.width <= 0 || list.height <= 0) return false;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point began = Clock::now();
+  const auto spentMs = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - began).count(); };
+  // The first step of a frame is always taken, so a step longer than the share still ends.
+  int asked = 0;
+  const auto more = [&] { return asked++ == 0 || spentMs() < _warmBudgetMs; };
+  const auto note = [&](const char* what) {
+    log.Write(std::string("start: warm-up ") + what + " took " + std::to_string(static_cast<int>(spentMs())) + " ms");
+  };
+  GlApi& gl = *_gl;
+  // Each stage goes on to the next while the frame's share lasts; the frame after the
+  // last is the first one drawn.
+  if (_warmStage == WarmStage::Uploads) {
+    if (_ui->Preload(list, log, more) && _meshes->Preload(list, log, more)) _warmStage = WarmStage::MeshPass;
+    note("uploads");
+  }
+  while ((_warmStage == WarmStage::MeshPass || _warmStage == WarmStage::UiPass) && more()) {
+    // Into one pixel of the window, which the first frame clears; the loading screen
+    // hides it meanwhile.
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(0, 0, 1, 1);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(0, 0, 1, 1);
+    const bool meshes = _warmStage == WarmStage::MeshPass;
+    if (meshes)
+      _meshes->Draw(list, log);
+    else
+      _ui->Draw(list, log);
+    gl.Disable(GL_SCISSOR_TEST);
+    note(meshes ? "mesh pass" : "interface pass");
+    _warmStage = meshes ? WarmStage::UiPass : WarmStage::Off;
+  }
+  return false;
+}
+
 void GlRenderer::RenderFrame(Engine& engine) {
   DrawList list = BuildDrawList(engine);
+  if (_warmStage != WarmStage::Off && !WarmUp(list, engine.Log())) return;
   if (_onlyChanges) {
     const std::uint64_t fingerprint = DrawListFingerprint(list);
     if (_drawnOnce && fingerprint == _lastFingerprint) {

@@ -57,6 +57,18 @@ class GlRenderer : public IRenderer {
   // For a window that keeps its last picture (a browser canvas): a frame that would
   // look like the last one drawn is not drawn again.
   void DrawOnlyWhatChanged() { _onlyChanges = true; }
+  // For a window hidden under a loading screen until its first frame: the work a first
+  // frame would carry is spread over the frames before it, each taking about `budgetMs`:
+  // the sprites decoded and uploaded, the meshes uploaded, then each pass drawn once into
+  // a single pixel (a driver compiles a program's shaders for good at its first draw;
+  // on a software GPU that is most of a first frame). Those frames draw nothing else.
+  // The first frame drawn is the first one with a camera, so the boot scene's empty
+  // frames wait too; after MAX_WARM_FRAMES frames the frame is drawn whatever is left.
+  void WarmUpFirstFrame(double budgetMs) {
+    _warmBudgetMs = budgetMs;
+    _warmStage = WarmStage::Uploads;
+  }
+  static constexpr int MAX_WARM_FRAMES = 60;
   // Frames drawn and frames left as they were, since the start.
   long FramesDrawn() const { return _framesDrawn; }
   long FramesKept() const { return _framesKept; }
@@ -67,6 +79,12 @@ class GlRenderer : public IRenderer {
   // (the frame then goes straight to the window).
   bool PrepareTarget(int width, int height);
   void ReleaseTarget();
+  // One frame's share of the warm-up; true once the frame may be drawn.
+  bool WarmUp(const DrawList& list, DebugLog& log);
+  enum class WarmStage { Off, Uploads, MeshPass, UiPass };
+  WarmStage _warmStage = WarmStage::Off;
+  double _warmBudgetMs = 0;
+  int _warmFrames = 0;
   std::unique_ptr<GlApi> _gl;
   FontAtlas _font;
   std::unique_ptr<GlMeshPass> _meshes;

@@ -245,6 +245,19 @@ void GlUiPass::DrawText(const UiDraw& d) {
   Flush(_fontTexture, MODE_TEXT, d, 0, 0, 0, FontAtlas::EdgeScale(d.fontSize));
 }
 
+bool GlUiPass::Preload(const DrawList& list, DebugLog& log, const std::function<bool()>& more) {
+  if (_font.Version() != _fontVersion) {
+    if (!more()) return false;
+    UploadFontIfChanged();
+  }
+  for (const UiDraw& d : list.ui) {
+    if (d.kind != UiDrawKind::Sprite || _sprites.count(d.sprite)) continue;
+    if (!more()) return false;
+    GetSprite(d.sprite, log);
+  }
+  return true;
+}
+
 void GlUiPass::Draw(const DrawList& list, DebugLog& log) {
   if (list.ui.empty()) return;
   UploadFontIfChanged();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -31,6 +32,9 @@ class GlUiPass {
 
   bool Init(std::string& error);
   void Draw(const DrawList& list, DebugLog& log);
+  // Reads and uploads the list's sprites not yet in (and the font atlas) while `more`
+  // says go on, asking before each; true once every one is in.
+  bool Preload(const DrawList& list, DebugLog& log, const std::function<bool()>& more);
 
  private:
   struct Vertex {
