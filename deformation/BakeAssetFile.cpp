@@ -270,11 +270,11 @@ void KeepDistinctPositionsApart(const Mesh& m, std::vector<std::uint16_t>& q) {
 }
 
 // "" or why the mesh cannot be stored.
-std::string Quantise(const Mesh& m, Streams& s) {
+Result<void> Quantise(const Mesh& m, Streams& s) {
   const std::size_t n = m.vertices.size();
   auto grid = ChooseGrid<3>(
       n, [&](std::size_t i, int a) { return static_cast<double>(m.vertices[i][a]); }, kPositionSteps);
-  if (!grid) return "the positions are not finite or too far from the origin for the bake format";
+  if (!grid) return Fail("the positions are not finite or too far from the origin for the bake format");
   s.positionGrid = *grid;
   s.positions.assign(4 * n, 0);
   for (std::size_t i = 0; i < n; ++i)
@@ -290,7 +290,7 @@ std::string Quantise(const Mesh& m, Streams& s) {
     const std::size_t k = std::min(n, m.uv.size());
     auto uvGrid = ChooseGrid<2>(
         k, [&](std::size_t i, int a) { return static_cast<double>(a == 0 ? m.uv[i].x : m.uv[i].y); }, kGridSteps);
-    if (!uvGrid) return "the uvs are not finite or too large for the bake format";
+    if (!uvGrid) return Fail("the uvs are not finite or too large for the bake format");
     s.uvGrid = *uvGrid;
     s.uvs.assign(2 * n, 0);
     for (std::size_t i = 0; i < k; ++i) {
@@ -308,7 +308,7 @@ std::string Quantise(const Mesh& m, Streams& s) {
       s.colors[4 * i + 3] = Unorm8(c.a);
     }
   }
-  return "";
+  return {};
 }
 
 // The arrays a reader makes of the streams.
@@ -519,15 +519,15 @@ bool GridStartsAtTheLowestValue(const std::vector<T>& q, std::size_t stride) {
 
 }  // namespace
 
-std::string PrepareBakeMesh(Mesh& mesh) {
+Result<void> PrepareBakeMesh(Mesh& mesh) {
   if (mesh.vertices.size() > kMaxVertices)
-    return "the mesh has " + std::to_string(mesh.vertices.size()) + " vertices; the bake format holds at most " +
-           std::to_string(kMaxVertices);
+    return Fail("the mesh has " + std::to_string(mesh.vertices.size()) + " vertices; the bake format holds at most " +
+                std::to_string(kMaxVertices));
   if (mesh.triangles.size() > kMaxIndices)
-    return "the mesh has " + std::to_string(mesh.triangles.size() / 3) + " triangles; the bake format holds at most " +
-           std::to_string(kMaxIndices / 3);
+    return Fail("the mesh has " + std::to_string(mesh.triangles.size() / 3) + " triangles; the bake format holds at most " +
+                std::to_string(kMaxIndices / 3));
   Streams s;
-  if (std::string problem = Quantise(mesh, s); !problem.empty()) return problem;
+  if (Result<void> quantised = Quantise(mesh, s); !quantised) return quantised;
   Mesh stored;
   Dequantise(s, mesh.vertices.size(), stored);
   stored.triangles = mesh.triangles;
@@ -545,18 +545,18 @@ std::string PrepareBakeMesh(Mesh& mesh) {
   }
   stored.paint = mesh.paint;
   mesh = std::move(stored);
-  return "";
+  return {};
 }
 
 namespace {
 
-// The bytes of the asset, or "" and why the mesh cannot be stored.
-std::string Encode(const DeformBakeSO& asset, std::vector<unsigned char>& out) {
+// The bytes of the asset, or why the mesh cannot be stored.
+Result<std::vector<unsigned char>> Encode(const DeformBakeSO& asset) {
   const Mesh& m = *asset._Mesh;
   const std::size_t n = m.vertices.size();
-  if (n > kMaxVertices || m.triangles.size() > kMaxIndices) return "the mesh is larger than the bake format holds";
+  if (n > kMaxVertices || m.triangles.size() > kMaxIndices) return qb::Fail("the mesh is larger than the bake format holds");
   Streams s;
-  if (std::string problem = Quantise(m, s); !problem.empty()) return problem;
+  if (Result<void> quantised = Quantise(m, s); !quantised) return qb::Fail(quantised.Error());
   std::uint32_t flags = 0;
   if (!m.normals.empty()) flags |= kHasNormals;
   if (!m.uv.empty()) flags |= kHasUv;
@@ -635,7 +635,7 @@ std::string Encode(const DeformBakeSO& asset, std::vector<unsigned char>& out) {
   }
   std::vector<unsigned char> turns;
   sections[kTriangles] = codec::EncodeTriangles(TriangleList(m), n, turns);
-  if (sections[kTriangles].empty()) return "the triangle codec cannot take the triangles";
+  if (sections[kTriangles].empty()) return qb::Fail("the triangle codec cannot take the triangles");
   if (std::any_of(turns.begin(), turns.end(), [](unsigned char t) { return t != 0; })) {
     flags |= kHasTurns;
     sections[kTurns].assign(TurnBytes(m.triangles.size()), 0);
@@ -662,17 +662,12 @@ std::string Encode(const DeformBakeSO& asset, std::vector<unsigned char>& out) {
   for (const auto& sec : sections) w.U32(static_cast<std::uint32_t>(sec.size()));
   for (const auto& sec : sections) w.bytes.insert(w.bytes.end(), sec.begin(), sec.end());
   w.U32(Crc32(w.bytes.data(), w.bytes.size()));
-  out = std::move(w.bytes);
-  return "";
+  return std::move(w.bytes);
 }
 
 }  // namespace
 
-std::vector<unsigned char> EncodeBakeAsset(const DeformBakeSO& asset) {
-  std::vector<unsigned char> bytes;
-  Encode(asset, bytes);
-  return bytes;
-}
+Result<std::vector<unsigned char>> EncodeBakeAsset(const DeformBakeSO& asset) { return Encode(asset); }
 
 BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const std::string& name) {
   if (size < kHeaderSize + 4)
@@ -887,8 +882,8 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
   for (std::uint32_t k = 0; k < g; ++k) asset->_VertexWieldRaw[k]._Data.reserve(sizes[k]);
   for (std::uint32_t v = 0; v < n; ++v) asset->_VertexWieldRaw[groupOf[v]]._Data.push_back(static_cast<int>(v));
 
-  if (std::string problem = CheckBakeData(*mesh, asset->_VertexWieldRaw, asset->_VertexMask); !problem.empty())
-    return Fail(name, problem);
+  if (Result<void> checked = CheckBakeData(*mesh, asset->_VertexWieldRaw, asset->_VertexMask); !checked)
+    return Fail(name, checked.Error());
   asset->_Mesh = std::move(mesh);
   asset->OnLoaded();
   return BakeAssetRead(std::move(asset));
@@ -909,37 +904,38 @@ BakeAssetRead ReadBakeAssetFile(const std::string& path) {
   return DecodeBakeAsset(bytes.data(), bytes.size(), path);
 }
 
-std::string WriteBakeAssetFile(const std::string& path, const DeformBakeSO& asset) {
-  if (!asset._Mesh) return path + ": nothing to write (the asset has no mesh)";
-  std::vector<unsigned char> bytes;
-  if (std::string problem = Encode(asset, bytes); !problem.empty()) return path + ": " + problem;
+Result<void> WriteBakeAssetFile(const std::string& path, const DeformBakeSO& asset) {
+  if (!asset._Mesh) return Fail(path + ": nothing to write (the asset has no mesh)");
+  Result<std::vector<unsigned char>> encoded = Encode(asset);
+  if (!encoded) return Fail(path, encoded.Error());
+  const std::vector<unsigned char>& bytes = *encoded;
   // What is written must read back as exactly this asset: a mesh that was not prepared
   // for the format (PrepareBakeMesh) would come back moved, its groups no longer true.
   {
     BakeAssetRead back = DecodeBakeAsset(bytes.data(), bytes.size(), path);
-    if (!back) return back.Error();
+    if (!back) return qb::Fail(back.Error());
     if (!SameBakeContent(**back, asset))
-      return path + ": the mesh is not in the bake format's precision (prepare it with PrepareBakeMesh before baking)";
+      return Fail(path + ": the mesh is not in the bake format's precision (prepare it with PrepareBakeMesh before baking)");
   }
   const std::string temp = path + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return temp + ": cannot create the file";
+    if (!out) return Fail(temp + ": cannot create the file");
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) {
       out.close();
       std::remove(temp.c_str());
-      return temp + ": cannot write the file (disk full?)";
+      return Fail(temp + ": cannot write the file (disk full?)");
     }
   }
   std::error_code ec;
   std::filesystem::rename(temp, path, ec);
   if (ec) {
     std::remove(temp.c_str());
-    return path + ": cannot replace the file (" + ec.message() + ")";
+    return Fail(path + ": cannot replace the file (" + ec.message() + ")");
   }
-  return "";
+  return {};
 }
 
 bool SameBakeContent(const DeformBakeSO& a, const DeformBakeSO& b) {

@@ -23,22 +23,23 @@ using BakeAssetRead = Result<std::shared_ptr<DeformBakeSO>>;
 // 8-bit octahedral normals, uvs on a 16-bit grid, 8-bit colours; each triangle started
 // at the corner the triangle codec gives back (its corners and winding kept).
 // Bake (the welded groups, the mask) runs on the prepared mesh, so the groups are
-// exactly those of the positions the game reads, and the same as the source model's. "" on success, or why the mesh cannot
-// be held (too many vertices, positions too large or not finite).
-std::string PrepareBakeMesh(Mesh& mesh);
+// exactly those of the positions the game reads, and the same as the source model's.
+// Fails with why the mesh cannot be held (too many vertices, positions too large or not
+// finite).
+Result<void> PrepareBakeMesh(Mesh& mesh);
 
 // The bytes of the asset; the asset must have a source mesh, prepared by
-// PrepareBakeMesh for the read to give it back unchanged. Empty when the mesh cannot be
+// PrepareBakeMesh for the read to give it back unchanged. Fails when the mesh cannot be
 // stored at all (positions no grid holds, too many vertices).
-std::vector<unsigned char> EncodeBakeAsset(const DeformBakeSO& asset);
+Result<std::vector<unsigned char>> EncodeBakeAsset(const DeformBakeSO& asset);
 // `name` is what messages call the data (usually the file's path). The asset comes back
 // unpacked (OnLoaded has run) with its `_Mesh` set and no texture.
 BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const std::string& name);
 
 BakeAssetRead ReadBakeAssetFile(const std::string& path);
-// "" on success; otherwise why not (and no file at `path` was changed). Refuses an asset
-// that would not read back exactly as it is (a mesh not prepared by PrepareBakeMesh).
-std::string WriteBakeAssetFile(const std::string& path, const DeformBakeSO& asset);
+// On failure, why not (and no file at `path` was changed). Refuses an asset that would
+// not read back exactly as it is (a mesh not prepared by PrepareBakeMesh).
+Result<void> WriteBakeAssetFile(const std::string& path, const DeformBakeSO& asset);
 
 // Whether two assets hold the same mesh arrays, groups and mask, bit for bit.
 bool SameBakeContent(const DeformBakeSO& a, const DeformBakeSO& b);

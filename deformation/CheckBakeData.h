@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "deformation/IntArray.h"
+#include "platform/core/Result.h"
 #include "platform/mesh/Mesh.h"
 
 namespace qb {
 
-// "" when the data is sound; otherwise one sentence saying what is wrong and where.
-std::string CheckBakeData(const Mesh& mesh, const std::vector<IntArray>& groups, const std::vector<float>& mask);
+// Fails, when the data is not sound, with one sentence saying what is wrong and where.
+Result<void> CheckBakeData(const Mesh& mesh, const std::vector<IntArray>& groups, const std::vector<float>& mask);
 // The mesh part alone (vertex arrays, finite positions, triangles), for the bake tool
 // before it groups.
-std::string CheckBakeMesh(const Mesh& mesh);
+Result<void> CheckBakeMesh(const Mesh& mesh);
 // How many welded groups the mesh's positions make (exactly equal positions, +0 = -0).
 std::size_t CountDistinctPositions(const Mesh& mesh);
 

@@ -22,7 +22,8 @@ namespace {
 std::shared_ptr<DeformBakeSO> SphereAsset() {
   Mesh m = MeshShapes::UvSphere(4, 6);
   m.colors.assign(m.vertices.size(), Color(0.1f, 0.2f, 0.3f, 0.4f));
-  EXPECT_EQ(PrepareBakeMesh(m), "");
+  Result<void> prepared = PrepareBakeMesh(m);
+  EXPECT_TRUE(prepared) << prepared.Error();
   auto so = BakeOf(m);
   for (std::size_t g = 0; g < so->_VertexWieldRaw.size(); ++g)
     for (int v : so->_VertexWieldRaw[g]._Data) so->_VertexMask[static_cast<std::size_t>(v)] = static_cast<float>(g % 5) * 0.25f;
@@ -60,7 +61,7 @@ std::string TempDir() {
 // A prepared mesh is what a read gives back, so the file keeps it bit for bit.
 TEST(BakeAssetFile, RoundTripKeepsEveryField) {
   auto so = SphereAsset();
-  std::vector<unsigned char> bytes = EncodeBakeAsset(*so);
+  std::vector<unsigned char> bytes = BytesOf(*so);
   BakeAssetRead r = DecodeBakeAsset(bytes.data(), bytes.size(), "sphere.bake");
   ASSERT_TRUE(r.Ok()) << r.Error();
   const Mesh& a = *so->_Mesh;
@@ -119,9 +120,10 @@ TEST(BakeAssetFile, PredictedStreamsComeBackExactly) {
   } cases[] = {{"a lumpy sphere, a colour per position", lumpy(), true}, {"pieces apart, a colour per vertex", apart(), false}};
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(PrepareBakeMesh(c.mesh), "");
+    Result<void> prepared = PrepareBakeMesh(c.mesh);
+    ASSERT_TRUE(prepared) << prepared.Error();
     auto so = BakeOf(c.mesh);
-    std::vector<unsigned char> bytes = EncodeBakeAsset(*so);
+    std::vector<unsigned char> bytes = BytesOf(*so);
     BakeAssetRead r = DecodeBakeAsset(bytes.data(), bytes.size(), "predicted.bake");
     ASSERT_TRUE(r.Ok()) << r.Error();
     EXPECT_TRUE(SameBakeContent(**r, *so));
@@ -133,7 +135,7 @@ TEST(BakeAssetFile, PredictedStreamsComeBackExactly) {
 // through the turns.
 TEST(BakeAssetFile, TurnedTrianglesComeBackTurned) {
   auto so = TurnedSphereAsset();
-  std::vector<unsigned char> bytes = EncodeBakeAsset(*so);
+  std::vector<unsigned char> bytes = BytesOf(*so);
   BakeAssetRead r = DecodeBakeAsset(bytes.data(), bytes.size(), "turned.bake");
   ASSERT_TRUE(r.Ok()) << r.Error();
   EXPECT_EQ(r.Value()->_Mesh->triangles, so->_Mesh->triangles);
@@ -142,7 +144,7 @@ TEST(BakeAssetFile, TurnedTrianglesComeBackTurned) {
 }
 
 TEST(BakeAssetFile, EveryTruncatedLengthIsRefusedWithAMessage) {
-  std::vector<unsigned char> bytes = EncodeBakeAsset(*SphereAsset());
+  std::vector<unsigned char> bytes = BytesOf(*SphereAsset());
   for (std::size_t len = 0; len < bytes.size(); ++len) {
     BakeAssetRead r = DecodeBakeAsset(bytes.data(), len, "cut.bake");
     ASSERT_FALSE(r.Ok()) << "length " << len;
@@ -154,7 +156,7 @@ TEST(BakeAssetFile, EveryTruncatedLengthIsRefusedWithAMessage) {
 }
 
 TEST(BakeAssetFile, FlippedBytesAreRefused) {
-  std::vector<unsigned char> bytes = EncodeBakeAsset(*SphereAsset());
+  std::vector<unsigned char> bytes = BytesOf(*SphereAsset());
   // Every byte of the header, then a stride through the payload and the checksum.
   for (std::size_t i = 0; i < bytes.size(); i += (i < 64 ? 1 : 7)) {
     for (unsigned char mask : {0x01, 0x80, 0xFF}) {
@@ -171,7 +173,7 @@ TEST(BakeAssetFile, FlippedBytesAreRefused) {
 // bits: each is named, the header's before anything is decoded or allocated.
 TEST(BakeAssetFile, HeaderDamageIsNamedBeforeDecoding) {
   // With turns, so that every section is there to damage.
-  const std::vector<unsigned char> good = EncodeBakeAsset(*TurnedSphereAsset());
+  const std::vector<unsigned char> good = BytesOf(*TurnedSphereAsset());
   auto put = [](std::vector<unsigned char>& b, std::size_t at, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<unsigned char>(v >> (8 * k));
   };
@@ -270,7 +272,7 @@ TEST(BakeAssetFile, ConsistentChecksumButWrongContentIsRefused) {
     auto so = SphereAsset();
     so->_Mesh = std::make_shared<Mesh>(*so->_Mesh);
     c.spoil(*so);
-    std::vector<unsigned char> bytes = EncodeBakeAsset(*so);
+    std::vector<unsigned char> bytes = BytesOf(*so);
     BakeAssetRead r = DecodeBakeAsset(bytes.data(), bytes.size(), "spoilt.bake");
     ASSERT_FALSE(r.Ok());
     EXPECT_NE(r.Error().find(c.says), std::string::npos) << r.Error();
@@ -281,13 +283,14 @@ TEST(BakeAssetFile, WriteIsAtomicAndReadNamesTheFile) {
   std::string dir = TempDir();
   std::string path = dir + "/ball.bake";
   auto so = SphereAsset();
-  ASSERT_EQ(WriteBakeAssetFile(path, *so), "");
+  Result<void> written = WriteBakeAssetFile(path, *so);
+  ASSERT_TRUE(written) << written.Error();
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
   BakeAssetRead r = ReadBakeAssetFile(path);
   ASSERT_TRUE(r.Ok()) << r.Error();
   // A write that cannot happen leaves the old file as it was.
   auto before = std::filesystem::file_size(path);
-  EXPECT_NE(WriteBakeAssetFile(dir + "/missing-folder/ball.bake", *so), "");
+  EXPECT_FALSE(WriteBakeAssetFile(dir + "/missing-folder/ball.bake", *so));
   EXPECT_EQ(std::filesystem::file_size(path), before);
   BakeAssetRead missing = ReadBakeAssetFile(dir + "/nothing.bake");
   ASSERT_FALSE(missing.Ok());
@@ -329,7 +332,8 @@ TEST(BakeAssetFile, PreparingMovesAMeshByLessThanTheFormatsSteps) {
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     Mesh m = c.mesh;
-    ASSERT_EQ(PrepareBakeMesh(m), "");
+    Result<void> prepared = PrepareBakeMesh(m);
+    ASSERT_TRUE(prepared) << prepared.Error();
     ASSERT_EQ(m.vertices.size(), c.mesh.vertices.size());
     Vec3 lo = c.mesh.vertices[0], hi = lo;
     for (const Vec3& p : c.mesh.vertices) {
@@ -361,7 +365,8 @@ TEST(BakeAssetFile, PreparingMovesAMeshByLessThanTheFormatsSteps) {
       ASSERT_TRUE(rotated) << "triangle " << t / 3;
     }
     Mesh again = m;
-    ASSERT_EQ(PrepareBakeMesh(again), "");
+    Result<void> preparedAgain = PrepareBakeMesh(again);
+    ASSERT_TRUE(preparedAgain) << preparedAgain.Error();
     EXPECT_TRUE(SameBits(again.vertices, m.vertices));
     EXPECT_TRUE(SameBits(again.normals, m.normals));
     EXPECT_EQ(again.triangles, m.triangles);
@@ -376,7 +381,8 @@ TEST(BakeAssetFile, PositionsCloserThanAStepStayApart) {
   m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1.0f + 1e-7f, 0, 0}, {1, 1, 0}, {1.0f + 1e-7f, 0, 0}, {1.0f - 1e-7f, 0, 0}};
   m.triangles = {0, 1, 2, 3, 4, 2, 5, 6, 4};
   const std::size_t groupsBefore = CountDistinctPositions(m);
-  ASSERT_EQ(PrepareBakeMesh(m), "");
+  Result<void> prepared = PrepareBakeMesh(m);
+  ASSERT_TRUE(prepared) << prepared.Error();
   EXPECT_EQ(CountDistinctPositions(m), groupsBefore);
   auto so = BakeOf(m);
   ASSERT_EQ(so->_VertexWieldRaw.size(), 6u);
@@ -387,8 +393,9 @@ TEST(BakeAssetFile, PositionsCloserThanAStepStayApart) {
 TEST(BakeAssetFile, AMeshThatWasNotPreparedIsNotWritten) {
   std::string dir = TempDir();
   Mesh m = MeshShapes::UvSphere(4, 6);
-  std::string error = WriteBakeAssetFile(dir + "/raw.bake", *BakeOf(m));
-  EXPECT_NE(error.find("PrepareBakeMesh"), std::string::npos) << error;
+  Result<void> written = WriteBakeAssetFile(dir + "/raw.bake", *BakeOf(m));
+  ASSERT_FALSE(written);
+  EXPECT_NE(written.Error().find("PrepareBakeMesh"), std::string::npos) << written.Error();
   EXPECT_FALSE(std::filesystem::exists(dir + "/raw.bake"));
   std::filesystem::remove_all(dir);
 }
@@ -416,8 +423,9 @@ TEST(BakeAssetFile, MeshesTheFormatCannotHoldAreRefusedWhenPrepared) {
        "uvs are not finite"},
   };
   for (Case& c : cases) {
-    std::string problem = PrepareBakeMesh(c.mesh);
-    EXPECT_NE(problem.find(c.says), std::string::npos) << c.name << ": " << problem;
+    Result<void> prepared = PrepareBakeMesh(c.mesh);
+    ASSERT_FALSE(prepared) << c.name;
+    EXPECT_NE(prepared.Error().find(c.says), std::string::npos) << c.name << ": " << prepared.Error();
   }
 }
 
@@ -436,8 +444,10 @@ TEST(CheckBakeData, MeshProblemsAreNamed) {
   for (auto& c : cases) {
     Mesh m = MeshShapes::Cube24();
     c.spoil(m);
-    std::string problem = CheckBakeMesh(m);
-    EXPECT_NE(problem.find(c.says), std::string::npos) << c.name << ": " << problem;
+    Result<void> checked = CheckBakeMesh(m);
+    ASSERT_FALSE(checked) << c.name;
+    EXPECT_NE(checked.Error().find(c.says), std::string::npos) << c.name << ": " << checked.Error();
   }
-  EXPECT_EQ(CheckBakeMesh(MeshShapes::Cube24()), "");
+  Result<void> sound = CheckBakeMesh(MeshShapes::Cube24());
+  EXPECT_TRUE(sound) << sound.Error();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "deformation/BakeAssetFile.h"
 #include "deformation/DeformBakeSO.h"
 #include "deformation/DeformationControl.h"
 #include "platform/core/Engine.h"
@@ -27,6 +28,12 @@ std::vector<NamedMesh> CrumpleMeshes();
 Mesh RepeatedNeighbours();
 
 std::shared_ptr<DeformBakeSO> BakeOf(const Mesh& mesh);
+
+// The asset's bytes, or none when it cannot be encoded (which every read refuses).
+inline std::vector<unsigned char> BytesOf(const DeformBakeSO& asset) {
+  Result<std::vector<unsigned char>> encoded = EncodeBakeAsset(asset);
+  return encoded ? std::move(encoded).Value() : std::vector<unsigned char>{};
+}
 
 // A node with mesh slot, collider and deformable object, started by one frame.
 struct DeformScene {

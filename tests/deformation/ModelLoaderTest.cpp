@@ -37,7 +37,8 @@ TEST(ModelLoader, TheShippedModelsLoadFromTheBuildsBakeFolder) {
 TEST(ModelLoader, AContentFolderCarriesItsOwnAssets) {
   fs::path d = FreshDir("own");
   fs::create_directories(d / "bake");
-  ASSERT_EQ(WriteBakeAssetFile((d / "bake" / "cube.bake").string(), *test::BakeOf(MeshShapes::Cube24())), "");
+  ASSERT_EQ(ProblemOf(WriteBakeAssetFile((d / "bake" / "cube.bake").string(), *test::BakeOf(MeshShapes::Cube24()))),
+            std::nullopt);
   GameContent content;
   ASSERT_EQ(ProblemOf(LoadModelContent(d.string(), content)), std::nullopt);
   ASSERT_EQ(content.models.size(), 1u);
@@ -60,7 +61,7 @@ TEST(ModelLoader, AModelWithoutItsAssetStopsTheGame) {
 TEST(ModelLoader, ADamagedAssetIsRefusedByName) {
   fs::path d = FreshDir("damaged");
   fs::create_directories(d / "bake");
-  std::vector<unsigned char> bytes = EncodeBakeAsset(*test::BakeOf(MeshShapes::Cube24()));
+  std::vector<unsigned char> bytes = test::BytesOf(*test::BakeOf(MeshShapes::Cube24()));
   bytes.resize(bytes.size() / 2);
   std::ofstream(d / "bake" / "cube.bake", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   GameContent content;

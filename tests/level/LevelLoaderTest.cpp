@@ -142,7 +142,7 @@ struct LateContent {
   GameContent c;
   LateContent() {
     std::filesystem::create_directories(dir / "bake");
-    EXPECT_EQ(WriteBakeAssetFile(dir / "bake/chair.bake", *shipped.models.at("chair")), "");
+    EXPECT_EQ(ProblemOf(WriteBakeAssetFile(dir / "bake/chair.bake", *shipped.models.at("chair"))), std::nullopt);
     WriteBytes(dir / "bake/late.json", R"(["mug"])");
     WriteBytes(dir / "levels.json",
                R"([{"word": "chair", "model": "chair"}, {"word": "mug", "model": "mug", "color": "#00FF00"}])");
@@ -166,7 +166,7 @@ TEST(LateModel, ALevelWaitsForItsModelAndIsBuiltWhenItArrives) {
   Engine e;
   EXPECT_EQ(e.Instantiate(held.Model())->ChildCount(), 0) << "nothing to crumple yet";
 
-  ASSERT_EQ(WriteBakeAssetFile(late.dir / "bake/mug.bake", *late.shipped.models.at("mug")), "");
+  ASSERT_EQ(ProblemOf(WriteBakeAssetFile(late.dir / "bake/mug.bake", *late.shipped.models.at("mug"))), std::nullopt);
   problem = ProblemOf(ArriveLateModel(late.c, "mug"));
   ASSERT_FALSE(problem) << *problem;
   EXPECT_TRUE(held.ModelReady());

@@ -130,8 +130,8 @@ Edit Reencoded(AssetEdit edit) {
     auto mesh = std::make_shared<qb::Mesh>(*asset._Mesh);
     edit(asset, *mesh);
     asset._Mesh = mesh;
-    std::vector<unsigned char> bytes = qb::EncodeBakeAsset(asset);
-    return std::string(bytes.begin(), bytes.end());
+    qb::Result<std::vector<unsigned char>> bytes = qb::EncodeBakeAsset(asset);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
   };
 }
 

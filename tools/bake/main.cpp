@@ -64,12 +64,12 @@ int main(int argc, char** argv) {
 
   qb::bake::ObjRead obj = qb::bake::ReadObjModel(model);
   if (!obj.ok) return Fail(model, obj.error);
-  if (std::string problem = qb::CheckBakeMesh(obj.mesh); !problem.empty()) return Fail(model, problem);
+  if (qb::Result<void> checked = qb::CheckBakeMesh(obj.mesh); !checked) return Fail(model, checked.Error());
 
   // The groups and the mask are made from the mesh exactly as the game will read it.
   qb::bake::OrderForLocality(obj.mesh);
   const std::size_t positionsBefore = qb::CountDistinctPositions(obj.mesh);
-  if (std::string problem = qb::PrepareBakeMesh(obj.mesh); !problem.empty()) return Fail(model, problem);
+  if (qb::Result<void> prepared = qb::PrepareBakeMesh(obj.mesh); !prepared) return Fail(model, prepared.Error());
   const std::size_t positionsMerged = positionsBefore - qb::CountDistinctPositions(obj.mesh);
 
   qb::DeformBakeSO asset;
@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
   }
   qb::DeformBakeSO::BakeReport report = asset.Bake([](const std::string& line) { std::cout << line << "\n"; });
   if (!report.baked) return Fail(model, report.error.empty() ? "nothing was baked" : report.error);
-  if (std::string problem = qb::CheckBakeData(*asset._Mesh, asset._VertexWieldRaw, asset._VertexMask); !problem.empty())
-    return Fail(model, problem);
+  if (qb::Result<void> checked = qb::CheckBakeData(*asset._Mesh, asset._VertexWieldRaw, asset._VertexMask); !checked)
+    return Fail(model, checked.Error());
   if (obj.unusedPositions > 0)
     std::cout << "bake: " << model << ": " << obj.unusedPositions << " positions are used by no face and were left out\n";
   if (positionsMerged > 0)
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
   if (report.clampedVertices > 0)
     std::cout << "bake: " << model << ": " << report.clampedVertices
               << " vertices have a uv outside the mask image; they read its nearest edge pixel\n";
-  if (std::string problem = qb::WriteBakeAssetFile(outPath, asset); !problem.empty()) {
-    std::cerr << "bake: " << problem << "\n";
+  if (qb::Result<void> written = qb::WriteBakeAssetFile(outPath, asset); !written) {
+    std::cerr << "bake: " << written.Error() << "\n";
     return 1;
   }
   return 0;
