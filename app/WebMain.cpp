@@ -16,6 +16,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -391,6 +392,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int quorble_sound_arrived(qb::WebGame* game, con
 }
 
 int main() {
+  const double began = emscripten_get_now();
   qb::ParsedCommandLine parsed = qb::ParseCommandLine({"--content", qb::CONTENT_DIR, "--data-dir", qb::DATA_DIR}, qb::CONTENT_DIR);
   if (!parsed.options) {
     qb::ReportPageFailure(parsed.error);
@@ -399,6 +401,9 @@ int main() {
   // The game lives as long as the page; nothing tears it down. It opens the store only
   // once this tab is the one that plays.
   auto* game = new qb::WebGame(*parsed.options);
+  // For whoever tunes the start: when the page's script got this far and what the game's
+  // making cost (the pieces' lines follow).
+  std::printf("start: main at %d ms took %d ms\n", static_cast<int>(began), static_cast<int>(emscripten_get_now() - began));
   qb::WebTabLock::WhenThisTabPlays([game] {
     // The start itself runs in pieces on the first animation frames.
     qb::qb_install_hooks(game);
