@@ -103,8 +103,8 @@ TEST(ImportModel, ACubeGetsHardEdgesItsFaceColoursAndTheUnitRadius) {
   ImportOptions options;
   options.minVertices = 0;
   ImportResult r = ImportModel(OffsetCube(), options);
-  ASSERT_TRUE(r.ok) << r.error;
-  const ImportedMesh& m = r.mesh;
+  ASSERT_TRUE(r.Ok()) << r.Error();
+  const ImportedMesh& m = r->mesh;
   // Three faces meet at each corner at right angles: one vertex per face and corner.
   EXPECT_EQ(m.positions.size(), 24u);
   EXPECT_EQ(m.DistinctPositions(), 8);
@@ -130,16 +130,16 @@ TEST(ImportModel, ARoundSurfaceStaysSmoothAndAQuarterTurnKeepsItsBits) {
   options.minVertices = 0;
   SourceModel sphere = TwoColourSphere(12, 16);
   ImportResult plain = ImportModel(sphere, options);
-  ASSERT_TRUE(plain.ok) << plain.error;
+  ASSERT_TRUE(plain.Ok()) << plain.Error();
   // Splits only where the colour changes: two meridians of 11 inner vertices, and the
   // two poles.
-  EXPECT_EQ(plain.mesh.positions.size(), sphere.positions.size() + 2 * 11 + 2);
+  EXPECT_EQ(plain->mesh.positions.size(), sphere.positions.size() + 2 * 11 + 2);
   options.turnDegrees = 90;
   ImportResult turned = ImportModel(sphere, options);
-  ASSERT_TRUE(turned.ok) << turned.error;
+  ASSERT_TRUE(turned.Ok()) << turned.Error();
   std::set<PositionBits> a, b;
-  for (const Vec3& p : plain.mesh.positions) a.insert(BitsOf({p.z, p.y, -p.x}));
-  for (const Vec3& p : turned.mesh.positions) b.insert(BitsOf(p));
+  for (const Vec3& p : plain->mesh.positions) a.insert(BitsOf({p.z, p.y, -p.x}));
+  for (const Vec3& p : turned->mesh.positions) b.insert(BitsOf(p));
   EXPECT_EQ(a, b) << "a quarter turn only swaps axes and signs";
 }
 
@@ -149,19 +149,19 @@ TEST(ImportModel, SimplifyingKeepsSeamsWeldedAndTheSurfaceClosed) {
   SourceModel sphere = TwoColourSphere(40, 48);
   ImportResult full = ImportModel(sphere, ImportOptions{.maxVertices = 0, .minVertices = 0});
   ImportResult r = ImportModel(sphere, options);
-  ASSERT_TRUE(r.ok && full.ok);
-  ASSERT_TRUE(r.simplified);
-  EXPECT_TRUE(r.budgetReached);
-  EXPECT_LE(r.mesh.positions.size(), 300u);
-  EXPECT_GT(r.mesh.positions.size(), 100u);
-  ExpectClosed(r.mesh);
+  ASSERT_TRUE(r.Ok() && full.Ok());
+  ASSERT_TRUE(r->simplified);
+  EXPECT_TRUE(r->budgetReached);
+  EXPECT_LE(r->mesh.positions.size(), 300u);
+  EXPECT_GT(r->mesh.positions.size(), 100u);
+  ExpectClosed(r->mesh);
   // The simplifier picks existing vertices: every kept position is one of the originals.
   std::set<PositionBits> original;
-  for (const Vec3& p : full.mesh.positions) original.insert(BitsOf(p));
-  for (const Vec3& p : r.mesh.positions) EXPECT_TRUE(original.count(BitsOf(p)));
+  for (const Vec3& p : full->mesh.positions) original.insert(BitsOf(p));
+  for (const Vec3& p : r->mesh.positions) EXPECT_TRUE(original.count(BitsOf(p)));
   // Every vertex is used by a triangle: the crumple walk reaches vertices only that way.
-  std::vector<char> used(r.mesh.positions.size(), 0);
-  for (auto i : r.mesh.indices) used[i] = 1;
+  std::vector<char> used(r->mesh.positions.size(), 0);
+  for (auto i : r->mesh.indices) used[i] = 1;
   EXPECT_EQ(std::count(used.begin(), used.end(), 0), 0);
 }
 
@@ -171,19 +171,19 @@ TEST(ImportModel, ALowPolyModelIsSplitWithItsSeamsStillWelded) {
   options.maxVertices = 4000;
   options.creaseDegrees = 90;  // so coarse a sphere would otherwise get hard edges
   ImportResult r = ImportModel(TwoColourSphere(4, 8), options);
-  ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_GE(r.subdivisions, 1);
-  EXPECT_GE(r.mesh.positions.size(), 500u);
-  EXPECT_LE(r.mesh.positions.size(), 4000u);
-  ExpectClosed(r.mesh);
+  ASSERT_TRUE(r.Ok()) << r.Error();
+  EXPECT_GE(r->subdivisions, 1);
+  EXPECT_GE(r->mesh.positions.size(), 500u);
+  EXPECT_LE(r->mesh.positions.size(), 4000u);
+  ExpectClosed(r->mesh);
   // Seam vertices come in pairs: a red and a blue vertex at exactly one position.
   std::map<PositionBits, std::set<int>> coloursAt;
-  for (std::size_t v = 0; v < r.mesh.positions.size(); ++v)
-    coloursAt[BitsOf(r.mesh.positions[v])].insert(r.mesh.colors[v].r > 0.5f);
+  for (std::size_t v = 0; v < r->mesh.positions.size(); ++v)
+    coloursAt[BitsOf(r->mesh.positions[v])].insert(r->mesh.colors[v].r > 0.5f);
   int seam = 0;
   for (const auto& [p, colours] : coloursAt) seam += colours.size() == 2;
   EXPECT_GT(seam, 2 * 4) << "the seam's new midpoints are welded too";
-  EXPECT_EQ(r.mesh.DistinctPositions() + seam, static_cast<int>(r.mesh.positions.size()));
+  EXPECT_EQ(r->mesh.DistinctPositions() + seam, static_cast<int>(r->mesh.positions.size()));
 }
 
 TEST(ImportModel, ModelsWithNothingToShowAreRefused) {
@@ -191,9 +191,9 @@ TEST(ImportModel, ModelsWithNothingToShowAreRefused) {
   point.positions = {{1, 2, 3}};
   point.corners = {{0, {}, {}, false}, {0, {}, {}, false}, {0, {}, {}, false}};
   ImportResult r = ImportModel(point, {});
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("same point"), std::string::npos) << r.error;
-  EXPECT_FALSE(ImportModel(SourceModel{}, {}).ok);
+  EXPECT_FALSE(r.Ok());
+  EXPECT_NE(r.Error().find("same point"), std::string::npos) << r.Error();
+  EXPECT_FALSE(ImportModel(SourceModel{}, {}).Ok());
 }
 
 // ------------------------------------------------------------------ the written file
@@ -238,8 +238,10 @@ TEST_F(ImportFiles, NeighboursOneBitApartReadBackApartAndEqualOnesEqual) {
   m.colors = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1), Color(1, 1, 1, 1)};
   m.indices = {0, 1, 2, 3, 2, 1};
   const std::string path = (dir / "m.obj").string();
-  ASSERT_EQ(WriteModelObj(path, m, "a header\nof two lines"), "");
-  EXPECT_EQ(CheckWrittenObj(path, m), "");
+  Result<void> written = WriteModelObj(path, m, "a header\nof two lines");
+  ASSERT_TRUE(written) << written.Error();
+  Result<void> checked = CheckWrittenObj(path, m);
+  EXPECT_TRUE(checked) << checked.Error();
   EXPECT_EQ(Slurp(path).rfind("# a header\n# of two lines\n", 0), 0u);
   // Six digits, as a careless writer would print them, merge the neighbours: the check
   // has to catch that.
@@ -256,7 +258,9 @@ TEST_F(ImportFiles, NeighboursOneBitApartReadBackApartAndEqualOnesEqual) {
     rewritten << line << "\n";
   }
   Write("m.obj", rewritten.str());
-  EXPECT_NE(CheckWrittenObj(path, m).find("position 2"), std::string::npos);
+  Result<void> merged = CheckWrittenObj(path, m);
+  ASSERT_FALSE(merged);
+  EXPECT_NE(merged.Error().find("position 2"), std::string::npos) << merged.Error();
 }
 
 TEST_F(ImportFiles, TheToolBakesTextureAndMaterialColoursAndTheBakeAcceptsTheModel) {
@@ -276,7 +280,7 @@ TEST_F(ImportFiles, TheToolBakesTextureAndMaterialColoursAndTheBakeAcceptsTheMod
   Run r = Tool(QB_IMPORT_TOOL, model + " --out " + out + " --min-vertices 0 --credit \"Someone, CC0\"");
   ASSERT_EQ(r.status, 0) << r.err;
   SourceRead back = ReadSourceModel(out);
-  ASSERT_TRUE(back.ok) << back.error;
+  ASSERT_TRUE(back) << back.Error();
   const std::string text = Slurp(out);
   EXPECT_NE(text.find("# Someone, CC0\n"), std::string::npos);
   EXPECT_EQ(text.find("vt "), std::string::npos) << "no mask, so no uv";

@@ -4,15 +4,13 @@
 
 #include <string>
 
+#include "platform/core/Result.h"
 #include "platform/mesh/Texture2D.h"
 
 namespace qb::bake {
 
-struct MaskRead {
-  bool ok = false;
-  std::string error;
-  Texture2D texture;
-};
+// The image, or why it cannot be read, without the file name.
+using MaskRead = Result<Texture2D>;
 
 MaskRead ReadMaskImage(const std::string& path);
 

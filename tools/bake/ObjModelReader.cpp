@@ -9,13 +9,9 @@
 namespace qb::bake {
 
 ObjRead ReadObjModel(const std::string& path) {
-  ObjRead out;
   tinyobj::ObjReader reader;
   std::string warning;
-  if (std::string problem = tools::ParseObj(path, true, reader, warning); !problem.empty()) {
-    out.error = problem;
-    return out;
-  }
+  if (Result<void> parsed = tools::ParseObj(path, true, reader, warning); !parsed) return Fail(parsed.Error());
   const tinyobj::attrib_t& attrib = reader.GetAttrib();
   const std::size_t nv = attrib.vertices.size() / 3, nn = attrib.normals.size() / 3;
   const bool hasColors = attrib.colors.size() == attrib.vertices.size() && [&] {
@@ -24,18 +20,19 @@ ObjRead ReadObjModel(const std::string& path) {
     return false;
   }();
 
+  ObjModel out;
   Mesh& m = out.mesh;
   std::map<std::tuple<int, int, int>, int> vertexOf;
   std::vector<char> used(nv, 0);
   bool anyUv = false, allNormals = true;
   std::vector<char> hasNormal;
-  out.error = tools::ForEachTriangle(reader, [&](const tools::ObjTriangle& triangle) -> std::string {
+  Result<void> walked = tools::ForEachTriangle(reader, [&](const tools::ObjTriangle& triangle) -> Result<void> {
     int ids[3];
     for (std::size_t c = 0; c < 3; ++c) {
       const tinyobj::index_t& idx = triangle.corners[c];
       if (idx.normal_index >= 0 && static_cast<std::size_t>(idx.normal_index) >= nn)
-        return triangle.Where() + " names normal " + std::to_string(idx.normal_index + 1) + ", but the model has " +
-               std::to_string(nn);
+        return Fail(triangle.Where() + " names normal " + std::to_string(idx.normal_index + 1) + ", but the model has " +
+                    std::to_string(nn));
       auto key = std::make_tuple(idx.vertex_index, idx.texcoord_index, idx.normal_index);
       auto [it, added] = vertexOf.try_emplace(key, m.VertexCount());
       if (added) {
@@ -64,9 +61,9 @@ ObjRead ReadObjModel(const std::string& path) {
     }
     // Mirroring x turns the winding over; reversing it turns it back.
     m.triangles.insert(m.triangles.end(), {ids[0], ids[2], ids[1]});
-    return "";
+    return {};
   });
-  if (!out.error.empty()) return out;
+  if (!walked) return Fail(walked.Error());
   if (!anyUv) m.uv.clear();
   if (!allNormals) {
     // Corners without a normal get smooth normals over the triangles that use them.
@@ -77,7 +74,6 @@ ObjRead ReadObjModel(const std::string& path) {
   }
   for (char u : used) out.unusedPositions += u ? 0 : 1;
   m.RecalculateBounds();
-  out.ok = true;
   return out;
 }
 

@@ -7,16 +7,18 @@
 
 #include <string>
 
+#include "platform/core/Result.h"
 #include "platform/mesh/Mesh.h"
 
 namespace qb::bake {
 
-struct ObjRead {
-  bool ok = false;
-  std::string error;  // what is wrong, without the file name
+struct ObjModel {
   Mesh mesh;
   int unusedPositions = 0;  // "v" lines no face uses; left out of the mesh
 };
+
+// The model, or what is wrong with it, without the file name.
+using ObjRead = Result<ObjModel>;
 
 ObjRead ReadObjModel(const std::string& path);
 

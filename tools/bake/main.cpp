@@ -3,6 +3,7 @@
 // (docs/bake-format.md). Prints the bake log line. Any problem gets one message naming
 // the file and what is wrong, exit status 1, and leaves no file behind.
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -29,9 +30,7 @@ int Fail(const std::string& file, const std::string& what) {
   return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string model, mask, outPath;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -63,28 +62,28 @@ int main(int argc, char** argv) {
   if (!qb::tools::HasObjExtension(model)) return Fail(model, "not a Wavefront OBJ model (expected a .obj file)");
 
   qb::bake::ObjRead obj = qb::bake::ReadObjModel(model);
-  if (!obj.ok) return Fail(model, obj.error);
-  if (qb::Result<void> checked = qb::CheckBakeMesh(obj.mesh); !checked) return Fail(model, checked.Error());
+  if (!obj) return Fail(model, obj.Error());
+  if (qb::Result<void> checked = qb::CheckBakeMesh(obj->mesh); !checked) return Fail(model, checked.Error());
 
   // The groups and the mask are made from the mesh exactly as the game will read it.
-  qb::bake::OrderForLocality(obj.mesh);
-  const std::size_t positionsBefore = qb::CountDistinctPositions(obj.mesh);
-  if (qb::Result<void> prepared = qb::PrepareBakeMesh(obj.mesh); !prepared) return Fail(model, prepared.Error());
-  const std::size_t positionsMerged = positionsBefore - qb::CountDistinctPositions(obj.mesh);
+  qb::bake::OrderForLocality(obj->mesh);
+  const std::size_t positionsBefore = qb::CountDistinctPositions(obj->mesh);
+  if (qb::Result<void> prepared = qb::PrepareBakeMesh(obj->mesh); !prepared) return Fail(model, prepared.Error());
+  const std::size_t positionsMerged = positionsBefore - qb::CountDistinctPositions(obj->mesh);
 
   qb::DeformBakeSO asset;
-  asset._Mesh = std::make_shared<qb::Mesh>(std::move(obj.mesh));
+  asset._Mesh = std::make_shared<qb::Mesh>(std::move(obj->mesh));
   if (!mask.empty()) {
     qb::bake::MaskRead img = qb::bake::ReadMaskImage(mask);
-    if (!img.ok) return Fail(mask, img.error);
-    asset._Texture = std::make_shared<qb::Texture2D>(std::move(img.texture));
+    if (!img) return Fail(mask, img.Error());
+    asset._Texture = std::make_shared<qb::Texture2D>(std::move(*img));
   }
   qb::DeformBakeSO::BakeReport report = asset.Bake([](const std::string& line) { std::cout << line << "\n"; });
   if (!report.baked) return Fail(model, report.error.empty() ? "nothing was baked" : report.error);
   if (qb::Result<void> checked = qb::CheckBakeData(*asset._Mesh, asset._VertexWieldRaw, asset._VertexMask); !checked)
     return Fail(model, checked.Error());
-  if (obj.unusedPositions > 0)
-    std::cout << "bake: " << model << ": " << obj.unusedPositions << " positions are used by no face and were left out\n";
+  if (obj->unusedPositions > 0)
+    std::cout << "bake: " << model << ": " << obj->unusedPositions << " positions are used by no face and were left out\n";
   if (positionsMerged > 0)
     std::cout << "bake: " << model << ": " << positionsMerged
               << (positionsMerged == 1 ? " position lies closer to another than the asset's precision and was welded to it\n"
@@ -97,4 +96,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A library's own failure (memory, the file system) ends the run with a message too.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "bake: " << e.what() << "\n";
+    return 1;
+  }
 }

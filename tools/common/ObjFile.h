@@ -10,6 +10,8 @@
 
 #include <tiny_obj_loader.h>
 
+#include "platform/core/Result.h"
+
 namespace qb::tools {
 
 // Whether the path ends in ".obj", in any case.
@@ -18,9 +20,9 @@ bool HasObjExtension(const std::string& path);
 // The reader's errors and warnings run over several lines; a message is one.
 std::string OneLine(std::string text);
 
-// Parses the file (polygons triangulated; with vertex colours when asked). "" on
-// success; `warning` gets the reader's warnings as one line.
-std::string ParseObj(const std::string& path, bool vertexColors, tinyobj::ObjReader& reader, std::string& warning);
+// Parses the file (polygons triangulated; with vertex colours when asked); `warning`
+// gets the reader's warnings as one line.
+Result<void> ParseObj(const std::string& path, bool vertexColors, tinyobj::ObjReader& reader, std::string& warning);
 
 struct ObjTriangle {
   const tinyobj::shape_t& shape;
@@ -31,10 +33,10 @@ struct ObjTriangle {
   std::string Where() const;
 };
 
-// Calls `visit` for every triangle in file order, stopping at the first message it
-// returns. "" when every triangle was visited; otherwise what was wrong: a face that is
-// not a triangle, a corner naming a position or uv the file does not have, or a file
+// Calls `visit` for every triangle in file order, stopping at the first failure it
+// returns. Fails, unless every triangle was visited, with what was wrong: a face that
+// is not a triangle, a corner naming a position or uv the file does not have, or a file
 // without triangles.
-std::string ForEachTriangle(const tinyobj::ObjReader& reader, const std::function<std::string(const ObjTriangle&)>& visit);
+Result<void> ForEachTriangle(const tinyobj::ObjReader& reader, const std::function<Result<void>(const ObjTriangle&)>& visit);
 
 }  // namespace qb::tools

@@ -70,14 +70,12 @@ int ImportedMesh::DistinctPositions() const {
 }
 
 ImportResult ImportModel(const SourceModel& source, const ImportOptions& options) {
-  ImportResult out;
+  ImportedModel out;
   if (source.corners.empty() || source.corners.size() % 3 != 0) {
-    out.error = "the model has no triangles";
-    return out;
+    return Fail("the model has no triangles");
   }
   if (!(options.radius > 0.0f) || !std::isfinite(options.radius)) {
-    out.error = "the radius must be a positive number";
-    return out;
+    return Fail("the radius must be a positive number");
   }
 
   // Each distinct position is transformed once; every corner then copies the result, so
@@ -108,8 +106,7 @@ ImportResult ImportModel(const SourceModel& source, const ImportOptions& options
       far = std::max(far, std::sqrt(dx * dx + dy * dy + dz * dz));
     }
   if (!(far > 1e-12) || !std::isfinite(far)) {
-    out.error = "every position of the model is the same point";
-    return out;
+    return Fail("every position of the model is the same point");
   }
   const float scale = static_cast<float>(options.radius / far);
   for (Vec3& p : positions) p = (p - centre) * scale;
@@ -148,8 +145,7 @@ ImportResult ImportModel(const SourceModel& source, const ImportOptions& options
     }
   }
   if (indices.empty()) {
-    out.error = "every face of the model has no area (two corners at one position)";
-    return out;
+    return Fail("every face of the model has no area (two corners at one position)");
   }
   out.verticesBeforeSimplify = static_cast<int>(mesh.positions.size());
   out.trianglesBeforeSimplify = static_cast<int>(indices.size() / 3);
@@ -207,7 +203,6 @@ ImportResult ImportModel(const SourceModel& source, const ImportOptions& options
   compact.indices.resize(indices.size());
   for (std::size_t i = 0; i < indices.size(); ++i) compact.indices[i] = remap[indices[i]];
   out.mesh = std::move(compact);
-  out.ok = true;
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/math/Vec4.h"
@@ -43,9 +44,7 @@ struct ImportedMesh {
   int DistinctPositions() const;
 };
 
-struct ImportResult {
-  bool ok = false;
-  std::string error;  // what is wrong, without the file name
+struct ImportedModel {
   ImportedMesh mesh;
   int verticesBeforeSimplify = 0;
   int trianglesBeforeSimplify = 0;
@@ -54,6 +53,9 @@ struct ImportResult {
   bool budgetReached = true;  // false: the simplifier stopped above the budget
   int droppedTriangles = 0;   // collapsed triangles (two corners at one position)
 };
+
+// The model, or what is wrong with it, without the file name.
+using ImportResult = Result<ImportedModel>;
 
 ImportResult ImportModel(const SourceModel& source, const ImportOptions& options);
 

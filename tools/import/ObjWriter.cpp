@@ -17,10 +17,10 @@ bool SameFloat(float a, float b) { return a == b; }  // +0 and -0 alike, as the 
 
 }  // namespace
 
-std::string WriteModelObj(const std::string& path, const ImportedMesh& mesh, const std::string& header) {
+Result<void> WriteModelObj(const std::string& path, const ImportedMesh& mesh, const std::string& header) {
   const std::string temp = path + ".part";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return "cannot write " + temp + " (" + std::strerror(errno) + ")";
+  if (!f) return Fail("cannot write " + temp + " (" + std::strerror(errno) + ")");
   std::istringstream lines(header);
   for (std::string line; std::getline(lines, line);) std::fprintf(f, "# %s\n", line.c_str());
   for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
@@ -45,49 +45,49 @@ std::string WriteModelObj(const std::string& path, const ImportedMesh& mesh, con
   const bool failed = std::ferror(f) != 0;
   if (std::fclose(f) != 0 || failed) {
     std::remove(temp.c_str());
-    return "cannot write " + temp;
+    return Fail("cannot write " + temp);
   }
   std::error_code ec;
   std::filesystem::rename(temp, path, ec);
   if (ec) {
     std::remove(temp.c_str());
-    return "cannot move " + temp + " to " + path + " (" + ec.message() + ")";
+    return Fail("cannot move " + temp + " to " + path + " (" + ec.message() + ")");
   }
-  return "";
+  return {};
 }
 
-std::string CheckWrittenObj(const std::string& path, const ImportedMesh& mesh) {
+Result<void> CheckWrittenObj(const std::string& path, const ImportedMesh& mesh) {
   tinyobj::ObjReaderConfig config;
   config.triangulate = false;
   config.vertex_color = true;
   tinyobj::ObjReader reader;
-  if (!reader.ParseFromFile(path, config)) return "the written file does not read back (" + reader.Error() + ")";
+  if (!reader.ParseFromFile(path, config)) return Fail("the written file does not read back (" + reader.Error() + ")");
   const tinyobj::attrib_t& a = reader.GetAttrib();
   const std::size_t n = mesh.positions.size();
   if (a.vertices.size() != 3 * n || a.normals.size() != 3 * n || a.colors.size() != 3 * n ||
       a.texcoords.size() != 2 * mesh.uv.size())
-    return "the written file reads back with other counts of positions, normals, colours or uvs";
+    return Fail("the written file reads back with other counts of positions, normals, colours or uvs");
   for (std::size_t v = 0; v < n; ++v) {
     const Vec3& p = mesh.positions[v];
     if (!SameFloat(a.vertices[3 * v], p.x) || !SameFloat(a.vertices[3 * v + 1], p.y) || !SameFloat(a.vertices[3 * v + 2], p.z))
-      return "position " + std::to_string(v + 1) + " reads back as another number";
+      return Fail("position " + std::to_string(v + 1) + " reads back as another number");
     const Vec3& m = mesh.normals[v];
     if (std::fabs(a.normals[3 * v] - m.x) + std::fabs(a.normals[3 * v + 1] - m.y) + std::fabs(a.normals[3 * v + 2] - m.z) > 1e-5f)
-      return "normal " + std::to_string(v + 1) + " reads back as another direction";
+      return Fail("normal " + std::to_string(v + 1) + " reads back as another direction");
     const Color& c = mesh.colors[v];
     if (std::fabs(a.colors[3 * v] - c.r) + std::fabs(a.colors[3 * v + 1] - c.g) + std::fabs(a.colors[3 * v + 2] - c.b) > 1e-4f)
-      return "the colour of vertex " + std::to_string(v + 1) + " reads back as another colour";
+      return Fail("the colour of vertex " + std::to_string(v + 1) + " reads back as another colour");
   }
   std::size_t k = 0;
   for (const tinyobj::shape_t& shape : reader.GetShapes())
     for (const tinyobj::index_t& idx : shape.mesh.indices) {
       if (k >= mesh.indices.size() || idx.vertex_index != static_cast<int>(mesh.indices[k]) ||
           idx.normal_index != idx.vertex_index)
-        return "face corner " + std::to_string(k + 1) + " reads back as another vertex";
+        return Fail("face corner " + std::to_string(k + 1) + " reads back as another vertex");
       ++k;
     }
-  if (k != mesh.indices.size()) return "the written file reads back with another number of faces";
-  return "";
+  if (k != mesh.indices.size()) return Fail("the written file reads back with another number of faces");
+  return {};
 }
 
 }  // namespace qb::import

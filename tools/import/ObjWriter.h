@@ -7,16 +7,17 @@
 
 #include <string>
 
+#include "platform/core/Result.h"
 #include "tools/import/ImportModel.h"
 
 namespace qb::import {
 
-// `header` lines are written as comments at the top. "" on success; otherwise why not
-// (nothing is left at `path` then).
-std::string WriteModelObj(const std::string& path, const ImportedMesh& mesh, const std::string& header);
+// `header` lines are written as comments at the top. On failure, why not (nothing is
+// left at `path` then).
+Result<void> WriteModelObj(const std::string& path, const ImportedMesh& mesh, const std::string& header);
 
 // Reads `path` back and compares it with `mesh`: every position bit for bit, normals,
-// colours and faces. "" when they agree.
-std::string CheckWrittenObj(const std::string& path, const ImportedMesh& mesh);
+// colours and faces. Fails with the first difference.
+Result<void> CheckWrittenObj(const std::string& path, const ImportedMesh& mesh);
 
 }  // namespace qb::import

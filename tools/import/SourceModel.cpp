@@ -37,42 +37,34 @@ struct MaterialLook {
 }  // namespace
 
 SourceRead ReadSourceModel(const std::string& path) {
-  SourceRead out;
   tinyobj::ObjReader reader;
   std::string warning;
-  if (std::string problem = tools::ParseObj(path, false, reader, warning); !problem.empty()) {
-    out.error = problem;
-    return out;
-  }
+  if (Result<void> parsed = tools::ParseObj(path, false, reader, warning); !parsed) return Fail(parsed.Error());
   // The reader skips what it cannot find and only warns: a model without its materials
   // is not the model its author made.
   if (warning.find("Material file") != std::string::npos || warning.find("Failed to load material") != std::string::npos) {
-    out.error = "its material library cannot be read (" + warning + ")";
-    return out;
+    return Fail("its material library cannot be read (" + warning + ")");
   }
   if (warning.find("not found in .mtl") != std::string::npos) {
-    out.error = "a face uses a material that its library does not define (" + warning + ")";
-    return out;
+    return Fail("a face uses a material that its library does not define (" + warning + ")");
   }
   if (!reader.Error().empty() && reader.Error().find("material") != std::string::npos) {
-    out.error = "its material library is not valid (" + tools::OneLine(reader.Error()) + ")";
-    return out;
+    return Fail("its material library is not valid (" + tools::OneLine(reader.Error()) + ")");
   }
 
   const tinyobj::attrib_t& attrib = reader.GetAttrib();
   const std::vector<tinyobj::material_t>& materials = reader.GetMaterials();
-  out.model.sourcePositionCount = static_cast<int>(attrib.vertices.size() / 3);
-  out.model.materialCount = static_cast<int>(materials.size());
+  SourceModel model;
+  model.sourcePositionCount = static_cast<int>(attrib.vertices.size() / 3);
+  model.materialCount = static_cast<int>(materials.size());
 
   for (float c : attrib.vertices)
     if (!std::isfinite(c)) {
-      out.error = "a position has a coordinate that is not a finite number";
-      return out;
+      return Fail("a position has a coordinate that is not a finite number");
     }
   for (float c : attrib.texcoords)
     if (!std::isfinite(c)) {
-      out.error = "a uv has a coordinate that is not a finite number";
-      return out;
+      return Fail("a uv has a coordinate that is not a finite number");
     }
 
   // Textures are named relative to the model's folder.
@@ -87,16 +79,13 @@ SourceRead ReadSourceModel(const std::string& path) {
         std::string name = mat.diffuse_texname;
         for (char& ch : name)
           if (ch == '\\') ch = '/';
-        const std::string problem = it->second.Load((folder / name).string());
-        if (!problem.empty()) {
-          out.error = "material \"" + mat.name + "\": texture " + mat.diffuse_texname + ": " + problem;
-          return out;
-        }
+        if (Result<void> loaded = it->second.Load((folder / name).string()); !loaded)
+          return Fail("material \"" + mat.name + "\": texture " + mat.diffuse_texname + ": " + loaded.Error());
       }
       // A texture stands for the material's colour: exporters leave a placeholder grey
       // in Kd beside it that would only darken the picture.
       looks[m].texture = &it->second;
-      ++out.model.texturedMaterialCount;
+      ++model.texturedMaterialCount;
     }
     looks[m].diffuse = Color(std::clamp(mat.diffuse[0], 0.0f, 1.0f), std::clamp(mat.diffuse[1], 0.0f, 1.0f),
                              std::clamp(mat.diffuse[2], 0.0f, 1.0f), 1);
@@ -104,7 +93,7 @@ SourceRead ReadSourceModel(const std::string& path) {
 
   std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>, int> positionOf;
   std::unordered_map<int, int> canonical;  // "v" index -> distinct position
-  out.error = tools::ForEachTriangle(reader, [&](const tools::ObjTriangle& triangle) -> std::string {
+  Result<void> walked = tools::ForEachTriangle(reader, [&](const tools::ObjTriangle& triangle) -> Result<void> {
     const std::vector<int>& materialIds = triangle.shape.mesh.material_ids;
     const int materialId = triangle.face < materialIds.size() ? materialIds[triangle.face] : -1;
     const MaterialLook look = materialId >= 0 && static_cast<std::size_t>(materialId) < looks.size()
@@ -116,9 +105,8 @@ SourceRead ReadSourceModel(const std::string& path) {
       if (fresh) {
         const std::size_t p = static_cast<std::size_t>(idx.vertex_index);
         const Vec3 pos{attrib.vertices[3 * p], attrib.vertices[3 * p + 1], attrib.vertices[3 * p + 2]};
-        auto [pit, added] =
-            positionOf.try_emplace(PositionKey(pos.x, pos.y, pos.z), static_cast<int>(out.model.positions.size()));
-        if (added) out.model.positions.push_back(pos);
+        auto [pit, added] = positionOf.try_emplace(PositionKey(pos.x, pos.y, pos.z), static_cast<int>(model.positions.size()));
+        if (added) model.positions.push_back(pos);
         cit->second = pit->second;
       }
       SourceCorner corner;
@@ -129,13 +117,12 @@ SourceRead ReadSourceModel(const std::string& path) {
         corner.hasUv = true;
       }
       corner.color = look.texture && corner.hasUv ? look.texture->At(corner.uv) : look.diffuse;
-      out.model.corners.push_back(corner);
+      model.corners.push_back(corner);
     }
-    return "";
+    return {};
   });
-  if (!out.error.empty()) return out;
-  out.ok = true;
-  return out;
+  if (!walked) return Fail(walked.Error());
+  return model;
 }
 
 }  // namespace qb::import

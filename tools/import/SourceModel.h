@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/math/Vec4.h"
@@ -29,11 +30,8 @@ struct SourceModel {
   int sourcePositionCount = 0;  // "v" lines in the file
 };
 
-struct SourceRead {
-  bool ok = false;
-  std::string error;  // what is wrong, without the file name
-  SourceModel model;
-};
+// The model, or what is wrong with it, without the file name.
+using SourceRead = Result<SourceModel>;
 
 // Reads an OBJ and the material library it names. A material without a library, a
 // missing texture or a face naming data the file does not have is an error.

@@ -25,17 +25,17 @@
 
 namespace qb::import {
 
-std::string TextureColors::Load(const std::string& path, int maxSide) {
+Result<void> TextureColors::Load(const std::string& path, int maxSide) {
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 3);
   if (!pixels) {
     const char* why = stbi_failure_reason();
-    return std::string("cannot read the image (") + (why ? why : "unknown reason") + ")";
+    return Fail(std::string("cannot read the image (") + (why ? why : "unknown reason") + ")");
   }
   std::vector<unsigned char> rgb(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
   stbi_image_free(pixels);
   Assign(w, h, rgb, maxSide);
-  return "";
+  return {};
 }
 
 void TextureColors::Assign(int width, int height, const std::vector<unsigned char>& rgb, int maxSide) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec4.h"
 
@@ -14,8 +15,8 @@ namespace qb::import {
 
 class TextureColors {
  public:
-  // "" on success; otherwise why the image could not be read.
-  std::string Load(const std::string& path, int maxSide = 64);
+  // On failure, why the image could not be read.
+  Result<void> Load(const std::string& path, int maxSide = 64);
   // Bilinear, wrapping: uvs outside [0, 1] repeat the image as a renderer would. v = 0 is
   // the bottom row, as OBJ has it.
   Color At(Vec2 uv) const;

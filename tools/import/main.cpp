@@ -3,6 +3,7 @@
 // the bake at build time then takes its output. Any problem gets one message naming the
 // file and what is wrong, exit status 1, and leaves no file behind.
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -46,9 +47,7 @@ bool ParseNumber(const std::string& text, double& out) {
   return end && *end == '\0' && std::isfinite(out);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string sourcePath, outPath;
   std::vector<std::string> credits;
@@ -124,9 +123,10 @@ int main(int argc, char** argv) {
   if (!qb::tools::HasObjExtension(outPath)) return Fail(outPath, "the output must be a .obj file");
 
   qb::import::SourceRead source = qb::import::ReadSourceModel(sourcePath);
-  if (!source.ok) return Fail(sourcePath, source.error);
-  qb::import::ImportResult result = qb::import::ImportModel(source.model, options);
-  if (!result.ok) return Fail(sourcePath, result.error);
+  if (!source) return Fail(sourcePath, source.Error());
+  qb::import::ImportResult imported = qb::import::ImportModel(*source, options);
+  if (!imported) return Fail(sourcePath, imported.Error());
+  const qb::import::ImportedModel& result = *imported;
 
   const qb::import::ImportedMesh& mesh = result.mesh;
   const int vertices = static_cast<int>(mesh.positions.size()), triangles = static_cast<int>(mesh.indices.size() / 3);
@@ -135,13 +135,14 @@ int main(int argc, char** argv) {
   for (const std::string& c : credits) header += c + "\n";
   header += std::to_string(vertices) + " vertices at " + std::to_string(mesh.DistinctPositions()) + " positions, " +
             std::to_string(triangles) + " triangles";
-  if (std::string problem = qb::import::WriteModelObj(outPath, mesh, header); !problem.empty()) return Fail(outPath, problem);
-  if (std::string problem = qb::import::CheckWrittenObj(outPath, mesh); !problem.empty()) {
+  if (qb::Result<void> written = qb::import::WriteModelObj(outPath, mesh, header); !written)
+    return Fail(outPath, written.Error());
+  if (qb::Result<void> checked = qb::import::CheckWrittenObj(outPath, mesh); !checked) {
     std::filesystem::remove(outPath);
-    return Fail(outPath, problem);
+    return Fail(outPath, checked.Error());
   }
 
-  std::cout << "import_model: " << sourcePath << ": " << source.model.sourcePositionCount << " positions, "
+  std::cout << "import_model: " << sourcePath << ": " << source->sourcePositionCount << " positions, "
             << result.trianglesBeforeSimplify << " triangles, " << result.verticesBeforeSimplify << " vertices";
   if (result.subdivisions > 0)
     std::cout << " -> split " << result.subdivisions << (result.subdivisions == 1 ? " time" : " times") << " to " << vertices
@@ -154,4 +155,16 @@ int main(int argc, char** argv) {
     std::cout << "import_model: " << sourcePath << ": the simplifier stopped above the budget of " << options.maxVertices
               << " vertices\n";
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A library's own failure (memory, the file system) ends the run with a message too.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "import_model: " << e.what() << "\n";
+    return 1;
+  }
 }
