@@ -27,7 +27,6 @@ namespace qb {
 
 namespace {
 
-constexpr double FRAME = 1.0 / 60.0;
 constexpr float PI = 3.14159265f;
 
 // One finger kept down away from the user interface, moved by whole-pixel steps. A hand

@@ -122,7 +122,8 @@ double Silhouettes::Overlap(Engine& engine, const DeformationControl& object, in
       both += shown[i] & intact[i];
       either += shown[i] | intact[i];
       area += shown[i];
-      const double row = static_cast<double>(i / WIDTH) / HEIGHT;
+      const std::size_t rowIndex = i / WIDTH;
+      const double row = static_cast<double>(rowIndex) / HEIGHT;
       if (shown[i] && (row < BAND_TOP || row > BAND_BOTTOM)) ++outside;
     }
     if (!either) continue;

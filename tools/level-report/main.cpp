@@ -269,9 +269,7 @@ void Judge(const Options& o, LevelFigures& f) {
             << Seconds(f.nine, o.cap) << " s" << (f.faults.empty() ? "" : " - OUT OF BAND") << "\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   Options o;
   std::string error;
   if (!Parse(argc, argv, o, error)) {
@@ -476,4 +474,17 @@ int main(int argc, char** argv) {
   for (const std::string& f : orderFaults) std::cerr << "level-report: " << f << "\n";
   if (faults) std::cerr << "level-report: " << faults << " fault(s) outside the bands\n";
   return faults ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A library's own failure (memory, the file system) ends the run as a game that could
+  // not be played, with a message.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "level-report: " << e.what() << "\n";
+    return 3;
+  }
 }
