@@ -335,7 +335,14 @@ async function cachedForOffline(page, build = null, timeoutMs = 60000) {
       let count = 0;
       for (const k of names) count = Math.max(count, (await (await caches.open(k)).keys()).length);
       const complete = names.length === 1 && count >= want && (!build || names[0] === "quorble-" + build) && !!navigator.serviceWorker.controller;
-      if (complete || Date.now() > end) return { complete, names, count, want, seconds: (Date.now() - began) / 1000 };
+      if (complete || Date.now() > end) {
+        // Which worker is where, for a miss to tell an install that did not come from an
+        // activation that did not happen.
+        const r = await navigator.serviceWorker.getRegistration();
+        const at = (w) => (w ? new URL(w.scriptURL).search || "(no build)" : null);
+        const workers = r ? { installing: at(r.installing), waiting: at(r.waiting), active: at(r.active) } : null;
+        return { complete, names, count, want, workers, seconds: (Date.now() - began) / 1000 };
+      }
       await new Promise((r) => setTimeout(r, 250));
     }
   }, { want: workerFiles(siteDir).length, build, timeoutMs });
