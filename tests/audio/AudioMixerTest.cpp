@@ -309,6 +309,24 @@ TEST(AudioMixer, ClipAtAnotherRateIsResampled) {
   EXPECT_FALSE(m.IsPlaying(v));
 }
 
+// A clip below the output rate (the tonal clips are made at half the device rate): it
+// lasts its own length, and the frames between two of its samples are interpolated, not
+// held, which would add a stair-step buzz.
+TEST(AudioMixer, ClipAtALowerRateIsStretchedAndInterpolated) {
+  AudioMixer m;
+  auto c = std::make_shared<AudioClip>();
+  c->sampleRate = RATE / 2;
+  for (int i = 0; i < 50; ++i) c->samples.push_back(static_cast<float>(i) / 50);  // 0.1 s
+  auto v = Voice(m, c);
+  m.Play(v);
+  Out o = Mix(m, 6);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(o.L(i), i / 100.0f, 1e-6f) << "frame " << i;
+  Mix(m, 93);
+  EXPECT_TRUE(m.IsPlaying(v));
+  Mix(m, 1);
+  EXPECT_FALSE(m.IsPlaying(v));
+}
+
 TEST(AudioMixer, AdvancePlaysSilentlyOnVirtualTime) {
   AudioMixer m;
   auto v = Voice(m, Constant(0.5f, 4800, AudioMixer::VIRTUAL_SAMPLE_RATE));  // 0.1 s

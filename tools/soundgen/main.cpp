@@ -4,6 +4,11 @@
 //
 // Every clip starts and ends on silence through short raised-cosine ramps, so nothing
 // clicks at a start, a stop or a loop seam.
+//
+// Each clip has its own sample rate (the mixer resamples by clip rate). The tonal ones,
+// the jingle and the buzz, have nothing above about 3.2 kHz, so 22050 Hz loses nothing
+// of them and halves their bytes on the page; the click and the hammer hit carry noise
+// up to the top of the band and stay at 44100 Hz.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,14 +19,21 @@
 
 namespace {
 
-constexpr int RATE = 44100;
+constexpr int FULL_RATE = 44100;
+constexpr int HALF_RATE = 22050;
 constexpr double PI = 3.14159265358979323846;
 
-using Samples = std::vector<double>;
+// A clip being made: `seconds` of silence at `rate` to add sound into.
+struct Samples {
+  Samples(int rate, double seconds) : rate(rate), v(static_cast<std::size_t>(std::lround(seconds * rate)), 0.0) {}
+  double Seconds(std::size_t i) const { return static_cast<double>(i) / rate; }
+  std::size_t Frame(double seconds) const { return static_cast<std::size_t>(seconds * rate); }
+  std::size_t size() const { return v.size(); }
+  double& operator[](std::size_t i) { return v[i]; }
 
-Samples Silence(double seconds) { return Samples(static_cast<std::size_t>(std::lround(seconds * RATE)), 0.0); }
-
-double Seconds(std::size_t i) { return static_cast<double>(i) / RATE; }
+  int rate;
+  std::vector<double> v;
+};
 
 // 0 -> 1 over `seconds` as half a cosine: no corner where the ramp meets the sound.
 double RampIn(double t, double seconds) { return t >= seconds ? 1.0 : 0.5 - 0.5 * std::cos(PI * t / seconds); }
@@ -29,17 +41,17 @@ double RampIn(double t, double seconds) { return t >= seconds ? 1.0 : 0.5 - 0.5 
 // Shapes both ends of a clip to silence.
 void Fade(Samples& s, double inSeconds, double outSeconds) {
   for (std::size_t i = 0; i < s.size(); ++i) {
-    const double t = Seconds(i);
-    const double fromEnd = Seconds(s.size() - 1 - i);
+    const double t = s.Seconds(i);
+    const double fromEnd = s.Seconds(s.size() - 1 - i);
     s[i] *= RampIn(t, inSeconds) * RampIn(fromEnd, outSeconds);
   }
 }
 
 void Normalise(Samples& s, double peak) {
   double top = 0.0;
-  for (double v : s) top = std::max(top, std::fabs(v));
+  for (double v : s.v) top = std::max(top, std::fabs(v));
   if (top > 0.0)
-    for (double& v : s) v *= peak / top;
+    for (double& v : s.v) v *= peak / top;
 }
 
 // Repeatable noise (the same clip on every build).
@@ -55,9 +67,9 @@ struct Noise {
 
 // A bell-like note: a few harmonics, the higher ones dying faster.
 void AddBell(Samples& s, double start, double freq, double amp, double decay) {
-  const std::size_t first = static_cast<std::size_t>(start * RATE);
+  const std::size_t first = s.Frame(start);
   for (std::size_t i = first; i < s.size(); ++i) {
-    const double t = Seconds(i - first);
+    const double t = s.Seconds(i - first);
     const double env = RampIn(t, 0.004) * std::exp(-t / decay);
     if (env < 1e-5 && t > 0.01) break;
     const double w = 2.0 * PI * freq * t;
@@ -69,14 +81,14 @@ void AddBell(Samples& s, double start, double freq, double amp, double decay) {
 
 // Letter tap: a short, soft wooden tick with a touch of pitch drop.
 Samples Click() {
-  Samples s = Silence(0.07);
+  Samples s(FULL_RATE, 0.07);
   Noise noise;
   double phase = 0.0;
   double low = 0.0;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    const double t = Seconds(i);
+    const double t = s.Seconds(i);
     const double freq = 1100.0 + 250.0 * std::exp(-t / 0.01);
-    phase += 2.0 * PI * freq / RATE;
+    phase += 2.0 * PI * freq / s.rate;
     low += 0.25 * (noise.Next() - low);  // a gentle low-pass keeps the attack from hissing
     s[i] = std::exp(-t / 0.014) * (std::sin(phase) + 0.25 * std::sin(2.0 * phase) * std::exp(-t / 0.006)) +
            0.35 * low * std::exp(-t / 0.003);
@@ -88,7 +100,7 @@ Samples Click() {
 
 // Win: a rising major arpeggio that rings out on the octave, with a soft chord under it.
 Samples Victory() {
-  Samples s = Silence(1.4);
+  Samples s(HALF_RATE, 1.4);
   const double c5 = 523.25, e5 = 659.26, g5 = 783.99, c6 = 1046.50;
   AddBell(s, 0.00, c5, 0.8, 0.20);
   AddBell(s, 0.11, e5, 0.8, 0.20);
@@ -103,19 +115,19 @@ Samples Victory() {
 
 // Fail: two falling "wah" notes of a warm buzz (a few sawtooth harmonics, wobbling).
 Samples Fail() {
-  Samples s = Silence(0.75);
+  Samples s(HALF_RATE, 0.75);
   struct Note {
     double start, length, freq;
   };
   for (Note n : {Note{0.0, 0.30, 233.08}, Note{0.32, 0.43, 174.61}}) {
-    const std::size_t first = static_cast<std::size_t>(n.start * RATE);
-    const std::size_t count = static_cast<std::size_t>(n.length * RATE);
+    const std::size_t first = s.Frame(n.start);
+    const std::size_t count = s.Frame(n.length);
     double phase = 0.0;
     for (std::size_t k = 0; k < count && first + k < s.size(); ++k) {
-      const double t = Seconds(k);
+      const double t = s.Seconds(k);
       const double bend = 1.0 - 0.04 * t / n.length;  // each note sags a little
       const double vibrato = 1.0 + 0.012 * std::sin(2.0 * PI * 5.5 * t);
-      phase += 2.0 * PI * n.freq * bend * vibrato / RATE;
+      phase += 2.0 * PI * n.freq * bend * vibrato / s.rate;
       double v = 0.0;
       for (int h = 1; h <= 7; ++h) v += std::sin(h * phase) / h * std::exp(-0.15 * h);
       const double env = RampIn(t, 0.012) * RampIn(n.length - t, 0.05) * (0.75 + 0.25 * std::exp(-t / 0.08));
@@ -131,15 +143,15 @@ Samples Fail() {
 // frames at 60 per second). It is played once per strike, so a held strike starts it
 // again just as it ends.
 Samples HammerHit() {
-  Samples s = Silence(17.0 / 60.0);
+  Samples s(FULL_RATE, 17.0 / 60.0);
   Noise noise;
   double phase = 0.0;
   double low = 0.0;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    const double t = Seconds(i);
+    const double t = s.Seconds(i);
     if (t > 0.2) break;
     const double freq = 55.0 + 110.0 * std::exp(-t / 0.025);
-    phase += 2.0 * PI * freq / RATE;
+    phase += 2.0 * PI * freq / s.rate;
     low += 0.08 * (noise.Next() - low);
     const double thud = std::sin(phase) * std::exp(-t / 0.045);
     const double knock = 0.5 * std::sin(2.0 * PI * 880.0 * t) * std::exp(-t / 0.007);
@@ -172,13 +184,13 @@ bool WriteWav(const std::filesystem::path& path, const Samples& s) {
   Put32(out, 16);
   Put16(out, 1);  // integer PCM
   Put16(out, 1);  // mono
-  Put32(out, RATE);
-  Put32(out, RATE * 2);
+  Put32(out, static_cast<std::uint32_t>(s.rate));
+  Put32(out, static_cast<std::uint32_t>(s.rate) * 2);
   Put16(out, 2);
   Put16(out, 16);
   out.write("data", 4);
   Put32(out, dataBytes);
-  for (double v : s) {
+  for (double v : s.v) {
     const double c = v < -1.0 ? -1.0 : (v > 1.0 ? 1.0 : v);
     Put16(out, static_cast<int>(std::lround(c * 32767.0)));
   }
