@@ -50,15 +50,19 @@ done | jq -R . | jq -s . >"$stage/content/bake/late.json"
 
 # The icons: the first level's sky with the title's Q in the game's font. The plain icon
 # is a rounded tile; the maskable one fills its square and keeps the letter inside the
-# middle 80 % that every launcher's mask leaves.
+# middle 80 % that every launcher's mask leaves. Drawn at 8 bits a channel, then cut to
+# a 256-colour palette (with alpha) by pngquant, whose dithering keeps the sky's gradient
+# smooth at a quarter of the bytes.
 font=content/fonts/Fredoka-Bold.ttf
 sky=(-size 512x512 gradient:'#A08CFF-#FFC09F')
 letter=(-font "$font" -fill white -gravity center)
+icons="$stage/icons"
 convert "${sky[@]}" \( -size 512x512 xc:none -fill white -draw "roundrectangle 0,0 511,511 112,112" \) \
-  -compose DstIn -composite -compose Over "${letter[@]}" -pointsize 360 -annotate +0+12 Q "$stage/icons/icon-512.png"
-convert "${sky[@]}" "${letter[@]}" -pointsize 270 -annotate +0+9 Q "$stage/icons/icon-maskable-512.png"
-convert "$stage/icons/icon-512.png" -resize 192x192 "$stage/icons/icon-192.png"
-convert "$stage/icons/icon-maskable-512.png" -resize 180x180 "$stage/icons/apple-touch-icon.png"
+  -compose DstIn -composite -compose Over "${letter[@]}" -pointsize 360 -annotate +0+12 Q -depth 8 "$icons/icon-512.png"
+convert "${sky[@]}" "${letter[@]}" -pointsize 270 -annotate +0+9 Q -depth 8 "$icons/icon-maskable-512.png"
+convert "$icons/icon-512.png" -resize 192x192 -depth 8 "$icons/icon-192.png"
+convert "$icons/icon-maskable-512.png" -resize 180x180 -depth 8 "$icons/apple-touch-icon.png"
+pngquant --quality 90-100 --speed 1 --strip --force --ext .png -- "$icons"/*.png
 
 echo "build-web: the game with emscripten"
 emcmake cmake -S . -B out/web-build -DCMAKE_BUILD_TYPE=Release -DQUORBLE_WEB_GAME=ON -DQUORBLE_TESTS=OFF \

@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libgles-dev libegl-dev
   nlohmann-json3-dev libstb-dev libtinyobjloader-dev libmeshoptimizer-dev
   libsqlite3-dev libgtest-dev libbenchmark-dev
-  xvfb xdotool imagemagick jq
+  xvfb xdotool imagemagick pngquant jq
   emscripten
   clang libclang-rt-14-dev clang-tidy clang-format
   woff2 fonts-dejavu-core
