@@ -49,7 +49,7 @@ bool ParseFloat(const std::string& word, double& out) {
   return end && *end == '\0' && std::isfinite(out);
 }
 
-Driver::Driver(Runtime& runtime, std::ostream& out) : _runtime(runtime), _out(out) {
+Driver::Driver(Runtime& runtime, LineOut out) : _runtime(runtime), _out(std::move(out)) {
   RegisterCoreCommands(*this);
   RegisterLevelCommands(*this);
   RegisterHammerCommands(*this);
@@ -183,7 +183,6 @@ int Driver::Run(std::istream& script, const std::string& scriptName) {
       std::cerr << scriptName << ":" << lineNo << ": " << error << " in '" << line << "'\n";
       return 3;
     }
-    _out.flush();
     if (killed) return 0;
     if (quitRequested) break;
   }
@@ -206,7 +205,7 @@ void RegisterCoreCommands(Driver& d) {
   });
   d.AddCommand("dump", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
     if (!a.empty()) return "dump takes no arguments";
-    dr.Out() << dr.DumpLine() << "\n";
+    dr.WriteLine(dr.DumpLine());
     return "";
   });
   d.AddCommand("quit", [](Driver& dr, const std::vector<std::string>& a) -> std::string {

@@ -24,8 +24,11 @@ class Driver {
   // A command gets its words after the command name; it returns "" or an error message.
   using Command = std::function<std::string(Driver&, const std::vector<std::string>& args)>;
   using DumpKeys = std::function<void(Driver&, nlohmann::json& out)>;
+  // Where `dump` writes its lines (without the newline). A function rather than a
+  // stream: the browser page links the driver and no iostreams.
+  using LineOut = std::function<void(const std::string& line)>;
 
-  explicit Driver(Runtime& runtime, std::ostream& out);
+  explicit Driver(Runtime& runtime, LineOut out);
 
   void AddCommand(const std::string& name, Command command);
   // `tap NAME args...`
@@ -37,8 +40,8 @@ class Driver {
 
   // --- helpers for commands ---
   Runtime& GetRuntime() { return _runtime; }
-  // Where `dump` writes: the stream the driver was made with.
-  std::ostream& Out() { return _out; }
+  // Writes a line where `dump` writes: the LineOut the driver was made with.
+  void WriteLine(const std::string& line) { _out(line); }
   void RunFrames(int n);
   void WaitSeconds(double seconds);
   // Taps the centre of a UI node when it is shown; otherwise logs "driver: nothing to tap".
@@ -59,7 +62,7 @@ class Driver {
  private:
   std::string Execute(const std::vector<std::string>& words);
   Runtime& _runtime;
-  std::ostream& _out;
+  LineOut _out;
   std::map<std::string, Command> _commands;
   std::map<std::string, Command> _taps;
   std::vector<DumpKeys> _dumpKeys;

@@ -1,8 +1,8 @@
 #include "app/Runtime.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <iostream>
 
 #include "platform/audio/VirtualAudioDevice.h"
 #include "platform/services/AnalyticsOutbox.h"
@@ -93,7 +93,7 @@ Result<void> Runtime::StartServices() {
   prefs->prefs->SetLog(&_engine.Log());
 #endif
   if (!prefs->notice.empty()) {
-    std::cerr << prefs->notice << "\n";
+    std::fprintf(stderr, "%s\n", prefs->notice.c_str());
     _engine.Log().Write(prefs->notice);
   }
   // As a module the store commits each frame's writes at the end of the frame and at quit.
@@ -153,7 +153,7 @@ void Runtime::StartAnalyticsDelivery() {
     const std::string line =
         "[Analytics outbox] The page's Module.quorbleAnalyticsEndpoint is no http:// or https:// address "
         "without spaces, user name or password; events stay in localStorage.";
-    std::cerr << line << "\n";
+    std::fprintf(stderr, "%s\n", line.c_str());
     _engine.Log().Write(line);
     return;
   }

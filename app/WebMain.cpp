@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -81,7 +80,7 @@ class TimedRenderer : public IRenderer {
 
 class WebGame {
  public:
-  explicit WebGame(const AppOptions& options) : _runtime(options), _canvas(CANVAS, _runtime.GetEngine().GetInput()), _driver(_runtime, _driverOut) {}
+  explicit WebGame(const AppOptions& options) : _runtime(options), _canvas(CANVAS, _runtime.GetEngine().GetInput()), _driver(_runtime, [](const std::string&) {}) {}
 
   // The start runs in pieces, one per animation frame, so that no single task holds the
   // page's thread for long (a phone's watchdog, the loading bar and input all wait on
@@ -336,7 +335,6 @@ class WebGame {
   TimedRenderer _timedRenderer;
   WebAudio _audio;
   std::unique_ptr<WebPageLifecycle> _lifecycle;
-  std::ostringstream _driverOut;
   Driver _driver;
   double _lastMs = -1;
   double _dueMs = 0;

@@ -46,7 +46,9 @@ int main(int argc, char** argv) {
   runtime.Boot();
 
   if (!options.script.empty()) {
-    qb::Driver driver(runtime, std::cout);
+    // Each line is flushed: a reader of the output sees it as the script runs, and a
+    // `kill` ends the process without flushing anything.
+    qb::Driver driver(runtime, [](const std::string& line) { std::cout << line << std::endl; });
     std::istream& in = options.script == "-" ? std::cin : static_cast<std::istream&>(scriptFile);
     int rc = driver.Run(in, options.script == "-" ? "<stdin>" : options.script);
     std::cout.flush();

@@ -16,6 +16,7 @@
 
 #include "deformation/CheckBakeData.h"
 #include "deformation/Crc32.h"
+#include "platform/core/ReadFile.h"
 #include "platform/mesh/MeshStreamCodec.h"
 
 namespace qb {
@@ -890,18 +891,9 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
 }
 
 BakeAssetRead ReadBakeAssetFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(path, "cannot open the bake asset");
-  // One read of the whole file: a character-wise copy costs most of a launch in a
-  // debug build, once per model.
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return Fail(path, "cannot read the bake asset");
-  in.seekg(0, std::ios::beg);
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-  if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), size);
-  if (in.bad() || in.gcount() != size) return Fail(path, "cannot read the bake asset");
-  return DecodeBakeAsset(bytes.data(), bytes.size(), path);
+  auto bytes = ReadWholeFile(path);
+  if (!bytes) return Fail(path, "cannot read the bake asset (" + bytes.Error() + ")");
+  return DecodeBakeAsset(bytes->data(), bytes->size(), path);
 }
 
 Result<void> WriteBakeAssetFile(const std::string& path, const DeformBakeSO& asset) {

@@ -1,6 +1,6 @@
 #include "effects/MovingAppearAnimation.h"
 
-#include <sstream>
+#include <cstdio>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -9,9 +9,9 @@
 namespace qb {
 
 void MovingAppearAnimation::Awake() {
-  std::ostringstream line;
-  line << "(" << _origPosition.x << ", " << _origPosition.y << ")";
-  Log(line.str());
+  char line[64];
+  std::snprintf(line, sizeof line, "(%g, %g)", _origPosition.x, _origPosition.y);
+  Log(line);
 }
 
 void MovingAppearAnimation::Show() {

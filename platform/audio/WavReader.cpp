@@ -2,8 +2,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "platform/core/ReadFile.h"
 
 namespace qb {
 
@@ -129,12 +129,10 @@ WavReader::Result WavReader::Parse(const std::vector<std::uint8_t>& bytes, const
 }
 
 WavReader::Result WavReader::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {nullptr, path + ": cannot be read"};
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return {nullptr, path + ": read error"};
+  auto bytes = ReadWholeFile(path);
+  if (!bytes) return {nullptr, path + ": cannot be read"};
   auto clip = std::make_shared<AudioClip>();
-  std::string error = ParseInto(bytes, path, *clip);
+  std::string error = ParseInto(*bytes, path, *clip);
   if (!error.empty()) return {nullptr, error};
   clip->name = std::filesystem::path(path).stem().string();
   return {clip, ""};

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include <stb_truetype.h>
+
+#include "platform/core/ReadFile.h"
 
 namespace qb {
 
@@ -45,12 +45,12 @@ FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::Load(const std::string& path, std::string& error, bool bakeAscii) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  auto read = ReadWholeFile(path);
+  if (!read) {
     error = "cannot read the font file '" + path + "'";
     return false;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes = std::move(*read);
   auto font = std::make_unique<stbtt_fontinfo>();
   int offset = bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
   if (offset < 0 || !stbtt_InitFont(font.get(), bytes.data(), offset)) {

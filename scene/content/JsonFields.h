@@ -5,13 +5,13 @@
 #pragma once
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ReadFile.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/math/Vec4.h"
@@ -23,10 +23,10 @@ using Problem = std::optional<std::string>;
 
 // Reads a whole content file as JSON; the message names the file and why it failed.
 inline Problem ReadJsonFile(const std::string& path, nlohmann::json& out) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot be read";
+  auto bytes = ReadWholeFile(path);
+  if (!bytes) return path + ": cannot be read";
   try {
-    out = nlohmann::json::parse(in);
+    out = nlohmann::json::parse(*bytes);
   } catch (const nlohmann::json::exception& e) {  // a number past a double (1e999) is out_of_range, not parse_error
     // The parser quotes the token it stopped in, which can be a whole long line of the file.
     return path + ": not valid JSON (" + Escaped(e.what(), 300) + ")";

@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qb::Runtime runtime(options);
     if (qb::Result<void> started = runtime.Start(); !started) Fail("the game does not start: " + started.Error());
     runtime.Boot();
-    qb::Driver driver(runtime, dumps);
+    qb::Driver driver(runtime, [&dumps](const std::string& line) { dumps << line << "\n"; });
     std::istringstream in(script);
     // A bad line's message goes to standard error; keep it out of the fuzzer's output.
     std::streambuf* saved = std::cerr.rdbuf(errors.rdbuf());

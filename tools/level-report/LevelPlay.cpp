@@ -7,7 +7,6 @@
 #include <iostream>
 #include <memory>
 #include <random>
-#include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/Driver.h"
@@ -198,8 +197,7 @@ bool PlayLevel(const PlayOptions& o, PlayResult& out, std::string& error) {
   // after the guide.
   if (o.level != 0) rt.Prefs().SetInt(GlobalData::KEY_TUTORIAL_COMPLETED, 1);
   rt.Boot();
-  std::ostringstream quiet;
-  Driver driver(rt, quiet);
+  Driver driver(rt, [](const std::string&) {});
   driver.WaitForGameScene();
   const GameSceneRefs& refs = rt.Refs();
   DeformationControl* object = refs.deform ? refs.deform->Deform() : nullptr;

@@ -3,7 +3,7 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
-#include <iostream>
+#include <cstdio>
 
 // The page's listeners call back into the game through this export.
 extern "C" EMSCRIPTEN_KEEPALIVE void qb_web_page_event(qb::WebPageLifecycle* lifecycle, int hidden) {
@@ -39,7 +39,7 @@ EM_JS(void, qb_page_unlisten, (void* lifecycle), {
 }  // namespace
 
 void ReportPageFailure(const std::string& message) {
-  std::cerr << message << "\n";
+  std::fprintf(stderr, "%s\n", message.c_str());
   qb_page_status("error", message.c_str());
 }
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <iostream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -191,8 +190,9 @@ void WebPrefs::ReportWrongType(const std::string& key, const std::string& found,
   _copyBeforeSave = true;
   if (!_reported.insert(key).second) return;
   // The page's console is its log.
-  std::cerr << "[Prefs] '" << ClipForLog(key) << "' in localStorage '" << _key << "' holds " << found << "; using " << used
-            << ".\n";
+  const std::string line =
+      "[Prefs] '" + ClipForLog(key) + "' in localStorage '" + _key + "' holds " + found + "; using " + used + ".";
+  std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void WebPrefs::KeepCopyAsFound() {
@@ -200,12 +200,12 @@ void WebPrefs::KeepCopyAsFound() {
   if (_asFound.empty()) return;
   std::string copy, error;
   const std::string base = _key + ".as-found-" + (_timestamp.empty() ? LocalTimestamp() : _timestamp);
-  if (FreeAsideKey(*_storage, base, copy, error) && _storage->Write(copy, _asFound, error))
-    std::cerr << "[Prefs] Kept a copy of localStorage '" << _key
-              << "' as it was found, before saving over its wrong-typed values: '" << copy << "'.\n";
-  else
-    std::cerr << "[Prefs] Could not keep a copy of localStorage '" << _key << "' as it was found (" << error
-              << "); saving over its wrong-typed values anyway.\n";
+  const std::string line = FreeAsideKey(*_storage, base, copy, error) && _storage->Write(copy, _asFound, error)
+                               ? "[Prefs] Kept a copy of localStorage '" + _key +
+                                     "' as it was found, before saving over its wrong-typed values: '" + copy + "'."
+                               : "[Prefs] Could not keep a copy of localStorage '" + _key + "' as it was found (" + error +
+                                     "); saving over its wrong-typed values anyway.";
+  std::fprintf(stderr, "%s\n", line.c_str());
   _asFound.clear();
 }
 
