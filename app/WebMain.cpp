@@ -68,10 +68,13 @@ constexpr double WARM_UP_BUDGET_MS = 30.0;
 // software GPU here mostly the rasteriser's, which says little of a phone) and the rest.
 class TimedRenderer : public IRenderer {
  public:
-  IRenderer* inner = nullptr;
+  GlRenderer* inner = nullptr;
+  // When the frame's update began, so the warm-up knows what the frame has already spent.
+  double frameBeganMs = 0;
   double spentMs = 0;
   void RenderFrame(Engine& engine) override {
     const double began = emscripten_get_now();
+    inner->WarmUpFrameSpent(began - frameBeganMs);
     inner->RenderFrame(engine);
     spentMs += emscripten_get_now() - began;
   }
@@ -212,6 +215,7 @@ class WebGame {
     _audio.Tick(dt);
     const double began = emscripten_get_now();
     _timedRenderer.spentMs = 0;
+    _timedRenderer.frameBeganMs = began;
     _runtime.GetEngine().RunFrame(dt);
     const bool drawn = _renderer && _renderer->FramesDrawn() > 0;
     if (!drawn || _framesTimed < TIMED_FRAMES) {

@@ -216,6 +216,19 @@ TEST_F(OffscreenFixture, WarmUpSpreadsTheFirstFrameAndThenDrawsItWhole) {
   ExpectNear(At(W / 2, H / 2), {0, 200, 0}, 1, "centre");
 }
 
+// A heavy update (a scene built) must not get a step of the warm-up on top of it: the
+// two together would make one long task.
+TEST_F(OffscreenFixture, WarmUpSkipsAFrameWhoseUpdateSpentTheShare) {
+  renderer->Gl().WarmUpFirstFrame(0.0);  // one step per frame, as in the test above
+  int frames = 0;
+  while (renderer->Gl().FramesDrawn() == 0 && frames < GlRenderer::MAX_WARM_FRAMES + 1) {
+    renderer->Gl().WarmUpFrameSpent(frames < 3 ? 1.0 : 0.0);
+    renderer->RenderFrame(e);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 8) << "three busy frames, then the five steps of a plain warm-up";
+}
+
 TEST_F(OffscreenFixture, WarmUpWaitsForACameraButNotForever) {
   e.Destroy(e.FindByName("camera"));
   e.RunFrame(1.0f / 60);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <stb_image_write.h>
 
@@ -111,18 +112,21 @@ const char* GlRenderer::GlVersion() const {
 }
 
 bool GlRenderer::WarmUp(const DrawList& list, DebugLog& log) {
+  const double spentBefore = std::exchange(_warmSpentBeforeMs, 0.0);
   if (++_warmFrames > MAX_WARM_FRAMES) {
     _warmStage = WarmStage::Off;
     return true;
   }
   // The boot scene's frames show nothing of the game: the first picture is its scene's.
   if (!list.camera.present || list.width <= 0 || list.height <= 0) return false;
+  if (spentBefore > _warmBudgetMs) return false;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point began = Clock::now();
   const auto spentMs = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - began).count(); };
-  // The first step of a frame is always taken, so a step longer than the share still ends.
+  // The first step of a frame with its share left is always taken, so a step longer than
+  // the share still ends.
   int asked = 0;
-  const auto more = [&] { return asked++ == 0 || spentMs() < _warmBudgetMs; };
+  const auto more = [&] { return asked++ == 0 || spentBefore + spentMs() < _warmBudgetMs; };
   const auto note = [&](const char* what) {
     log.Write(std::string("start: warm-up ") + what + " took " + std::to_string(static_cast<int>(spentMs())) + " ms");
   };

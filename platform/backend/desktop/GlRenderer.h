@@ -68,6 +68,10 @@ class GlRenderer : public IRenderer {
     _warmBudgetMs = budgetMs;
     _warmStage = WarmStage::Uploads;
   }
+  // What the coming frame has spent before drawing (its update): a frame that has
+  // already used up its share leaves the warm-up to the next one, so that one step that
+  // cannot be split (an icon painted) never lands on top of a heavy update.
+  void WarmUpFrameSpent(double ms) { _warmSpentBeforeMs = ms; }
   static constexpr int MAX_WARM_FRAMES = 60;
   // Frames drawn and frames left as they were, since the start.
   long FramesDrawn() const { return _framesDrawn; }
@@ -84,6 +88,7 @@ class GlRenderer : public IRenderer {
   enum class WarmStage { Off, Uploads, MeshPass, UiPass };
   WarmStage _warmStage = WarmStage::Off;
   double _warmBudgetMs = 0;
+  double _warmSpentBeforeMs = 0;
   int _warmFrames = 0;
   std::unique_ptr<GlApi> _gl;
   FontAtlas _font;
