@@ -461,7 +461,10 @@ async function playAcrossALevelSwitch(game, what) {
   await page.evaluate(() => Module.qbAudio.resetGap());
   // Skipping the level opens the end window; its continue builds the next level.
   await page.keyboard.press("Tab");
-  d = await game.until((x) => x.window === "endgame" && x.end_window && x.end_window.continue);
+  // On two busy cores the throttled page draws a few frames a second, and the game's
+  // clock (a frame's step is capped) falls far behind the wall's: give the end window
+  // the start's wait, not a step's.
+  d = await game.until((x) => x.window === "endgame" && x.end_window && x.end_window.continue, START_TIMEOUT_MS);
   if (!check(d, `the level is skipped (${what})`, JSON.stringify(await game.dump()))) return;
   ui = await game.ui();
   await game.tap(ui.continue);
