@@ -63,13 +63,18 @@ class Scenario : public ::testing::Test {
   // wrong answer typed from the keys: the first level's word turned by one letter.
   std::string FirstLaunch(const std::string& device, const std::vector<std::string>& flags = {}) {
     first = Quorble("frames 10\ndump\ntap start\nframes 2\nkill\n", flags, device);
-    GameRun& probe = first;
-    EXPECT_EQ(probe.status, 0) << probe.errors;
-    if (probe.dumps.empty()) return "";
-    std::string word = probe.dumps[0]["word"];
+    EXPECT_EQ(first.status, 0) << first.errors;
+    if (first.dumps.empty()) return "";
+    std::string word = first.dumps[0]["word"];
     std::string wrong = word.substr(1) + word.substr(0, 1);
     EXPECT_NE(wrong, word) << "the first level's word must not be one repeated letter";
     return wrong;
+  }
+
+  // The script's opening up to the skip button: the level started, `wrong` typed on
+  // its keys, and the wait until the wrong answer is cleared and the button shows.
+  static std::string TypeTheWrongAnswer(const std::string& wrong) {
+    return "frames 10\ntap start\ntype " + wrong + "\nwait 2.5\n";
   }
 
   static std::vector<json> Named(const GameRun& r, const std::string& event) {
@@ -99,42 +104,35 @@ TEST_F(Scenario, WithAds_SkipPaysOnlyForAWatchedAdAndTheInterstitialWaitsForTheD
                                                  "level_count":1,"level_diff":"medium","level_loop":0,"level_random":false,
                                                  "level_type":"normal","game_mode":"classic"}})"));
 
-  GameRun r = Quorble(
-      "ads fill\n"
-      "frames 10\n"
-      "tap start\n"
-      "type " +
-          wrong +
-          "\n"
-          "wait 2.5\n"
-          "dump\n"  // 0: the wrong answer was cleared, the skip button shows
-          "ads early-close\n"
-          "tap skip\n"
-          "frames 2\n"
-          "dump\n"  // 1: the rewarded ad is on screen
-          "wait 3\n"
-          "dump\n"  // 2: closed early: the level was not skipped
-          "ads fill\n"
-          "tap skip\n"
-          "wait 7\n"
-          "dump\n"  // 3: watched: the level was skipped
-          "wait 4\n"
-          "tap continue\n"
-          "frames 2\n"
-          "dump\n"  // 4: before the delay: the next level at once
-          "wait 90\n"
-          "tap start\n"
-          "solve\n"
-          "wait 7\n"
-          "tap continue\n"
-          "frames 2\n"
-          "dump\n"  // 5: after the delay: an interstitial first
-          "tap ad-click\n"
-          "tap ad-close\n"
-          "frames 1\n"
-          "dump\n"  // 6: closed: the next level is built
-          "quit\n",
-      {}, "phone");
+  GameRun r = Quorble("ads fill\n" + TypeTheWrongAnswer(wrong) +
+                          "dump\n"  // 0: the wrong answer was cleared, the skip button shows
+                          "ads early-close\n"
+                          "tap skip\n"
+                          "frames 2\n"
+                          "dump\n"  // 1: the rewarded ad is on screen
+                          "wait 3\n"
+                          "dump\n"  // 2: closed early: the level was not skipped
+                          "ads fill\n"
+                          "tap skip\n"
+                          "wait 7\n"
+                          "dump\n"  // 3: watched: the level was skipped
+                          "wait 4\n"
+                          "tap continue\n"
+                          "frames 2\n"
+                          "dump\n"  // 4: before the delay: the next level at once
+                          "wait 90\n"
+                          "tap start\n"
+                          "solve\n"
+                          "wait 7\n"
+                          "tap continue\n"
+                          "frames 2\n"
+                          "dump\n"  // 5: after the delay: an interstitial first
+                          "tap ad-click\n"
+                          "tap ad-close\n"
+                          "frames 1\n"
+                          "dump\n"  // 6: closed: the next level is built
+                          "quit\n",
+                      {}, "phone");
   ASSERT_EQ(r.status, 0) << r.errors;
   ASSERT_EQ(r.dumps.size(), 7u);
   const std::vector<json>& d = r.dumps;
@@ -198,27 +196,21 @@ TEST_F(Scenario, WithoutANetwork_NoAdsNoAnalyticsAndTheGamePlaysOn) {
   const std::string wrong = FirstLaunch("offline", {"--network", "off"});
   EXPECT_TRUE(first.analytics.empty());
   ASSERT_FALSE(wrong.empty());
-  GameRun r = Quorble(
-      "frames 10\n"
-      "tap start\n"
-      "type " +
-          wrong +
-          "\n"
-          "wait 2.5\n"
-          "tap skip\n"
-          "tap skip\n"
-          "dump\n"  // 0: one ad-error message per request, no ad
-          "wait 3\n"
-          "dump\n"  // 1: the messages faded away
-          "solve\n"
-          "wait 7\n"
-          "wait 90\n"
-          "tap continue\n"
-          "frames 2\n"
-          "dump\n"  // 2: no interstitial even after the delay
-          "tap ad-close\n"
-          "quit\n",
-      {"--network", "off"}, "offline");
+  GameRun r = Quorble(TypeTheWrongAnswer(wrong) +
+                          "tap skip\n"
+                          "tap skip\n"
+                          "dump\n"  // 0: one ad-error message per request, no ad
+                          "wait 3\n"
+                          "dump\n"  // 1: the messages faded away
+                          "solve\n"
+                          "wait 7\n"
+                          "wait 90\n"
+                          "tap continue\n"
+                          "frames 2\n"
+                          "dump\n"  // 2: no interstitial even after the delay
+                          "tap ad-close\n"
+                          "quit\n",
+                      {"--network", "off"}, "offline");
   ASSERT_EQ(r.status, 0) << r.errors;
   ASSERT_EQ(r.dumps.size(), 3u);
   EXPECT_EQ(r.dumps[0]["ad_error_messages"], 2);
