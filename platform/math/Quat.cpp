@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/math/Mat4.h"
 #include "platform/math/MathF.h"
 
 namespace qb {
@@ -33,26 +34,19 @@ Quat Quat::Normalized() const {
 }
 
 Vec3 Quat::EulerAngles() const {
-  Quat q = Normalized();
-  // Rotation matrix entries needed for the y-x-z decomposition.
-  float m01 = 2.0f * (q.x * q.y - q.w * q.z);
-  float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-  float m02 = 2.0f * (q.x * q.z + q.w * q.y);
-  float m10 = 2.0f * (q.x * q.y + q.w * q.z);
-  float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-  float m12 = 2.0f * (q.y * q.z - q.w * q.x);
-  float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-  float sx = Clamp(-m12, -1.0f, 1.0f);
+  // The y-x-z decomposition reads the entries of the rotation's matrix.
+  const Mat4 m = Mat4::Rotate(Normalized());
+  float sx = Clamp(-m.At(1, 2), -1.0f, 1.0f);
   float ex, ey, ez;
   if (std::fabs(sx) < 0.9999995f) {
     ex = std::asin(sx);
-    ey = std::atan2(m02, m22);
-    ez = std::atan2(m10, m11);
+    ey = std::atan2(m.At(0, 2), m.At(2, 2));
+    ez = std::atan2(m.At(1, 0), m.At(1, 1));
   } else {
     // Gimbal lock: only y - z (or y + z) is defined; put all of it in y.
     ex = sx > 0 ? PI * 0.5f : -PI * 0.5f;
     ez = 0.0f;
-    ey = sx > 0 ? std::atan2(m01, m00) : std::atan2(-m01, m00);
+    ey = sx > 0 ? std::atan2(m.At(0, 1), m.At(0, 0)) : std::atan2(-m.At(0, 1), m.At(0, 0));
   }
   return {WrapDegrees360(ex * RAD2DEG), WrapDegrees360(ey * RAD2DEG), WrapDegrees360(ez * RAD2DEG)};
 }

@@ -121,6 +121,23 @@ TEST(Math, QuatDotAndInverse) {
   ExpectSameRotation(q * Quat::Inverse(q), Quat::Identity());
 }
 
+// The matrix of a rotation turns every vector as the quaternion does, so what is drawn
+// through node matrices agrees with the turns the game reads back.
+TEST(Math, RotationMatrixTurnsVectorsAsItsQuaternion) {
+  for (const Vec3& e : {Vec3{0, 0, 0}, Vec3{90, 0, 0}, Vec3{0, 90, 0}, Vec3{0, 0, 90}, Vec3{10, 20, 30}, Vec3{-35, 170, 260}}) {
+    SCOPED_TRACE(testing::Message() << "Euler " << e.x << ", " << e.y << ", " << e.z);
+    const Quat q = Quat::Euler(e);
+    const Mat4 m = Mat4::Rotate(q);
+    for (const Vec3& v : {Vec3::Right(), Vec3::Up(), Vec3::Forward(), Vec3{1, -2, 3}}) ExpectVec(m.MultiplyVector(v), q * v);
+    // Nothing but the turn: no translation and no projection.
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(m.At(k, 3), 0.0f);
+      EXPECT_EQ(m.At(3, k), 0.0f);
+    }
+    EXPECT_EQ(m.At(3, 3), 1.0f);
+  }
+}
+
 TEST(Math, MatrixInverseAndTrs) {
   Mat4 m = Mat4::TRS({1, 2, 3}, Quat::Euler(10, 20, 30), {2, 3, 4});
   Mat4 i = m * m.Inverse();
