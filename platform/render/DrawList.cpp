@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -236,6 +237,19 @@ std::uint64_t DrawListFingerprint(const DrawList& list) {
     f.Value(u.alignment);
   }
   return f.Hash();
+}
+
+std::vector<std::string> SpritesInScene(const Engine& engine) {
+  std::vector<std::string> names;
+  std::vector<Image*> images;
+  for (Node* root : engine.Roots()) {
+    images.clear();
+    root->GetComponentsInChildren<Image>(images, true);
+    for (const Image* image : images)
+      if (!image->sprite.empty() && std::find(names.begin(), names.end(), image->sprite) == names.end())
+        names.push_back(image->sprite);
+  }
+  return names;
 }
 
 }  // namespace qb

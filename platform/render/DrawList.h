@@ -80,6 +80,10 @@ struct DrawList {
 
 DrawList BuildDrawList(Engine& engine);
 
+// The sprite of every Image in the scene, shown or hidden, each name once, in the
+// scene's order: what a renderer may make ready before a window first shows it.
+std::vector<std::string> SpritesInScene(const Engine& engine);
+
 // A hash of everything a list puts on the screen: the screen's size, the camera and the
 // light, each mesh's placement, data version and look, and each UI element. Two frames
 // with the same fingerprint look the same, so a renderer may keep the last picture

@@ -78,27 +78,55 @@ const Color OUTLINE = Color::Rgb8(43, 36, 61);
 const Color WHITE = Color::White();
 
 // A square canvas in unit coordinates (y up) with coverage anti-aliasing of one pixel.
+//
+// A fill looks at the shape's distance once per tile of pixels first: every shape here
+// is a distance (or a min, max or smooth union of distances), which changes by at most
+// the distance moved, so a tile whose centre lies farther out than its corners plus the
+// soft edge has nothing to paint, and one as deep inside is wholly covered. Most fills cover a small part of the canvas; an icon
+// so paints several times faster, which matters when one is painted in the middle of a
+// frame on a phone. `everyPixel` paints without the tiles, to show that they change
+// nothing.
 class Painter {
  public:
-  Painter(int size, float zoom)
-      : _n(size), _zoom(zoom), _px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0.0f) {}
+  Painter(int size, float zoom, bool everyPixel = false)
+      : _n(size),
+        _zoom(zoom),
+        _everyPixel(everyPixel),
+        _px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0.0f) {}
 
   void Fill(const Sdf& sdf, const std::function<Color(Vec2)>& colour, float softness = 0.0f) {
-    float n = static_cast<float>(_n);
-    float edge = std::max(softness * n, 1.0f);
-    for (int y = 0; y < _n; ++y)
-      for (int x = 0; x < _n; ++x) {
-        Vec2 p{(static_cast<float>(x) + 0.5f) / n, (static_cast<float>(y) + 0.5f) / n};
-        p = Vec2{0.5f, 0.5f} + (p - Vec2{0.5f, 0.5f}) / _zoom;
-        float cover = Clamp01(0.5f - sdf(p) * _zoom * n / edge);
-        if (cover <= 0.0f) continue;
-        Color c = colour(p);
-        float a = c.a * cover;
-        float* d = &_px[(static_cast<std::size_t>(_n - 1 - y) * static_cast<std::size_t>(_n) + static_cast<std::size_t>(x)) * 4];
-        d[0] = c.r * a + d[0] * (1.0f - a);
-        d[1] = c.g * a + d[1] * (1.0f - a);
-        d[2] = c.b * a + d[2] * (1.0f - a);
-        d[3] = a + d[3] * (1.0f - a);
+    const float n = static_cast<float>(_n);
+    const float edge = std::max(softness * n, 1.0f);
+    // The distance beyond which a pixel's cover is 0, in the drawing's units; the slack
+    // covers the rounding of the distances themselves.
+    const float reach = 0.5f * edge / (_zoom * n) + 1e-4f;
+    const int tile = _everyPixel ? _n : TILE;
+    for (int ty = 0; ty < _n; ty += tile)
+      for (int tx = 0; tx < _n; tx += tile) {
+        const int x1 = std::min(tx + tile, _n), y1 = std::min(ty + tile, _n);
+        bool inside = false;
+        if (!_everyPixel) {
+          const float halfW = 0.5f * static_cast<float>(x1 - tx), halfH = 0.5f * static_cast<float>(y1 - ty);
+          const float radius = std::sqrt(halfW * halfW + halfH * halfH) / (_zoom * n);
+          const float centre = sdf(At(static_cast<float>(tx) + halfW, static_cast<float>(ty) + halfH));
+          if (centre - radius > reach) continue;
+          // As deep inside as the edge is wide: every pixel is wholly covered.
+          inside = centre + radius < -reach;
+        }
+        for (int y = ty; y < y1; ++y)
+          for (int x = tx; x < x1; ++x) {
+            const Vec2 p = At(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            const float cover = inside ? 1.0f : Clamp01(0.5f - sdf(p) * _zoom * n / edge);
+            if (cover <= 0.0f) continue;
+            const Color c = colour(p);
+            const float a = c.a * cover;
+            float* d =
+                &_px[(static_cast<std::size_t>(_n - 1 - y) * static_cast<std::size_t>(_n) + static_cast<std::size_t>(x)) * 4];
+            d[0] = c.r * a + d[0] * (1.0f - a);
+            d[1] = c.g * a + d[1] * (1.0f - a);
+            d[2] = c.b * a + d[2] * (1.0f - a);
+            d[3] = a + d[3] * (1.0f - a);
+          }
       }
   }
   void Fill(const Sdf& sdf, Color c, float softness = 0.0f) {
@@ -135,8 +163,17 @@ class Painter {
   }
 
  private:
+  static constexpr int TILE = 8;
+
+  // A point of the canvas, in pixels from the bottom left, in the drawing's units.
+  Vec2 At(float x, float y) const {
+    const float n = static_cast<float>(_n);
+    return Vec2{0.5f, 0.5f} + (Vec2{x / n, y / n} - Vec2{0.5f, 0.5f}) / _zoom;
+  }
+
   int _n;
-  float _zoom;             // drawings that reach the edge are painted a little smaller
+  float _zoom;  // drawings that reach the edge are painted a little smaller
+  bool _everyPixel;
   std::vector<float> _px;  // premultiplied, top row first
 };
 
@@ -322,9 +359,13 @@ float SpeakerSd(Vec2 p) {
 void Sound(Painter& g) {
   g.Glyph([](Vec2 p) {
     Vec2 c{0.5f, 0.5f};
-    float wedge = std::fabs(std::atan2(p.y - c.y, p.x - c.x)) * RAD2DEG - 48.0f;
+    // The waves end on the two rays 48 degrees either side of the speaker's axis: the
+    // distance to the wedge between them cuts the rings.
+    const float s = std::sin(48.0f * DEG2RAD), k = std::cos(48.0f * DEG2RAD);
+    Vec2 d = p - c;
+    float wedge = std::max(k * d.y - s * d.x, -k * d.y - s * d.x);
     float waves = std::min(RingSd(p, c, 0.15f, 0.065f), RingSd(p, c, 0.3f, 0.065f));
-    waves = std::max(waves, wedge * 0.01f);
+    waves = std::max(waves, wedge);
     return std::min(SpeakerSd(p), waves);
   });
 }
@@ -397,9 +438,17 @@ bool SpriteArt::Has(const std::string& name) {
 }
 
 bool SpriteArt::Paint(const std::string& name, int size, std::vector<std::uint8_t>& rgba) {
+  return PaintIcon(name, size, rgba, false);
+}
+
+bool SpriteArt::PaintStraightforward(const std::string& name, int size, std::vector<std::uint8_t>& rgba) {
+  return PaintIcon(name, size, rgba, true);
+}
+
+bool SpriteArt::PaintIcon(const std::string& name, int size, std::vector<std::uint8_t>& rgba, bool everyPixel) {
   for (const Entry& e : ENTRIES)
     if (name == e.name) {
-      Painter painter(size, e.zoom);
+      Painter painter(size, e.zoom, everyPixel);
       e.paint(painter);
       painter.Write(rgba);
       return true;

@@ -19,6 +19,12 @@ class SpriteArt {
   // Paints a size x size RGBA image (straight alpha, top row first). False for a name
   // that is not one of Names().
   static bool Paint(const std::string& name, int size, std::vector<std::uint8_t>& rgba);
+  // The same pixels, every one of them worked out for every shape: the reference the
+  // tests and the benchmark hold Paint to.
+  static bool PaintStraightforward(const std::string& name, int size, std::vector<std::uint8_t>& rgba);
+
+ private:
+  static bool PaintIcon(const std::string& name, int size, std::vector<std::uint8_t>& rgba, bool everyPixel);
 };
 
 }  // namespace qb

@@ -229,6 +229,40 @@ TEST_F(OffscreenFixture, WarmUpSkipsAFrameWhoseUpdateSpentTheShare) {
   EXPECT_EQ(frames, 8) << "three busy frames, then the five steps of a plain warm-up";
 }
 
+// A window's icons are made ready in the spare frames after the first picture, one a
+// frame, so the window's first showing paints none of them; a busy frame makes none.
+TEST_F(OffscreenFixture, AfterTheFirstPictureHiddenSpritesAreMadeReadyInSpareFrames) {
+  Node& shown = canvas->CreateChild("shown");
+  shown.AddComponent<RectTransform>().Place({0, 1}, {0, 0}, {300, 300}, {0, 1});
+  shown.AddComponent<Image>().sprite = "coin";
+  Node& window = canvas->CreateChild("window");
+  for (const char* name : {"lamp", "bomb", "coin"}) {
+    Node& icon = window.CreateChild(name);
+    icon.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {200, 200});
+    icon.AddComponent<Image>().sprite = name;
+  }
+  window.SetActive(false);
+  renderer->Gl().WarmUpFirstFrame(1000.0);
+  while (renderer->Gl().FramesDrawn() == 0) renderer->RenderFrame(e);
+  // The first picture's own coin; that frame lists the scene's sprites.
+  EXPECT_EQ(renderer->Gl().SpritesLoaded(), 1u);
+  renderer->Gl().WarmUpFrameSpent(2000.0);
+  renderer->RenderFrame(e);
+  EXPECT_EQ(renderer->Gl().SpritesLoaded(), 1u) << "a frame without time to spare";
+  renderer->Gl().WarmUpFrameSpent(0.0);
+  renderer->RenderFrame(e);
+  EXPECT_EQ(renderer->Gl().SpritesLoaded(), 2u);
+  renderer->RenderFrame(e);
+  EXPECT_EQ(renderer->Gl().SpritesLoaded(), 3u) << "the coin is in already; the bomb is next";
+  for (int i = 0; i < 5; ++i) renderer->RenderFrame(e);
+  EXPECT_EQ(renderer->Gl().SpritesLoaded(), 3u);
+  window.SetActive(true);
+  const long drawn = renderer->Gl().FramesDrawn();
+  Render();
+  EXPECT_EQ(renderer->Gl().FramesDrawn(), drawn + 1);
+  EXPECT_EQ(renderer->Gl().SpritesLoaded(), 3u) << "the window shows what was made ready";
+}
+
 TEST_F(OffscreenFixture, WarmUpWaitsForACameraButNotForever) {
   e.Destroy(e.FindByName("camera"));
   e.RunFrame(1.0f / 60);

@@ -34,3 +34,19 @@ TEST(SpriteArt, NamesOutsideTheSetAreRefused) {
   for (const char* name : {"coin", "lamp", "bomb", "gear", "cart", "hand", "play", "lock"})
     EXPECT_TRUE(SpriteArt::Has(name)) << name;
 }
+
+// Painting looks at a shape once per tile before it looks at the tile's pixels; that
+// must change no pixel of any icon, at the size the renderer paints and at odd sizes
+// where the tiles do not divide the square.
+TEST(SpriteArt, SkippingEmptyTilesChangesNoPixel) {
+  for (int size : {256, 61, 8, 1})
+    for (const std::string& name : SpriteArt::Names()) {
+      std::vector<std::uint8_t> fast, reference;
+      ASSERT_TRUE(SpriteArt::Paint(name, size, fast)) << name;
+      ASSERT_TRUE(SpriteArt::PaintStraightforward(name, size, reference)) << name;
+      ASSERT_EQ(fast.size(), reference.size()) << name;
+      std::size_t differ = 0;
+      for (std::size_t i = 0; i < fast.size(); ++i) differ += fast[i] != reference[i];
+      EXPECT_EQ(differ, 0u) << name << " at " << size << " px";
+    }
+}

@@ -220,6 +220,11 @@ async function playFirstLevel(browser, base) {
   let ui = await game.ui();
   check(ui.width === 780 && ui.height === 1688 && ui.pixel_ratio === 2, "the canvas draws 780 x 1688 pixels for 390 x 844 CSS px at ratio 2",
         JSON.stringify([ui.width, ui.height, ui.pixel_ratio]));
+  // The page makes the context while the files load and the game takes it over: it must
+  // be the one the renderer expects.
+  const made = await game.page.evaluate(() => document.getElementById("canvas").getContext("webgl2").getContextAttributes());
+  check(made.alpha === false && made.depth === true && made.stencil === false && made.antialias === true && made.premultipliedAlpha === false,
+        "the game draws with the context the page made: no alpha, depth, no stencil, multisampled", JSON.stringify(made));
   check(ui.start && ui.start.x >= 0 && ui.start.y >= 0 && ui.start.x + ui.start.width <= PHONE.width && ui.start.y + ui.start.height <= PHONE.height,
         "the start button lies on the screen", JSON.stringify(ui.start));
   await game.shot("1-menu");

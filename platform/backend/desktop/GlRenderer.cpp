@@ -157,8 +157,16 @@ bool GlRenderer::WarmUp(const DrawList& list, DebugLog& log) {
 }
 
 void GlRenderer::RenderFrame(Engine& engine) {
+  const auto began = std::chrono::steady_clock::now();
   DrawList list = BuildDrawList(engine);
   if (_warmStage != WarmStage::Off && !WarmUp(list, engine.Log())) return;
+  DrawOrKeep(list, engine.Log());
+  if (_ahead != Ahead::Off)
+    PreloadAhead(
+        engine, _warmSpentBeforeMs + std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+}
+
+void GlRenderer::DrawOrKeep(const DrawList& list, DebugLog& log) {
   if (_onlyChanges) {
     const std::uint64_t fingerprint = DrawListFingerprint(list);
     if (_drawnOnce && fingerprint == _lastFingerprint) {
@@ -169,8 +177,28 @@ void GlRenderer::RenderFrame(Engine& engine) {
     _drawnOnce = true;
   }
   ++_framesDrawn;
-  Draw(list, engine.Log());
+  Draw(list, log);
 }
+
+void GlRenderer::PreloadAhead(Engine& engine, double spentMs) {
+  if (_ahead == Ahead::Collect) {
+    // The first picture's scene holds the windows the game will open.
+    std::vector<std::string> names = SpritesInScene(engine);
+    _aheadSprites.assign(names.rbegin(), names.rend());
+    _ahead = Ahead::Preload;
+    return;
+  }
+  if (spentMs > _warmBudgetMs) return;
+  // A sprite the scene has shown meanwhile is in already and costs nothing: on to the next.
+  while (!_aheadSprites.empty()) {
+    const std::string name = std::move(_aheadSprites.back());
+    _aheadSprites.pop_back();
+    if (_ui->PreloadSprite(name, engine.Log())) break;
+  }
+  if (_aheadSprites.empty()) _ahead = Ahead::Off;
+}
+
+std::size_t GlRenderer::SpritesLoaded() const { return _ui ? _ui->SpritesLoaded() : 0; }
 
 void GlRenderer::Draw(const DrawList& list, DebugLog& log) {
   GlApi& gl = *_gl;

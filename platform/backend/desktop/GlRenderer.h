@@ -64,9 +64,13 @@ class GlRenderer : public IRenderer {
   // on a software GPU that is most of a first frame). Those frames draw nothing else.
   // The first frame drawn is the first one with a camera, so the boot scene's empty
   // frames wait too; after MAX_WARM_FRAMES frames the frame is drawn whatever is left.
+  // After the first picture, frames that have their share to spare make ready, one a
+  // frame, the sprites the scene holds but has not shown yet (a window's icons), so a
+  // window's first showing does not paint them all in the middle of its frame.
   void WarmUpFirstFrame(double budgetMs) {
     _warmBudgetMs = budgetMs;
     _warmStage = WarmStage::Uploads;
+    _ahead = Ahead::Collect;
   }
   // What the coming frame has spent before drawing (its update): a frame that has
   // already used up its share leaves the warm-up to the next one, so that one step that
@@ -76,6 +80,8 @@ class GlRenderer : public IRenderer {
   // Frames drawn and frames left as they were, since the start.
   long FramesDrawn() const { return _framesDrawn; }
   long FramesKept() const { return _framesKept; }
+  // Sprites read or painted and uploaded so far.
+  std::size_t SpritesLoaded() const;
 
  private:
   GlRenderer();
@@ -85,11 +91,18 @@ class GlRenderer : public IRenderer {
   void ReleaseTarget();
   // One frame's share of the warm-up; true once the frame may be drawn.
   bool WarmUp(const DrawList& list, DebugLog& log);
+  // Draws the list, or keeps the last picture when it would look the same.
+  void DrawOrKeep(const DrawList& list, DebugLog& log);
+  // One hidden sprite made ready, when the frame has `spentMs` of its share left.
+  void PreloadAhead(Engine& engine, double spentMs);
   enum class WarmStage { Off, Uploads, MeshPass, UiPass };
   WarmStage _warmStage = WarmStage::Off;
   double _warmBudgetMs = 0;
   double _warmSpentBeforeMs = 0;
   int _warmFrames = 0;
+  enum class Ahead { Off, Collect, Preload };
+  Ahead _ahead = Ahead::Off;
+  std::vector<std::string> _aheadSprites;  // the next one last
   std::unique_ptr<GlApi> _gl;
   FontAtlas _font;
   std::unique_ptr<GlMeshPass> _meshes;

@@ -245,6 +245,12 @@ void GlUiPass::DrawText(const UiDraw& d) {
   Flush(_fontTexture, MODE_TEXT, d, 0, 0, 0, FontAtlas::EdgeScale(d.fontSize));
 }
 
+bool GlUiPass::PreloadSprite(const std::string& name, DebugLog& log) {
+  if (_sprites.count(name)) return false;
+  GetSprite(name, log);
+  return true;
+}
+
 bool GlUiPass::Preload(const DrawList& list, DebugLog& log, const std::function<bool()>& more) {
   if (_font.Version() != _fontVersion) {
     if (!more()) return false;

@@ -35,6 +35,9 @@ class GlUiPass {
   // Reads and uploads the list's sprites not yet in (and the font atlas) while `more`
   // says go on, asking before each; true once every one is in.
   bool Preload(const DrawList& list, DebugLog& log, const std::function<bool()>& more);
+  // Reads or paints one sprite and uploads it; false when it was in already.
+  bool PreloadSprite(const std::string& name, DebugLog& log);
+  std::size_t SpritesLoaded() const { return _sprites.size(); }
 
  private:
   struct Vertex {

@@ -47,6 +47,11 @@ Result<void> WebGlContext::Create(const char* canvas) {
   attributes.preserveDrawingBuffer = EM_FALSE;
   // A phone without a fast GPU still plays: the game draws little.
   attributes.failIfMajorPerformanceCaveat = EM_FALSE;
+  // The renderer needs nothing beyond WebGL 2 itself. Enabling every extension the
+  // browser offers, one call each, took about 100 ms of the start at 4x CPU here.
+  attributes.enableExtensionsByDefault = EM_FALSE;
+  // The page has made the canvas's context with these same attributes while the game's
+  // files loaded (web/index.html); asked again, the browser hands back that one.
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas, &attributes);
   if (context <= 0) return Fail("this browser cannot start WebGL 2 (error " + std::to_string(static_cast<long>(context)) + ")");
   if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
