@@ -133,7 +133,7 @@ TEST(AudioMixer, DelayedStartWaitsThenPlaysFromTheBeginning) {
 }
 
 // Output frames a cut-off sound takes to fade at RATE.
-constexpr int FADE_FRAMES = static_cast<int>(AudioMixer::FADE_SECONDS * RATE + 0.5);
+const int FADE_FRAMES = static_cast<int>(std::lround(AudioMixer::FADE_SECONDS * RATE));
 
 TEST(AudioMixer, PlayAgainRestartsFromTheBeginning) {
   AudioMixer m;
