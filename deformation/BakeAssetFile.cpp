@@ -670,7 +670,26 @@ Result<std::vector<unsigned char>> Encode(const DeformBakeSO& asset) {
 
 Result<std::vector<unsigned char>> EncodeBakeAsset(const DeformBakeSO& asset) { return Encode(asset); }
 
-BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const std::string& name) {
+namespace {
+
+// What the header says, once its layout, checksum, counts and section lengths hold.
+struct Header {
+  std::uint32_t flags = 0;
+  std::uint32_t n = 0;  // vertices
+  std::uint32_t m = 0;  // triangle indices
+  std::uint32_t g = 0;  // welded groups
+  Grid<3> positionGrid;
+  Grid<2> uvGrid;
+  std::array<std::uint64_t, kSectionCount> length{};
+  std::array<bool, kSectionCount> present{};
+  // What each vertex-codec section holds: a position per group, a link per vertex that
+  // joins an earlier group, the rest one entry per vertex.
+  std::array<std::uint32_t, kSectionCount> entries{};
+  std::array<const unsigned char*, kSectionCount> at{};  // where each section starts
+};
+
+// The fixed fields, the section lengths against the file's size, and the checksum.
+Result<Header> ReadLayout(const unsigned char* data, std::size_t size, const std::string& name) {
   if (size < kHeaderSize + 4)
     return Fail(name, "too short for a bake asset (" + std::to_string(size) + " bytes; the header alone is " +
                           std::to_string(kHeaderSize + 4) + ")");
@@ -681,19 +700,20 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
   if (version != kVersion)
     return Fail(name, "bake format version " + std::to_string(version) + ", but this game reads version " +
                           std::to_string(kVersion) + "; bake the model again");
-  std::uint32_t flags = r.U32();
-  if (flags & ~kKnownFlags) return Fail(name, "unknown flags in the header (byte 12)");
-  if ((flags & kColorsPerGroup) && !(flags & kHasColors))
+  Header h;
+  h.flags = r.U32();
+  if (h.flags & ~kKnownFlags) return Fail(name, "unknown flags in the header (byte 12)");
+  if ((h.flags & kColorsPerGroup) && !(h.flags & kHasColors))
     return Fail(name, "the header's flags give colours per welded group, but no colours (byte 12)");
-  const std::uint32_t n = r.U32(), m = r.U32(), g = r.U32();
-  Streams s;
-  s.positionGrid.exponent = r.I32();
-  for (std::int32_t& o : s.positionGrid.origin) o = r.I32();
-  s.uvGrid.exponent = r.I32();
-  for (std::int32_t& o : s.uvGrid.origin) o = r.I32();
-  std::uint64_t length[kSectionCount];
+  h.n = r.U32();
+  h.m = r.U32();
+  h.g = r.U32();
+  h.positionGrid.exponent = r.I32();
+  for (std::int32_t& o : h.positionGrid.origin) o = r.I32();
+  h.uvGrid.exponent = r.I32();
+  for (std::int32_t& o : h.uvGrid.origin) o = r.I32();
   std::uint64_t expected = kHeaderSize + 4;
-  for (auto& len : length) expected += len = r.U32();
+  for (auto& len : h.length) expected += len = r.U32();
   if (expected != size)
     return Fail(name, "the header's section lengths call for " + std::to_string(expected) + " bytes, but the file has " +
                           std::to_string(size) + " (truncated or damaged)");
@@ -701,9 +721,27 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
   for (int k = 0; k < 4; ++k) stored |= static_cast<std::uint32_t>(data[size - 4 + static_cast<std::size_t>(k)]) << (8 * k);
   if (Crc32(data, size - 4) != stored)
     return Fail(name, "the checksum does not match: the file is damaged; bake the model again");
+  h.present = {true,
+               (h.flags & kHasNormals) != 0,
+               (h.flags & kHasUv) != 0,
+               (h.flags & kHasColors) != 0,
+               true,
+               (h.flags & kHasTurns) != 0,
+               true,
+               true,
+               true};
+  const unsigned char* p = data + r.Pos();
+  for (int k = 0; k < kSectionCount; ++k) {
+    h.at[k] = p;
+    p += h.length[k];
+  }
+  return h;
+}
 
-  // Counts and grids before anything is allocated: a damaged count can neither overrun
-  // the data nor ask for more memory than its stream could describe.
+// Counts before anything is allocated: a damaged count can neither overrun the data nor
+// ask for more memory than its stream could describe.
+Result<void> CheckCounts(const Header& h, const std::string& name) {
+  const std::uint32_t n = h.n, m = h.m, g = h.g;
   if (n == 0 || n > kMaxVertices)
     return Fail(
         name, "the header's vertex count " + std::to_string(n) + " is out of range (1 to " + std::to_string(kMaxVertices) + ")");
@@ -714,23 +752,17 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
   if (g == 0 || g > n)
     return Fail(name, "the header's group count " + std::to_string(g) + " is out of range (1 to the vertex count, " +
                           std::to_string(n) + ")");
-  const bool present[kSectionCount] = {true,
-                                       (flags & kHasNormals) != 0,
-                                       (flags & kHasUv) != 0,
-                                       (flags & kHasColors) != 0,
-                                       true,
-                                       (flags & kHasTurns) != 0,
-                                       true,
-                                       true,
-                                       true};
-  // What each vertex-codec section holds: a position per group, a link per vertex that
-  // joins an earlier group, the rest one entry per vertex.
-  const std::uint32_t entries[kSectionCount] = {g, n, n, (flags & kColorsPerGroup) ? g : n, 0, 0, 0, n - g, n};
+  return {};
+}
+
+// Each section's length against what its count of entries can take.
+Result<void> CheckSectionLengths(const Header& h, const std::string& name) {
+  const std::uint32_t n = h.n, m = h.m;
   for (int k = 0; k < kSectionCount; ++k) {
-    if (!present[k] && length[k] != 0)
+    if (!h.present[k] && h.length[k] != 0)
       return Fail(name, "the header gives " + std::string(kSectionName[k]) + " bytes, but its flags say there are none");
-    if (!present[k]) continue;
-    const std::size_t len = static_cast<std::size_t>(length[k]);
+    if (!h.present[k]) continue;
+    const std::size_t len = static_cast<std::size_t>(h.length[k]);
     if (k == kTurns || k == kGroupStarts) {
       const std::size_t want = k == kTurns ? TurnBytes(m) : StartBytes(n);
       if (len != want)
@@ -740,43 +772,61 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
       continue;
     }
     bool fits =
-        k == kTriangles ? m <= codec::MaxIndexCountFor(len) : entries[k] <= codec::MaxVertexCountFor(len, kVertexBytes[k]);
+        k == kTriangles ? m <= codec::MaxIndexCountFor(len) : h.entries[k] <= codec::MaxVertexCountFor(len, kVertexBytes[k]);
     if (!fits)
       return Fail(name, "the " + std::string(kSectionName[k]) + " take " + std::to_string(len) + " bytes, too few for " +
-                            std::to_string(k == kTriangles ? m : entries[k]) +
+                            std::to_string(k == kTriangles ? m : h.entries[k]) +
                             (k == kTriangles ? " triangle indices" : " entries") + " (damaged)");
   }
-  if (!GridInRange(s.positionGrid)) return Fail(name, "the position grid in the header is out of range (damaged)");
-  if (present[kUvs] ? !GridInRange(s.uvGrid) : (s.uvGrid.exponent != 0 || s.uvGrid.origin[0] != 0 || s.uvGrid.origin[1] != 0))
+  return {};
+}
+
+Result<void> CheckGrids(const Header& h, const std::string& name) {
+  if (!GridInRange(h.positionGrid)) return Fail(name, "the position grid in the header is out of range (damaged)");
+  if (h.present[kUvs] ? !GridInRange(h.uvGrid) : (h.uvGrid.exponent != 0 || h.uvGrid.origin[0] != 0 || h.uvGrid.origin[1] != 0))
     return Fail(name, "the uv grid in the header is out of range (damaged)");
+  return {};
+}
 
-  const unsigned char* at[kSectionCount];
-  {
-    const unsigned char* p = data + r.Pos();
-    for (int k = 0; k < kSectionCount; ++k) {
-      at[k] = p;
-      p += length[k];
-    }
-  }
-  auto decode = [&](Section k, void* out) {
-    return codec::DecodeVertices(out, entries[k], kVertexBytes[k], at[k], static_cast<std::size_t>(length[k]));
-  };
+Result<Header> ReadHeader(const unsigned char* data, std::size_t size, const std::string& name) {
+  Result<Header> header = ReadLayout(data, size, name);
+  if (!header) return header;
+  Header& h = *header;
+  if (Result<void> counts = CheckCounts(h, name); !counts) return qb::Fail(counts.Error());
+  h.entries = {h.g, h.n, h.n, (h.flags & kColorsPerGroup) ? h.g : h.n, 0, 0, 0, h.n - h.g, h.n};
+  if (Result<void> lengths = CheckSectionLengths(h, name); !lengths) return qb::Fail(lengths.Error());
+  if (Result<void> grids = CheckGrids(h, name); !grids) return qb::Fail(grids.Error());
+  return header;
+}
 
-  // The welded groups first: a vertex starts the next group or joins one started before
-  // it, so groups go by their lowest member and members ascend.
+// A vertex-codec section into `out`, room for its entries; the codec's error code, or 0.
+int DecodeSection(const Header& h, Section k, void* out) {
+  return codec::DecodeVertices(out, h.entries[k], kVertexBytes[k], h.at[k], static_cast<std::size_t>(h.length[k]));
+}
+
+struct Groups {
+  std::vector<std::uint32_t> of;     // each vertex's group
+  std::vector<std::uint32_t> sizes;  // each group's member count
+};
+
+// A vertex starts the next group or joins one started before it, so groups go by their
+// lowest member and members ascend.
+Result<Groups> ReadGroups(const Header& h, const std::string& name) {
+  const std::uint32_t n = h.n, g = h.g;
   std::vector<std::uint32_t> links(n - g);
-  if (int code = decode(kGroupLinks, links.data())) return Fail(name, DamagedStream(kGroupLinks, code));
-  const unsigned char* starts = at[kGroupStarts];
+  if (int code = DecodeSection(h, kGroupLinks, links.data())) return Fail(name, DamagedStream(kGroupLinks, code));
+  const unsigned char* starts = h.at[kGroupStarts];
   if (n % 8 != 0 && (starts[n / 8] >> (n % 8)) != 0)
     return Fail(name, "the welded group starts have bits past the last vertex (damaged)");
-  std::vector<std::uint32_t> groupOf(n);
-  std::vector<std::uint32_t> sizes(g, 0);
+  Groups groups;
+  groups.of.resize(n);
+  groups.sizes.assign(g, 0);
   std::uint32_t started = 0;
   std::size_t linked = 0;
   for (std::uint32_t v = 0; v < n; ++v) {
     if ((starts[v / 8] >> (v % 8)) & 1u) {
       if (started == g) return Fail(name, "more welded groups start than the header's " + std::to_string(g) + " (damaged)");
-      groupOf[v] = started++;
+      groups.of[v] = started++;
     } else {
       if (linked == links.size())
         return Fail(name, "more vertices join an earlier welded group than the header's counts leave room for (damaged)");
@@ -785,104 +835,185 @@ BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const
         return Fail(name, "vertex " + std::to_string(v) + " joins the welded group " + std::to_string(back) + " back, but " +
                               std::to_string(started) +
                               " have started: the groups are out of order (they go by their lowest vertex)");
-      groupOf[v] = started - back;
+      groups.of[v] = started - back;
     }
-    ++sizes[groupOf[v]];
+    ++groups.sizes[groups.of[v]];
   }
   if (started != g)
     return Fail(name,
                 "welded group " + std::to_string(started) + " is empty (the header counts " + std::to_string(g) + " groups)");
+  return groups;
+}
 
-  // The positions as their differences from the walk's predictions; they are worked out
-  // once the triangles are read.
-  std::vector<std::uint16_t> groupPositions(4u * g);
-  if (int code = decode(kPositions, groupPositions.data())) return Fail(name, DamagedStream(kPositions, code));
-  UndoRunningSums(groupPositions.data(), g, kVertexBytes[kPositions]);
-  for (std::uint32_t k = 0; k < g; ++k)
-    if (groupPositions[4u * k + 3] != 0)
+// Each group's position as its difference from the walk's prediction; the positions are
+// worked out once the triangles are read.
+Result<std::vector<std::uint16_t>> ReadPositionDifferences(const Header& h, const std::string& name) {
+  std::vector<std::uint16_t> differences(4u * h.g);
+  if (int code = DecodeSection(h, kPositions, differences.data())) return Fail(name, DamagedStream(kPositions, code));
+  UndoRunningSums(differences.data(), h.g, kVertexBytes[kPositions]);
+  for (std::uint32_t k = 0; k < h.g; ++k)
+    if (differences[4u * k + 3] != 0)
       return Fail(name, "welded group " + std::to_string(k) + " has a non-zero fourth position component (damaged)");
-  if (present[kNormals]) {
-    s.normals.resize(4u * n);
-    if (int code = decode(kNormals, s.normals.data())) return Fail(name, DamagedStream(kNormals, code));
-    UndoRunningSums(s.normals.data(), n, kVertexBytes[kNormals]);
-    for (std::uint32_t i = 0; i < n; ++i)
-      if (s.normals[4 * i + 2] != 0 || s.normals[4 * i + 3] != 0)
-        return Fail(name, "the normal of vertex " + std::to_string(i) + " has non-zero spare bytes (damaged)");
-  }
-  if (present[kUvs]) {
-    s.uvs.resize(2u * n);
-    if (int code = decode(kUvs, s.uvs.data())) return Fail(name, DamagedStream(kUvs, code));
-    if (!GridStartsAtTheLowestValue<2>(s.uvs, 2)) return Fail(name, "the uv grid does not start at the lowest uv (damaged)");
-  }
-  if (present[kColors]) {
-    s.colors.resize(4u * n);
-    if (int code = decode(kColors, s.colors.data())) return Fail(name, DamagedStream(kColors, code));
-    // Once per group: the members take their group's (from the last group back, so
-    // that no entry is overwritten before it is read).
-    if (flags & kColorsPerGroup)
-      for (std::uint32_t v = n; v-- > 0;) std::copy_n(&s.colors[4u * groupOf[v]], 4, &s.colors[4u * v]);
-  }
-  std::vector<std::uint32_t> tris(m);
-  if (int code = codec::DecodeTriangles(tris.data(), m, at[kTriangles], static_cast<std::size_t>(length[kTriangles])))
-    return Fail(name, DamagedStream(kTriangles, code));
-  // Without turns every triangle starts where the codec starts it.
-  const std::vector<unsigned char> noTurns(present[kTurns] ? 0 : TurnBytes(m), 0);
-  const unsigned char* turns = present[kTurns] ? at[kTurns] : noTurns.data();
-  if ((m / 3) % 4 != 0 && (turns[m / 12] >> (2 * ((m / 3) % 4))) != 0)
-    return Fail(name, "the triangle turns have bits past the last triangle (damaged)");
-  auto asset = std::make_shared<DeformBakeSO>();
-  asset->_VertexMask.resize(n);
-  if (int code = decode(kMask, asset->_VertexMask.data())) return Fail(name, DamagedStream(kMask, code));
+  return differences;
+}
 
-  auto mesh = std::make_shared<Mesh>();
-  mesh->triangles.resize(m);
-  for (std::uint32_t t = 0; t < m / 3; ++t) {
-    const unsigned turn = (turns[t / 4] >> (2 * (t % 4))) & 3u;
+// Each normal's code as its difference from the one the positions and triangles give,
+// four bytes a vertex; none without normals.
+Result<std::vector<std::int8_t>> ReadNormalDifferences(const Header& h, const std::string& name) {
+  std::vector<std::int8_t> differences;
+  if (!h.present[kNormals]) return differences;
+  differences.resize(4u * h.n);
+  if (int code = DecodeSection(h, kNormals, differences.data())) return Fail(name, DamagedStream(kNormals, code));
+  UndoRunningSums(differences.data(), h.n, kVertexBytes[kNormals]);
+  for (std::uint32_t i = 0; i < h.n; ++i)
+    if (differences[4 * i + 2] != 0 || differences[4 * i + 3] != 0)
+      return Fail(name, "the normal of vertex " + std::to_string(i) + " has non-zero spare bytes (damaged)");
+  return differences;
+}
+
+Result<std::vector<std::uint16_t>> ReadUvs(const Header& h, const std::string& name) {
+  std::vector<std::uint16_t> uvs;
+  if (!h.present[kUvs]) return uvs;
+  uvs.resize(2u * h.n);
+  if (int code = DecodeSection(h, kUvs, uvs.data())) return Fail(name, DamagedStream(kUvs, code));
+  if (!GridStartsAtTheLowestValue<2>(uvs, 2)) return Fail(name, "the uv grid does not start at the lowest uv (damaged)");
+  return uvs;
+}
+
+// Four bytes a vertex, each member of a group given its group's where they are stored
+// once per group.
+Result<std::vector<std::uint8_t>> ReadColors(const Header& h, const Groups& groups, const std::string& name) {
+  std::vector<std::uint8_t> colors;
+  if (!h.present[kColors]) return colors;
+  colors.resize(4u * h.n);
+  if (int code = DecodeSection(h, kColors, colors.data())) return Fail(name, DamagedStream(kColors, code));
+  // From the last group back, so that no entry is overwritten before it is read.
+  if (h.flags & kColorsPerGroup)
+    for (std::uint32_t v = h.n; v-- > 0;) std::copy_n(&colors[4u * groups.of[v]], 4, &colors[4u * v]);
+  return colors;
+}
+
+// Triangle t's turn: its first corner is that many on from the one the codec gives
+// back. Without stored turns every triangle starts where the codec starts it.
+unsigned TurnOf(const Header& h, std::uint32_t t) { return h.present[kTurns] ? (h.at[kTurns][t / 4] >> (2 * (t % 4))) & 3u : 0u; }
+
+// The triangles as the codec gives them back, before their turns.
+Result<std::vector<std::uint32_t>> ReadTriangles(const Header& h, const std::string& name) {
+  const std::uint32_t m = h.m;
+  std::vector<std::uint32_t> coded(m);
+  if (int code = codec::DecodeTriangles(coded.data(), m, h.at[kTriangles], static_cast<std::size_t>(h.length[kTriangles])))
+    return Fail(name, DamagedStream(kTriangles, code));
+  if (h.present[kTurns] && (m / 3) % 4 != 0 && (h.at[kTurns][m / 12] >> (2 * ((m / 3) % 4))) != 0)
+    return Fail(name, "the triangle turns have bits past the last triangle (damaged)");
+  return coded;
+}
+
+Result<std::vector<float>> ReadMask(const Header& h, const std::string& name) {
+  std::vector<float> mask(h.n);
+  if (int code = DecodeSection(h, kMask, mask.data())) return Fail(name, DamagedStream(kMask, code));
+  return mask;
+}
+
+// Each triangle started at its own first corner, every corner naming a vertex.
+Result<std::vector<int>> TurnTriangles(const Header& h, const std::vector<std::uint32_t>& coded, const std::string& name) {
+  std::vector<int> triangles(h.m);
+  for (std::uint32_t t = 0; t < h.m / 3; ++t) {
+    const unsigned turn = TurnOf(h, t);
     if (turn > 2) return Fail(name, "triangle " + std::to_string(t) + " has turn 3 (0 to 2; damaged)");
     for (unsigned c = 0; c < 3; ++c) {
-      const std::uint32_t index = tris[3 * t + (turn + c) % 3];
-      if (index >= n)
+      const std::uint32_t index = coded[3 * t + (turn + c) % 3];
+      if (index >= h.n)
         return Fail(name, "triangle " + std::to_string(t) + " names vertex " + std::to_string(index) + ", but the mesh has " +
-                              std::to_string(n) + " vertices (damaged)");
-      mesh->triangles[3 * t + c] = static_cast<int>(index);
+                              std::to_string(h.n) + " vertices (damaged)");
+      triangles[3 * t + c] = static_cast<int>(index);
     }
   }
-  {
-    std::vector<std::uint16_t> differences = std::move(groupPositions);
-    groupPositions.assign(4u * g, 0);
-    WalkPositionPredictions(mesh->triangles, groupOf, g, [&](std::uint32_t group, const Steps& predicted) {
-      Steps actual;
-      for (std::size_t a = 0; a < 3; ++a) {
-        actual[a] = (predicted[a] + JoinDifference(differences[4u * group + a])) & 0xFFFF;
-        groupPositions[4u * group + a] = static_cast<std::uint16_t>(actual[a]);
-      }
-      return actual;
-    });
-  }
-  if (!GridStartsAtTheLowestValue<3>(groupPositions, 4))
+  return triangles;
+}
+
+// The groups' positions (four steps a group), each the walk's prediction plus its
+// stored difference.
+Result<std::vector<std::uint16_t>> WalkPositions(const Header& h, const std::vector<int>& triangles, const Groups& groups,
+                                                 const std::vector<std::uint16_t>& differences, const std::string& name) {
+  std::vector<std::uint16_t> positions(4u * h.g, 0);
+  WalkPositionPredictions(triangles, groups.of, h.g, [&](std::uint32_t group, const Steps& predicted) {
+    Steps actual;
+    for (std::size_t a = 0; a < 3; ++a) {
+      actual[a] = (predicted[a] + JoinDifference(differences[4u * group + a])) & 0xFFFF;
+      positions[4u * group + a] = static_cast<std::uint16_t>(actual[a]);
+    }
+    return actual;
+  });
+  if (!GridStartsAtTheLowestValue<3>(positions, 4))
     return Fail(name, "the position grid does not start at the lowest position (damaged)");
-  s.positions.resize(4u * n);
-  for (std::uint32_t v = 0; v < n; ++v) std::copy_n(&groupPositions[4u * groupOf[v]], 4, &s.positions[4u * v]);
-  // The normals are stored as differences from the ones the positions and triangles
-  // give; the rest of the mesh comes first.
-  const std::vector<std::int8_t> differences = std::move(s.normals);
-  s.normals.clear();
-  Dequantise(s, n, *mesh);
-  if (present[kNormals]) {
-    const std::vector<std::int8_t> predicted = PredictedNormalCodes(mesh->vertices, mesh->triangles);
-    mesh->normals.resize(n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-      const std::int8_t x = Wrap(predicted[2 * i] + differences[4 * i]), y = Wrap(predicted[2 * i + 1] + differences[4 * i + 1]);
-      if (std::abs(x) > static_cast<int>(kOctScale) || std::abs(y) > static_cast<int>(kOctScale))
-        return Fail(name, "the normal of vertex " + std::to_string(i) + " is out of range (damaged)");
-      mesh->normals[i] = OctDecode(x, y);
-    }
+  return positions;
+}
+
+// The normals from their stored differences, once the mesh has its positions and
+// triangles.
+Result<void> DecodeNormals(const Header& h, const std::vector<std::int8_t>& differences, Mesh& mesh, const std::string& name) {
+  if (!h.present[kNormals]) return {};
+  const std::vector<std::int8_t> predicted = PredictedNormalCodes(mesh.vertices, mesh.triangles);
+  mesh.normals.resize(h.n);
+  for (std::uint32_t i = 0; i < h.n; ++i) {
+    const std::int8_t x = Wrap(predicted[2 * i] + differences[4 * i]), y = Wrap(predicted[2 * i + 1] + differences[4 * i + 1]);
+    if (std::abs(x) > static_cast<int>(kOctScale) || std::abs(y) > static_cast<int>(kOctScale))
+      return Fail(name, "the normal of vertex " + std::to_string(i) + " is out of range (damaged)");
+    mesh.normals[i] = OctDecode(x, y);
   }
+  return {};
+}
 
-  asset->_VertexWieldRaw.resize(g);
-  for (std::uint32_t k = 0; k < g; ++k) asset->_VertexWieldRaw[k]._Data.reserve(sizes[k]);
-  for (std::uint32_t v = 0; v < n; ++v) asset->_VertexWieldRaw[groupOf[v]]._Data.push_back(static_cast<int>(v));
+std::vector<IntArray> WeldedGroups(const Groups& groups) {
+  std::vector<IntArray> welded(groups.sizes.size());
+  for (std::size_t k = 0; k < welded.size(); ++k) welded[k]._Data.reserve(groups.sizes[k]);
+  for (std::size_t v = 0; v < groups.of.size(); ++v) welded[groups.of[v]]._Data.push_back(static_cast<int>(v));
+  return welded;
+}
 
+}  // namespace
+
+// The welded groups first (positions, and colours, may be stored once per group), then
+// the other sections in file order; the positions and the normals, stored as differences
+// from predictions, are worked out once the triangles are read.
+BakeAssetRead DecodeBakeAsset(const unsigned char* data, std::size_t size, const std::string& name) {
+  Result<Header> header = ReadHeader(data, size, name);
+  if (!header) return qb::Fail(header.Error());
+  const Header& h = *header;
+  Result<Groups> groups = ReadGroups(h, name);
+  if (!groups) return qb::Fail(groups.Error());
+  Result<std::vector<std::uint16_t>> positionDifferences = ReadPositionDifferences(h, name);
+  if (!positionDifferences) return qb::Fail(positionDifferences.Error());
+  Result<std::vector<std::int8_t>> normalDifferences = ReadNormalDifferences(h, name);
+  if (!normalDifferences) return qb::Fail(normalDifferences.Error());
+  Result<std::vector<std::uint16_t>> uvs = ReadUvs(h, name);
+  if (!uvs) return qb::Fail(uvs.Error());
+  Result<std::vector<std::uint8_t>> colors = ReadColors(h, *groups, name);
+  if (!colors) return qb::Fail(colors.Error());
+  Result<std::vector<std::uint32_t>> coded = ReadTriangles(h, name);
+  if (!coded) return qb::Fail(coded.Error());
+  Result<std::vector<float>> mask = ReadMask(h, name);
+  if (!mask) return qb::Fail(mask.Error());
+  Result<std::vector<int>> triangles = TurnTriangles(h, *coded, name);
+  if (!triangles) return qb::Fail(triangles.Error());
+  Result<std::vector<std::uint16_t>> groupPositions = WalkPositions(h, *triangles, *groups, *positionDifferences, name);
+  if (!groupPositions) return qb::Fail(groupPositions.Error());
+
+  Streams s;
+  s.positionGrid = h.positionGrid;
+  s.uvGrid = h.uvGrid;
+  s.positions.resize(4u * h.n);
+  for (std::uint32_t v = 0; v < h.n; ++v) std::copy_n(&(*groupPositions)[4u * groups->of[v]], 4, &s.positions[4u * v]);
+  s.uvs = std::move(*uvs);
+  s.colors = std::move(*colors);
+  auto mesh = std::make_shared<Mesh>();
+  mesh->triangles = std::move(*triangles);
+  Dequantise(s, h.n, *mesh);
+  if (Result<void> normals = DecodeNormals(h, *normalDifferences, *mesh, name); !normals) return qb::Fail(normals.Error());
+
+  auto asset = std::make_shared<DeformBakeSO>();
+  asset->_VertexMask = std::move(*mask);
+  asset->_VertexWieldRaw = WeldedGroups(*groups);
   if (Result<void> checked = CheckBakeData(*mesh, asset->_VertexWieldRaw, asset->_VertexMask); !checked)
     return Fail(name, checked.Error());
   asset->_Mesh = std::move(mesh);
