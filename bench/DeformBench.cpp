@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -48,7 +49,10 @@ Mesh Model(int n) {
 std::shared_ptr<DeformBakeSO> BakeOf(const Mesh& m) {
   auto so = std::make_shared<DeformBakeSO>();
   so->_Mesh = std::make_shared<Mesh>(m);
-  so->Bake();
+  if (auto baked = so->Bake(); !baked) {
+    std::fprintf(stderr, "deform_bench: %s\n", baked.Error().c_str());
+    std::exit(1);
+  }
   return so;
 }
 

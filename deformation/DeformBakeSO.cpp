@@ -53,23 +53,18 @@ void DeformBakeSO::Vertex2UV(Vec2 uv, int width, int height, int& x, int& y, boo
   y = static_cast<int>(py < 0 ? 0 : (py >= height ? height - 1 : py));
 }
 
-DeformBakeSO::BakeReport DeformBakeSO::Bake(const LogFn& log) {
-  BakeReport report;
-  if (!_Mesh) return report;
+Result<DeformBakeSO::BakeReport> DeformBakeSO::Bake(const LogFn& log) {
+  if (!_Mesh) return Fail("nothing was baked: the asset has no mesh");
   const std::vector<Vec3>& P = _Mesh->vertices;
   const int n = static_cast<int>(P.size());
   const bool useTexture = _Texture != nullptr;
   if (useTexture) {
-    if (!_Texture->Valid()) {
-      report.error = "the mask texture has no pixels";
-      return report;
-    }
-    if (_Mesh->uv.size() != P.size()) {
-      report.error = "a mask texture needs a uv for every vertex, and the mesh has " + std::to_string(_Mesh->uv.size()) +
-                     " uvs for " + std::to_string(n) + " vertices";
-      return report;
-    }
+    if (!_Texture->Valid()) return Fail("the mask texture has no pixels");
+    if (_Mesh->uv.size() != P.size())
+      return Fail("a mask texture needs a uv for every vertex, and the mesh has " + std::to_string(_Mesh->uv.size()) +
+                  " uvs for " + std::to_string(n) + " vertices");
   }
+  BakeReport report;
 
   // Grouping: the groups come out in the order their keys were first added, each with
   // ascending members, because the indices are visited in ascending order.
@@ -113,7 +108,6 @@ DeformBakeSO::BakeReport DeformBakeSO::Bake(const LogFn& log) {
       for (int m : g._Data) _VertexMask[static_cast<std::size_t>(m)] = best;
     }
   }
-  report.baked = true;
   return report;
 }
 

@@ -11,6 +11,7 @@
 
 #include "deformation/IntArray.h"
 #include "deformation/WieldedLookup.h"
+#include "platform/core/Result.h"
 #include "platform/mesh/Mesh.h"
 #include "platform/mesh/Texture2D.h"
 
@@ -30,8 +31,6 @@ class DeformBakeSO {
   std::shared_ptr<const Texture2D> _Texture;  // optional
 
   struct BakeReport {
-    bool baked = false;  // false: no mesh, or the error below; nothing changed
-    std::string error;   // a mask texture but no uv for every vertex
     int vertexCount = 0;
     int groupCount = 0;
     int clampedVertices = 0;  // uvs that addressed a pixel outside the mask image
@@ -40,7 +39,9 @@ class DeformBakeSO {
   // The authoring step: regroups, unpacks and reads the mask; logs
   // "[DeformBakeSO] Vertexes from n to groups (n - groups wielded)". A uv that
   // addresses a pixel outside the image reads the nearest edge pixel (counted).
-  BakeReport Bake(const LogFn& log = {});
+  // Fails, with nothing changed, without a mesh, or with a mask texture that has no
+  // pixels or no uv for every vertex.
+  Result<BakeReport> Bake(const LogFn& log = {});
   // Rebuilds `_Wielded2` from `_VertexWieldRaw`.
   void UnpackWielded() const;
   // `_Wielded2`, unpacking first when it is absent.

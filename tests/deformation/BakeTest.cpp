@@ -16,7 +16,8 @@ namespace {
 
 std::vector<std::string> BakeLog(DeformBakeSO& so) {
   std::vector<std::string> lines;
-  so.Bake([&](const std::string& l) { lines.push_back(l); });
+  Result<DeformBakeSO::BakeReport> baked = so.Bake([&](const std::string& l) { lines.push_back(l); });
+  EXPECT_TRUE(baked) << baked.Error();
   return lines;
 }
 
@@ -93,8 +94,9 @@ TEST(DeformBake, WithoutAMeshNothingChanges) {
   DeformBakeSO so;
   so._VertexMask = {0.5f};
   so._VertexWieldRaw = {IntArray({7})};
-  auto report = so.Bake([](const std::string&) { ADD_FAILURE() << "no log without a mesh"; });
-  EXPECT_FALSE(report.baked);
+  auto baked = so.Bake([](const std::string&) { ADD_FAILURE() << "no log without a mesh"; });
+  ASSERT_FALSE(baked);
+  EXPECT_NE(baked.Error().find("no mesh"), std::string::npos) << baked.Error();
   EXPECT_EQ(so._VertexMask, std::vector<float>{0.5f});
   ASSERT_EQ(so._VertexWieldRaw.size(), 1u);
   EXPECT_EQ(so._VertexWieldRaw[0]._Data, std::vector<int>{7});
@@ -117,9 +119,9 @@ TEST(DeformBake, MaskTakesTheLargestRedOfTheWeldedGroup) {
   DeformBakeSO so;
   so._Mesh = std::make_shared<Mesh>(m);
   so._Texture = MaskTexture();
-  auto report = so.Bake();
-  ASSERT_TRUE(report.baked) << report.error;
-  EXPECT_EQ(report.clampedVertices, 0);
+  auto baked = so.Bake();
+  ASSERT_TRUE(baked) << baked.Error();
+  EXPECT_EQ(baked->clampedVertices, 0);
   EXPECT_EQ(so._VertexMask, (std::vector<float>{0.8f, 0.8f, 0.75f}));
 }
 
@@ -152,9 +154,9 @@ TEST(DeformBake, OutOfImageUvsAreCountedAndReadTheEdge) {
   DeformBakeSO so;
   so._Mesh = std::make_shared<Mesh>(m);
   so._Texture = MaskTexture();
-  auto report = so.Bake();
-  ASSERT_TRUE(report.baked);
-  EXPECT_EQ(report.clampedVertices, 2);
+  auto baked = so.Bake();
+  ASSERT_TRUE(baked) << baked.Error();
+  EXPECT_EQ(baked->clampedVertices, 2);
   EXPECT_EQ(so._VertexMask, (std::vector<float>{0.75f, 0.5f, 0.0f}));
 }
 
@@ -162,9 +164,9 @@ TEST(DeformBake, AMaskNeedsAUvForEveryVertex) {
   DeformBakeSO so;
   so._Mesh = std::make_shared<Mesh>(PointsMesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}));
   so._Texture = MaskTexture();
-  auto report = so.Bake();
-  EXPECT_FALSE(report.baked);
-  EXPECT_NE(report.error.find("uv"), std::string::npos);
+  auto baked = so.Bake();
+  ASSERT_FALSE(baked);
+  EXPECT_NE(baked.Error().find("uv"), std::string::npos) << baked.Error();
   EXPECT_TRUE(so._VertexWieldRaw.empty());
 }
 

@@ -1,6 +1,8 @@
 // The deformation tests' meshes and scene.
 #include "DeformFixtures.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/core/Random.h"
 #include "platform/mesh/MeshCollider.h"
 #include "platform/mesh/MeshFilter.h"
@@ -42,7 +44,7 @@ std::vector<NamedMesh> CrumpleMeshes() {
 std::shared_ptr<DeformBakeSO> BakeOf(const Mesh& mesh) {
   auto bake = std::make_shared<DeformBakeSO>();
   bake->_Mesh = std::make_shared<Mesh>(mesh);
-  bake->Bake();
+  if (auto baked = bake->Bake(); !baked) ADD_FAILURE() << baked.Error();
   return bake;
 }
 

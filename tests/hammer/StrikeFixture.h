@@ -3,6 +3,8 @@
 // one button in a corner of the screen.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <memory>
 
@@ -49,7 +51,7 @@ inline std::shared_ptr<Mesh> UvSphere(float radius, int rings, int segments) {
 inline std::shared_ptr<DeformBakeSO> SphereBake() {
   auto bake = std::make_shared<DeformBakeSO>();
   bake->_Mesh = UvSphere(1.0f, 12, 16);
-  bake->Bake();
+  if (auto baked = bake->Bake(); !baked) ADD_FAILURE() << baked.Error();
   return bake;
 }
 

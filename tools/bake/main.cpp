@@ -78,8 +78,8 @@ int Run(int argc, char** argv) {
     if (!img) return Fail(mask, img.Error());
     asset._Texture = std::make_shared<qb::Texture2D>(std::move(*img));
   }
-  qb::DeformBakeSO::BakeReport report = asset.Bake([](const std::string& line) { std::cout << line << "\n"; });
-  if (!report.baked) return Fail(model, report.error.empty() ? "nothing was baked" : report.error);
+  qb::Result<qb::DeformBakeSO::BakeReport> baked = asset.Bake([](const std::string& line) { std::cout << line << "\n"; });
+  if (!baked) return Fail(model, baked.Error());
   if (qb::Result<void> checked = qb::CheckBakeData(*asset._Mesh, asset._VertexWieldRaw, asset._VertexMask); !checked)
     return Fail(model, checked.Error());
   if (obj->unusedPositions > 0)
@@ -88,8 +88,8 @@ int Run(int argc, char** argv) {
     std::cout << "bake: " << model << ": " << positionsMerged
               << (positionsMerged == 1 ? " position lies closer to another than the asset's precision and was welded to it\n"
                                        : " positions lie closer to another than the asset's precision and were welded to it\n");
-  if (report.clampedVertices > 0)
-    std::cout << "bake: " << model << ": " << report.clampedVertices
+  if (baked->clampedVertices > 0)
+    std::cout << "bake: " << model << ": " << baked->clampedVertices
               << " vertices have a uv outside the mask image; they read its nearest edge pixel\n";
   if (qb::Result<void> written = qb::WriteBakeAssetFile(outPath, asset); !written) {
     std::cerr << "bake: " << written.Error() << "\n";
