@@ -169,7 +169,8 @@ View Look(Runtime& rt, float startYaw) {
 
 const char* PlayerName(PlayerKind kind) { return kind == PlayerKind::Patient ? "patient" : "restless"; }
 
-bool PlayLevel(const PlayOptions& o, PlayResult& out, std::string& error) {
+Result<PlayResult> PlayLevel(const PlayOptions& o) {
+  PlayResult out;
   AppOptions a;
   a.headless = true;
   a.contentDir = o.contentDir;
@@ -181,15 +182,10 @@ bool PlayLevel(const PlayOptions& o, PlayResult& out, std::string& error) {
   a.seed = o.seed;
   a.network = false;
   Runtime rt(a);
-  if (Result<void> started = rt.Start(); !started) {
-    error = started.Error();
-    return false;
-  }
+  if (Result<void> started = rt.Start(); !started) return Fail(started.Error());
   GameContent& content = rt.EditContent();
-  if (o.level < 0 || o.level >= static_cast<int>(content.levels.size())) {
-    error = "no level " + std::to_string(o.level + 1) + " in " + o.contentDir + "/levels.json";
-    return false;
-  }
+  if (o.level < 0 || o.level >= static_cast<int>(content.levels.size()))
+    return Fail("no level " + std::to_string(o.level + 1) + " in " + o.contentDir + "/levels.json");
   QuorbleDataObject level = content.levels[static_cast<std::size_t>(o.level)];
   content.levels = {level};
   out.word = level.Word();
@@ -201,10 +197,7 @@ bool PlayLevel(const PlayOptions& o, PlayResult& out, std::string& error) {
   driver.WaitForGameScene();
   const GameSceneRefs& refs = rt.Refs();
   DeformationControl* object = refs.deform ? refs.deform->Deform() : nullptr;
-  if (!object || !refs.startButton) {
-    error = "the game scene has no level object or start button";
-    return false;
-  }
+  if (!object || !refs.startButton) return Fail("the game scene has no level object or start button");
   Engine& engine = rt.GetEngine();
 
   // The crumpled silhouette, from the view the level opens with.
@@ -274,7 +267,7 @@ bool PlayLevel(const PlayOptions& o, PlayResult& out, std::string& error) {
   if (pictures) out.outside = pictures->Outside();
   rt.Quit();
   std::filesystem::remove_all(a.dataDir, ec);
-  return true;
+  return out;
 }
 
 }  // namespace qb

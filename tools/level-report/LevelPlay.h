@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Result.h"
+
 namespace qb {
 
 class Silhouettes;
@@ -45,7 +47,7 @@ struct PlayResult {
   double outside = -1.0;  // largest share of the silhouette outside the free band
 };
 
-// Plays one level; false with the reason in `error` when the game cannot start.
-bool PlayLevel(const PlayOptions& options, PlayResult& out, std::string& error);
+// Plays one level; fails with the reason when the game cannot start.
+Result<PlayResult> PlayLevel(const PlayOptions& options);
 
 }  // namespace qb

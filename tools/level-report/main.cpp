@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Result.h"
 #include "tools/level-report/LevelPlay.h"
 #include "tools/level-report/Silhouettes.h"
 
@@ -153,10 +154,13 @@ std::string Fixed(double v, int digits) {
   return buf;
 }
 
+// A level's runs: each player's, one a seed.
+using Runs = std::map<PlayerKind, std::vector<PlayResult>>;
+
 struct LevelFigures {
   int index = 0;
   std::string word, model, crumple;
-  std::map<PlayerKind, std::vector<PlayResult>> runs;
+  Runs runs;
   double half = -1, nine = -1;  // patient medians
   double worstNine = -1;        // any player, any seed
   std::vector<std::string> faults;
@@ -176,8 +180,9 @@ std::string CrumpleText(const nlohmann::json& level) {
 }
 
 // Every run of one level: each player over each seed; silhouettes and pictures once,
-// in the first patient run.
-bool PlayAll(const Options& o, const std::string& scratch, qb::Silhouettes* silhouettes, LevelFigures& f, std::string& error) {
+// in the first patient run. Fails with why when the game cannot be played.
+qb::Result<Runs> PlayAll(const Options& o, const std::string& scratch, qb::Silhouettes* silhouettes, const LevelFigures& f) {
+  Runs runs;
   for (PlayerKind p : o.players)
     for (int s = 1; s <= o.seeds; ++s) {
       qb::PlayOptions po;
@@ -194,11 +199,11 @@ bool PlayAll(const Options& o, const std::string& scratch, qb::Silhouettes* silh
         std::snprintf(name, sizeof name, "%02d", f.index + 1);
         po.picturePrefix = o.pictures + "/" + name + "-" + f.model;
       }
-      PlayResult r;
-      if (!qb::PlayLevel(po, r, error)) return false;
-      f.runs[p].push_back(r);
+      qb::Result<PlayResult> r = qb::PlayLevel(po);
+      if (!r) return qb::Fail(r.Error());
+      runs[p].push_back(std::move(*r));
     }
-  return true;
+  return runs;
 }
 
 std::string RunsFile(const std::string& scratch, const LevelFigures& f) {
@@ -327,12 +332,15 @@ int Run(int argc, char** argv) {
   };
   if (o.jobs <= 1) {
     std::unique_ptr<qb::Silhouettes> silhouettes = renderer();
-    for (LevelFigures& f : levels)
-      if (!PlayAll(o, scratch, silhouettes.get(), f, error)) {
-        std::cerr << "level-report: level " << f.index + 1 << " (" << f.word << "): " << error << "\n";
+    for (LevelFigures& f : levels) {
+      qb::Result<Runs> runs = PlayAll(o, scratch, silhouettes.get(), f);
+      if (!runs) {
+        std::cerr << "level-report: level " << f.index + 1 << " (" << f.word << "): " << runs.Error() << "\n";
         std::filesystem::remove_all(scratch);
         return 3;
       }
+      f.runs = std::move(*runs);
+    }
   } else {
     std::size_t next = 0, running = 0;
     bool failed = false;
@@ -342,14 +350,15 @@ int Run(int argc, char** argv) {
         if (pid == 0) {
           std::unique_ptr<qb::Silhouettes> silhouettes = renderer();
           LevelFigures& f = levels[next];
-          std::string why;
-          const bool ok = PlayAll(o, scratch, silhouettes.get(), f, why);
-          if (ok)
+          qb::Result<Runs> runs = PlayAll(o, scratch, silhouettes.get(), f);
+          if (runs) {
+            f.runs = std::move(*runs);
             WriteRuns(scratch, f, silhouetteNote);
-          else
-            std::cerr << "level-report: level " << f.index + 1 << " (" << f.word << "): " << why << "\n";
+          } else {
+            std::cerr << "level-report: level " << f.index + 1 << " (" << f.word << "): " << runs.Error() << "\n";
+          }
           std::cout.flush();
-          ::_exit(ok ? 0 : 3);
+          ::_exit(runs ? 0 : 3);
         }
         if (pid < 0) {
           std::cerr << "level-report: cannot start a worker\n";
