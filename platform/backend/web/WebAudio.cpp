@@ -50,10 +50,10 @@ EM_JS(int, qb_web_audio_open, (void* audio, double leadSeconds, double maxLeadSe
     "    var o = options.processorOptions;",
     "    this.lead = o.lead; this.minLead = o.lead; this.maxLead = o.maxLead; this.block = o.block; this.calm = 0;",
     "    this.queue = []; this.queued = 0; this.asked = 0; this.offset = 0; this.started = false;",
-    "    this.gap = 0; this.maxGap = 0; this.silent = 0; this.quanta = 0;",
+    "    this.gap = 0; this.maxGap = 0; this.silent = 0; this.quanta = 0; this.startFrame = -1; this.silentTotal = 0;",
     "    this.port.onmessage = (e) => {",
     "      var d = e.data;",
-    "      if (d.block) { this.queue.push(d.block); var f = d.block.length >> 1; this.queued += f; this.asked = Math.max(0, this.asked - f); this.started = true; }",
+    "      if (d.block) { this.queue.push(d.block); var f = d.block.length >> 1; this.queued += f; this.asked = Math.max(0, this.asked - f); if (!this.started) this.startFrame = currentFrame; this.started = true; }",
     "      else if (d.resetGap) { this.maxGap = 0; this.silent = 0; }",
     "    };",
     "    this.ask();",
@@ -75,20 +75,41 @@ EM_JS(int, qb_web_audio_open, (void* audio, double leadSeconds, double maxLeadSe
     "    this.queued -= i;",
     "    if (i > 0) this.gap = 0;",
     "    var short = i < n && this.started;",
-    "    for (; i < n; i++) { left[i] = 0; right[i] = 0; if (this.started) { this.gap++; this.silent++; } }",
+    "    for (; i < n; i++) { left[i] = 0; right[i] = 0; if (this.started) { this.gap++; this.silent++; this.silentTotal++; } }",
     // A page that cannot answer in time gets a longer queue; a calm one, after a while,
     // a shorter one again.
     "    if (short) { this.lead = Math.min(this.maxLead, Math.round(this.lead * 1.5)); this.calm = 0; }",
     "    else if (++this.calm > 4000 && this.lead > this.minLead) { this.lead = Math.max(this.minLead, Math.round(this.lead * 0.9)); this.calm = 0; }",
     "    if (this.gap > this.maxGap) this.maxGap = this.gap;",
     "    this.ask();",
-    "    if (++this.quanta % 16 === 0) this.port.postMessage({maxGap: this.maxGap, silent: this.silent, lead: this.lead});",
+    "    if (++this.quanta % 16 === 0) this.port.postMessage({maxGap: this.maxGap, silent: this.silent, lead: this.lead, startFrame: this.startFrame, silentTotal: this.silentTotal});",
     "    return true;",
     "  }",
     "}",
     "registerProcessor('quorble-mixer', QuorbleMixer);"
   ].join("\n");
-  var a = {ctx: ctx, node: null, maxGap: 0, silent: 0, ready: false};
+  var a = {ctx: ctx, node: null, maxGap: 0, silent: 0, ready: false, posted: 0, startFrame: -1, silentTotal: 0, lead: Math.round(leadSeconds * ctx.sampleRate)};
+  // Mixes `frames` more and posts them, a block at a time; each block goes to the worklet
+  // as a copy of its own (HEAPF32 is looked up each time: a memory growth replaces it).
+  a.post = function(frames) {
+    for (var left = frames; left > 0; left -= block) {
+      var ptr = _qb_web_audio_pull(audio, block) >> 2;
+      var copy = HEAPF32.slice(ptr, ptr + 2 * block);
+      a.node.port.postMessage({block: copy}, [copy.buffer]);
+      a.posted += block;
+    }
+  };
+  // The same queue, topped up from the page's animation frame. On a page whose thread is
+  // busy from frame to frame, the browser runs the frames before the worklet's requests,
+  // which then wait longer than the queue lasts. The audio clock says what has played:
+  // every frame since the first block, less those the worklet filled with silence (as
+  // last reported: one not reported yet makes this post a little early, never late).
+  a.topUp = function() {
+    if (!a.node || a.startFrame < 0 || ctx.state !== "running") return;
+    var played = Math.round(ctx.currentTime * ctx.sampleRate) - a.startFrame - a.silentTotal;
+    var short = a.lead - (a.posted - played);
+    if (short >= block) a.post(short - short % block);
+  };
   a.stats = function() {
     return {maxGapMs: 1000 * a.maxGap / ctx.sampleRate, silentMs: 1000 * a.silent / ctx.sampleRate, leadMs: 1000 * (a.lead || 0) / ctx.sampleRate,
             state: ctx.state, ready: a.ready};
@@ -108,17 +129,13 @@ EM_JS(int, qb_web_audio_open, (void* audio, double leadSeconds, double maxLeadSe
     node.port.onmessage = function(e) {
       var d = e.data;
       if (d.need) {
-        for (var left = d.need; left > 0; left -= block) {
-          var ptr = _qb_web_audio_pull(audio, block) >> 2;
-          // A copy of its own goes to the worklet (HEAPF32 is looked up each time: a
-          // memory growth replaces it).
-          var copy = HEAPF32.slice(ptr, ptr + 2 * block);
-          node.port.postMessage({block: copy}, [copy.buffer]);
-        }
+        a.post(d.need);
       } else {
         a.maxGap = d.maxGap;
         a.silent = d.silent;
         a.lead = d.lead;
+        a.startFrame = d.startFrame;
+        a.silentTotal = d.silentTotal;
       }
     };
     node.connect(ctx.destination);
@@ -139,6 +156,12 @@ EM_JS(int, qb_web_audio_open, (void* audio, double leadSeconds, double maxLeadSe
   Module.qbAudioHidden = false;
   resume();
   return ctx.sampleRate | 0;
+});
+
+// Tops the worklet's queue up to its lead; see topUp above.
+EM_JS(void, qb_web_audio_top_up, (), {
+  var a = Module.qbAudio;
+  if (a) a.topUp();
 });
 
 // 1 once the worklet plays what the mixer makes: the context runs and its module is in.
@@ -202,7 +225,11 @@ void WebAudio::Close() {
 bool WebAudio::Running() const { return _open && qb_web_audio_running() != 0; }
 
 void WebAudio::Tick(double seconds) {
-  if (_mixer && qb_web_audio_playing() == 0) _mixer->Advance(seconds);
+  if (!_mixer) return;
+  if (qb_web_audio_playing() == 0)
+    _mixer->Advance(seconds);
+  else
+    qb_web_audio_top_up();
 }
 
 float* WebAudio::Pull(int frames) {

@@ -3,7 +3,9 @@
 // which plays them on the browser's audio thread. The worklet asks for frames whenever
 // its queue falls under 150 ms, and the page answers from its message handler, between
 // the game's frames; so a frame of the game that runs long (a level being built) does
-// not starve the output. A page that still falls short gets a longer queue (up to a
+// not starve the output. Each frame of the game tops the queue up as well, reckoned on
+// the audio clock, for a page so busy that the browser puts its frames before the
+// worklet's requests. A page that still falls short gets a longer queue (up to a
 // second), and a calm one a shorter one again. The worklet counts any frames it had to
 // fill with silence; the longest such run is the page's audio gap (Module.qbAudio.stats()).
 //
@@ -42,7 +44,7 @@ class WebAudio {
   bool Running() const;
   int SampleRate() const { return _sampleRate; }
   // Once a frame, with that frame's seconds: advances the mixer on that time while
-  // nothing plays it.
+  // nothing plays it, and tops the worklet's queue up while it plays.
   void Tick(double seconds);
   // The worklet's request: `frames` stereo frames mixed into the buffer returned.
   float* Pull(int frames);
