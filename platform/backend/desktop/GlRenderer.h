@@ -93,7 +93,8 @@ class GlRenderer : public IRenderer {
   bool WarmUp(const DrawList& list, DebugLog& log);
   // Draws the list, or keeps the last picture when it would look the same.
   void DrawOrKeep(const DrawList& list, DebugLog& log);
-  // One hidden sprite made ready, when the frame has `spentMs` of its share left.
+  // One hidden sprite made ready, unless the frame has spent (`spentMs`) more than its
+  // share already.
   void PreloadAhead(Engine& engine, double spentMs);
   enum class WarmStage { Off, Uploads, MeshPass, UiPass };
   WarmStage _warmStage = WarmStage::Off;
