@@ -243,6 +243,17 @@ double CpuSeconds() {
   return secs(self.ru_utime) + secs(self.ru_stime) + secs(children.ru_utime) + secs(children.ru_stime);
 }
 
+// The patient median to 0.9 of each block of BLOCK levels, in list order.
+std::vector<double> BlockMedians(const std::vector<LevelFigures>& levels) {
+  std::vector<double> medians;
+  for (std::size_t start = 0; start < levels.size(); start += BLOCK) {
+    std::vector<double> nines;
+    for (std::size_t i = start; i < std::min(levels.size(), start + BLOCK); ++i) nines.push_back(levels[i].nine);
+    medians.push_back(Median(nines));
+  }
+  return medians;
+}
+
 // The level's medians and worst case, and the bands it misses.
 void Judge(const Options& o, LevelFigures& f) {
   std::vector<double> halves, nines;
@@ -387,17 +398,14 @@ int Run(int argc, char** argv) {
 
   // Difficulty by blocks of ten along the whole list.
   std::vector<std::string> orderFaults;
+  std::vector<double> blockNines;
   if (o.from == 1 && last == count) {
-    double previous = -1.0;
-    for (int b = 0; b * BLOCK < count; ++b) {
-      std::vector<double> nines;
-      for (int i = b * BLOCK; i < std::min(count, (b + 1) * BLOCK); ++i)
-        nines.push_back(levels[static_cast<std::size_t>(i)].nine);
-      const double m = Median(nines);
-      if (b > 0 && m <= previous)
+    blockNines = BlockMedians(levels);
+    for (int b = 1; b < static_cast<int>(blockNines.size()); ++b) {
+      const double m = blockNines[static_cast<std::size_t>(b)], previous = blockNines[static_cast<std::size_t>(b) - 1];
+      if (m <= previous)
         orderFaults.push_back("levels " + std::to_string(b * BLOCK + 1) + "-" + std::to_string(std::min(count, (b + 1) * BLOCK)) +
                               ": median 0.9 in " + Fixed(m, 0) + " s, not above the block before (" + Fixed(previous, 0) + " s)");
-      previous = m;
     }
   }
 
@@ -451,13 +459,9 @@ int Run(int argc, char** argv) {
   }
   if (o.from == 1 && last == count) {
     md << "\nDifficulty by blocks of " << BLOCK << " (patient median to 0.9):";
-    for (int b = 0; b * BLOCK < count; ++b) {
-      std::vector<double> nines;
-      for (int i = b * BLOCK; i < std::min(count, (b + 1) * BLOCK); ++i)
-        nines.push_back(levels[static_cast<std::size_t>(i)].nine);
-      md << (b ? "," : "") << " " << b * BLOCK + 1 << "-" << std::min(count, (b + 1) * BLOCK) << ": " << Fixed(Median(nines), 0)
-         << " s";
-    }
+    for (int b = 0; b < static_cast<int>(blockNines.size()); ++b)
+      md << (b ? "," : "") << " " << b * BLOCK + 1 << "-" << std::min(count, (b + 1) * BLOCK) << ": "
+         << Fixed(blockNines[static_cast<std::size_t>(b)], 0) << " s";
     md << (orderFaults.empty() ? " (rising)" : " (NOT rising)") << ".\n";
   }
   md << "\nBands (patient median): 0.5 restored in " << HALF_EARLIEST << "-" << HALF_LATEST << " s (the guide, level 1, within "
