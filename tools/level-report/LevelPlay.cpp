@@ -205,10 +205,11 @@ Result<PlayResult> PlayLevel(const PlayOptions& o) {
   Silhouettes* pictures = o.silhouettes && o.silhouettes->KeepView(engine, *object, refs.backdrop) ? o.silhouettes : nullptr;
   if (pictures) {
     out.iouCrumpled = pictures->Overlap(engine, *object, 4);
-    std::string why;
-    if (!o.picturePrefix.empty() && (!pictures->SavePicture(engine, *object, true, o.picturePrefix + "-intact.png", why) ||
-                                     !pictures->SavePicture(engine, *object, false, o.picturePrefix + "-crumpled.png", why)))
-      std::cerr << "level-report: picture " << o.picturePrefix << ": " << why << "\n";
+    if (!o.picturePrefix.empty()) {
+      Result<void> saved = pictures->SavePicture(engine, *object, true, o.picturePrefix + "-intact.png");
+      if (saved) saved = pictures->SavePicture(engine, *object, false, o.picturePrefix + "-crumpled.png");
+      if (!saved) std::cerr << "level-report: picture " << o.picturePrefix << ": " << saved.Error() << "\n";
+    }
   }
 
   driver.TapNode(&refs.startButton->GetNode(), "start");
@@ -252,9 +253,10 @@ Result<PlayResult> PlayLevel(const PlayOptions& o) {
       out.secondsTo50 = t;
       if (pictures) {
         out.iouHalf = pictures->Overlap(engine, *object, 4);
-        std::string why;
-        if (!o.picturePrefix.empty() && !pictures->SavePicture(engine, *object, false, o.picturePrefix + "-half.png", why))
-          std::cerr << "level-report: picture " << o.picturePrefix << ": " << why << "\n";
+        if (!o.picturePrefix.empty()) {
+          Result<void> saved = pictures->SavePicture(engine, *object, false, o.picturePrefix + "-half.png");
+          if (!saved) std::cerr << "level-report: picture " << o.picturePrefix << ": " << saved.Error() << "\n";
+        }
       }
     }
     if (now.restored >= 0.9f && out.secondsTo90 < 0.0) out.secondsTo90 = t;

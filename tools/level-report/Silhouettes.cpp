@@ -80,13 +80,10 @@ bool Silhouettes::Frame(Engine& engine, const DeformationControl& object, bool i
 
 #ifdef QB_HAVE_DESKTOP
 
-std::unique_ptr<Silhouettes> Silhouettes::Create(const std::string& contentDir, std::string& error) {
-  std::unique_ptr<Silhouettes> s(new Silhouettes());
+Result<std::unique_ptr<Silhouettes>> Silhouettes::Create(const std::string& contentDir) {
   Result<std::unique_ptr<OffscreenRenderer>> renderer = OffscreenRenderer::Create(WIDTH, HEIGHT, contentDir);
-  if (!renderer) {
-    error = renderer.Error();
-    return nullptr;
-  }
+  if (!renderer) return Fail(renderer.Error());
+  std::unique_ptr<Silhouettes> s(new Silhouettes());
   s->_renderer = std::move(*renderer);
   return s;
 }
@@ -134,32 +131,22 @@ double Silhouettes::Overlap(Engine& engine, const DeformationControl& object, in
   return n ? sum / n : -1.0;
 }
 
-bool Silhouettes::SavePicture(Engine& engine, const DeformationControl& object, bool intact, const std::string& path,
-                              std::string& error) {
+Result<void> Silhouettes::SavePicture(Engine& engine, const DeformationControl& object, bool intact, const std::string& path) {
   DrawList list;
-  if (!Frame(engine, object, intact, 0.0f, true, list)) {
-    error = "the level object is not drawn";
-    return false;
-  }
+  if (!Frame(engine, object, intact, 0.0f, true, list)) return Fail("the level object is not drawn");
   _renderer->Gl().Draw(list, engine.Log());
-  if (Result<void> saved = _renderer->SaveScreenshot(path); !saved) {
-    error = saved.Error();
-    return false;
-  }
-  return true;
+  return _renderer->SaveScreenshot(path);
 }
 
 #else
 
-std::unique_ptr<Silhouettes> Silhouettes::Create(const std::string&, std::string& error) {
-  error = "this build has no renderer (it was built without SDL2)";
-  return nullptr;
+Result<std::unique_ptr<Silhouettes>> Silhouettes::Create(const std::string&) {
+  return Fail("this build has no renderer (it was built without SDL2)");
 }
 std::vector<unsigned char> Silhouettes::Mask(Engine&, const DeformationControl&, bool, float) { return {}; }
 double Silhouettes::Overlap(Engine&, const DeformationControl&, int) { return -1.0; }
-bool Silhouettes::SavePicture(Engine&, const DeformationControl&, bool, const std::string&, std::string& error) {
-  error = "this build has no renderer";
-  return false;
+Result<void> Silhouettes::SavePicture(Engine&, const DeformationControl&, bool, const std::string&) {
+  return Fail("this build has no renderer");
 }
 
 #endif

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/math/Mat4.h"
 #include "platform/math/Vec3.h"
 
@@ -20,8 +21,8 @@ struct DrawList;
 
 class Silhouettes {
  public:
-  // Null with the reason in `error` when this build or machine cannot render.
-  static std::unique_ptr<Silhouettes> Create(const std::string& contentDir, std::string& error);
+  // Fails with the reason when this build or machine cannot render.
+  static Result<std::unique_ptr<Silhouettes>> Create(const std::string& contentDir);
   ~Silhouettes();
 
   // Keeps this frame's play camera, light and backdrop, and where the object stands in
@@ -36,7 +37,7 @@ class Silhouettes {
   // answer row and keys).
   double Outside() const { return _outside; }
   // The object as shown (or its intact model) on the level's backdrop, as PNG.
-  bool SavePicture(Engine& engine, const DeformationControl& object, bool intact, const std::string& path, std::string& error);
+  Result<void> SavePicture(Engine& engine, const DeformationControl& object, bool intact, const std::string& path);
 
  private:
   Silhouettes();

@@ -70,41 +70,41 @@ bool ParseInt(const std::string& s, int& out) {
   return true;
 }
 
-bool Parse(int argc, char** argv, Options& o, std::string& error) {
+// The options of a command line, or what is wrong with it.
+qb::Result<Options> Parse(int argc, char** argv) {
+  Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& v) {
-      if (i + 1 >= argc) {
-        error = a + " needs a value";
-        return false;
-      }
+      if (i + 1 >= argc) return false;
       v = argv[++i];
       return true;
     };
+    auto noValue = [&] { return qb::Fail(a + " needs a value"); };
     std::string v;
     if (a == "--quick") {
       o.quick = true;
     } else if (a == "--no-silhouettes") {
       o.silhouettes = false;
     } else if (a == "--content") {
-      if (!value(o.content)) return false;
+      if (!value(o.content)) return noValue();
     } else if (a == "--markdown") {
-      if (!value(o.markdown)) return false;
+      if (!value(o.markdown)) return noValue();
     } else if (a == "--pictures") {
-      if (!value(o.pictures)) return false;
+      if (!value(o.pictures)) return noValue();
     } else if (a == "--seeds") {
-      if (!value(v)) return false;
-      if (!ParseInt(v, o.seeds) || o.seeds < 1) return error = "--seeds expects a count of at least 1, not '" + v + "'", false;
+      if (!value(v)) return noValue();
+      if (!ParseInt(v, o.seeds) || o.seeds < 1) return qb::Fail("--seeds expects a count of at least 1, not '" + v + "'");
     } else if (a == "--jobs") {
-      if (!value(v)) return false;
-      if (!ParseInt(v, o.jobs) || o.jobs < 1) return error = "--jobs expects a count of at least 1, not '" + v + "'", false;
+      if (!value(v)) return noValue();
+      if (!ParseInt(v, o.jobs) || o.jobs < 1) return qb::Fail("--jobs expects a count of at least 1, not '" + v + "'");
     } else if (a == "--cap") {
-      if (!value(v)) return false;
+      if (!value(v)) return noValue();
       int cap = 0;
-      if (!ParseInt(v, cap) || cap < 1) return error = "--cap expects whole game seconds, not '" + v + "'", false;
+      if (!ParseInt(v, cap) || cap < 1) return qb::Fail("--cap expects whole game seconds, not '" + v + "'");
       o.cap = cap;
     } else if (a == "--players") {
-      if (!value(v)) return false;
+      if (!value(v)) return noValue();
       if (v == "patient")
         o.players = {PlayerKind::Patient};
       else if (v == "restless")
@@ -112,16 +112,15 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
       else if (v == "both")
         o.players = {PlayerKind::Patient, PlayerKind::Restless};
       else
-        return error = "--players expects patient, restless or both, not '" + v + "'", false;
+        return qb::Fail("--players expects patient, restless or both, not '" + v + "'");
     } else if (a == "--levels") {
-      if (!value(v)) return false;
+      if (!value(v)) return noValue();
       const auto dash = v.find('-');
       const std::string lo = v.substr(0, dash), hi = dash == std::string::npos ? lo : v.substr(dash + 1);
       if (!ParseInt(lo, o.from) || !ParseInt(hi, o.to) || o.from < 1 || o.to < o.from)
-        return error = "--levels expects FROM-TO (1-based, FROM at most TO), not '" + v + "'", false;
+        return qb::Fail("--levels expects FROM-TO (1-based, FROM at most TO), not '" + v + "'");
     } else {
-      error = "unknown argument '" + a + "'";
-      return false;
+      return qb::Fail("unknown argument '" + a + "'");
     }
   }
   if (o.quick) {
@@ -129,7 +128,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
     o.players = {PlayerKind::Patient};
     o.cap = WORST_NINE_LATEST;
   }
-  return true;
+  return o;
 }
 
 double Median(std::vector<double> v) {
@@ -286,12 +285,12 @@ void Judge(const Options& o, LevelFigures& f) {
 }
 
 int Run(int argc, char** argv) {
-  Options o;
-  std::string error;
-  if (!Parse(argc, argv, o, error)) {
-    std::cerr << "level-report: " << error << "\n" << USAGE;
+  qb::Result<Options> parsed = Parse(argc, argv);
+  if (!parsed) {
+    std::cerr << "level-report: " << parsed.Error() << "\n" << USAGE;
     return 2;
   }
+  const Options o = std::move(*parsed);
   const std::string listPath = o.content + "/levels.json";
   nlohmann::json list;
   {
@@ -336,10 +335,13 @@ int Run(int argc, char** argv) {
   // worker, since a GL context does not survive a fork.
   std::string silhouetteNote = o.silhouettes ? "" : "silhouettes skipped (--no-silhouettes)";
   auto renderer = [&]() {
-    std::unique_ptr<qb::Silhouettes> s;
-    std::string why;
-    if (o.silhouettes && !(s = qb::Silhouettes::Create(o.content, why))) silhouetteNote = "silhouettes skipped: " + why;
-    return s;
+    if (!o.silhouettes) return std::unique_ptr<qb::Silhouettes>();
+    qb::Result<std::unique_ptr<qb::Silhouettes>> s = qb::Silhouettes::Create(o.content);
+    if (!s) {
+      silhouetteNote = "silhouettes skipped: " + s.Error();
+      return std::unique_ptr<qb::Silhouettes>();
+    }
+    return std::move(*s);
   };
   if (o.jobs <= 1) {
     std::unique_ptr<qb::Silhouettes> silhouettes = renderer();
