@@ -3,7 +3,6 @@
 // is seeded and has a data folder of its own; the level list is chosen per test.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,17 +13,16 @@
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;
+using qb::test::ContentWith;
 using qb::test::ReadBytes;
 using qb::test::ScratchDir;
-using qb::test::WriteBytes;
+using qb::test::SHIPPED_CONTENT;
 
 namespace {
 
-const std::string SOURCE_CONTENT = std::string(QB_SOURCE_DIR) + "/content";
-
 // One level of the shipped list, by model name, as a level list of its own.
 std::string OnlyLevel(const std::string& model) {
-  json all = json::parse(ReadBytes(SOURCE_CONTENT + "/levels.json"));
+  json all = json::parse(ReadBytes(SHIPPED_CONTENT + "/levels.json"));
   json one = json::array();
   for (const auto& l : all)
     if (l.value("model", "") == model) one.push_back(l);
@@ -34,16 +32,10 @@ std::string OnlyLevel(const std::string& model) {
 
 struct Game {
   ScratchDir scratch;
-  std::string content = SOURCE_CONTENT;
+  std::string content = SHIPPED_CONTENT;
 
   explicit Game(const std::string& levels = "") {
-    if (levels.empty()) return;
-    content = scratch / "content";
-    std::filesystem::create_directories(content);
-    for (const auto& e : std::filesystem::directory_iterator(SOURCE_CONTENT))
-      if (e.path().filename() != "levels.json")
-        std::filesystem::create_symlink(e.path(), std::filesystem::path(content) / e.path().filename());
-    WriteBytes(content + "/levels.json", levels);
+    if (!levels.empty()) content = ContentWith(scratch / "content", {{"levels.json", levels}});
   }
 
   // Runs a script against the same data folder each time, as launches of one install do.

@@ -3,7 +3,6 @@
 // folder of its own.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,13 +14,12 @@
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;
+using qb::test::ContentWith;
 using qb::test::ReadBytes;
 using qb::test::ScratchDir;
-using qb::test::WriteBytes;
+using qb::test::SHIPPED_CONTENT;
 
 namespace {
-
-const std::string SOURCE_CONTENT = std::string(QB_SOURCE_DIR) + "/content";
 
 struct GameRun {
   int status = -1;
@@ -44,15 +42,7 @@ int RunGame(const std::string& content, const ScratchDir& scratch, const std::st
 // level list is that text. A returning player has had the first-level tutorial in an
 // earlier launch, so the keys are there from the first tap.
 GameRun Play(const ScratchDir& scratch, const std::string& script, const std::string& levels = "", bool returning = true) {
-  std::string content = SOURCE_CONTENT;
-  if (!levels.empty()) {
-    content = scratch / "content";
-    std::filesystem::create_directories(content);
-    for (const auto& e : std::filesystem::directory_iterator(SOURCE_CONTENT))
-      if (e.path().filename() != "levels.json")
-        std::filesystem::create_symlink(e.path(), std::filesystem::path(content) / e.path().filename());
-    WriteBytes(content + "/levels.json", levels);
-  }
+  const std::string content = levels.empty() ? SHIPPED_CONTENT : ContentWith(scratch / "content", {{"levels.json", levels}});
   GameRun r;
   if (returning && RunGame(content, scratch, "frames 2\ntap start\nquit\n") != 0) {
     r.err = ReadBytes(scratch / "err.txt");
