@@ -86,6 +86,14 @@ Button& CloseButton(Node& card, Vec2 cardSize, const UiTuning& ui) {
   return button;
 }
 
+// Landscape: the card `wide` in size and raised clear of a banner along the bottom edge,
+// its title and close button (the end window has none) where they stand on it.
+void CardInLandscape(Node& card, Vec2 wide, Text& title, Button* close, const UiTuning& ui) {
+  InLandscape(card, RectPlacement::At({0.5f, 0.5f}, {0, ui.layout.landscape.cardRaise}, wide));
+  InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, TitlePosition(wide.y, ui), TitleSize(ui)));
+  if (close) InLandscape(close->GetNode(), RectPlacement::At({0.5f, 0.5f}, ClosePosition(wide, ui), CloseSize(ui)));
+}
+
 EndGameView& BuildEndWindow(SceneBuild& b) {
   const UiTuning& ui = b.content.ui;
   const UiLayout& l = ui.layout;
@@ -97,10 +105,9 @@ EndGameView& BuildEndWindow(SceneBuild& b) {
   const Vec2 size{l.panelWidth, e.cardHeight};
   Node& card = Card(panel, size, ui);
   Text& title = Title(card, ui.texts.endTitle, size.y, ui);
-  // Landscape: a shorter card, raised clear of a banner along the bottom edge.
+  // Landscape: a shorter card.
   const Vec2 wide{size.x, l.landscape.cardHeight};
-  InLandscape(card, RectPlacement::At({0.5f, 0.5f}, {0, l.landscape.cardRaise}, wide));
-  InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, TitlePosition(wide.y, ui), TitleSize(ui)));
+  CardInLandscape(card, wide, title, nullptr, ui);
 
   Icon(card, "coin", e.coinPosition, e.coinSize);
   view._moneyCount = &Label(card, "Money", "+0", e.moneyFontSize, ui.colors.text, e.moneyPosition, e.moneySize, TextAlign::Left);
@@ -155,9 +162,7 @@ WindowSettings& BuildSettingsWindow(SceneBuild& b) {
   Text& title = Title(card, ui.texts.settingsTitle, size.y, ui);
   b.refs.settingsCloseButton = &CloseButton(card, size, ui);
   const Vec2 wide{size.x, l.landscape.cardHeight};
-  InLandscape(card, RectPlacement::At({0.5f, 0.5f}, {0, l.landscape.cardRaise}, wide));
-  InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, TitlePosition(wide.y, ui), TitleSize(ui)));
-  InLandscape(b.refs.settingsCloseButton->GetNode(), RectPlacement::At({0.5f, 0.5f}, ClosePosition(wide, ui), CloseSize(ui)));
+  CardInLandscape(card, wide, title, b.refs.settingsCloseButton, ui);
 
   struct Row {
     const char* sprite;
@@ -250,9 +255,7 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
   // on its right, so the sheet is no taller than a phone on its side.
   const float wideButtonsW = l.landscape.storeButtonsWidth;
   const Vec2 wide{s.margin + gridW + s.margin + wideButtonsW + s.margin, s.titleBand + gridH + s.margin};
-  InLandscape(card, RectPlacement::At({0.5f, 0.5f}, {0, l.landscape.cardRaise}, wide));
-  InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, TitlePosition(wide.y, ui), TitleSize(ui)));
-  InLandscape(b.refs.storeCloseButton->GetNode(), RectPlacement::At({0.5f, 0.5f}, ClosePosition(wide, ui), CloseSize(ui)));
+  CardInLandscape(card, wide, title, b.refs.storeCloseButton, ui);
   InLandscape(grid, RectPlacement::At({0.5f, 1.0f}, {-wide.x * 0.5f + s.margin + gridW * 0.5f, -s.titleBand - gridH * 0.5f},
                                       {gridW, gridH}));
   const float wideButtonsX = wide.x * 0.5f - s.margin - wideButtonsW * 0.5f;
