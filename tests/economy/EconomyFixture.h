@@ -1,6 +1,6 @@
-// A small game scene for the economy tests: an engine on a memory store with the UI
-// event system and a canvas, a wallet, and helpers that build bonus and store nodes the
-// way the scene builder does.
+// A small game scene for the economy and window tests: an engine on a memory store with
+// the UI event system and a canvas, a wallet, and helpers that build bonus and store
+// nodes the way the scene builder does.
 #pragma once
 
 #include <gtest/gtest.h>

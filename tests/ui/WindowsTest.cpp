@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "economy/Player.h"
-#include "economy/PlayerSettings.h"
 #include "effects/MovingAppearAnimation.h"
 #include "effects/ToggleSwitchable.h"
 #include "level/EndGameController.h"
@@ -14,10 +13,8 @@
 #include "platform/core/Services.h"
 #include "platform/services/BrowserHeadless.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
+#include "tests/economy/EconomyFixture.h"
 #include "ui/EndGameView.h"
 #include "ui/WindowSettings.h"
 #include "ui/WindowStore.h"
@@ -27,8 +24,6 @@ using namespace qb;
 
 namespace {
 
-constexpr double DT = 1.0 / 60.0;
-
 // A window that writes what is done to it.
 struct RecordingWindow : UiWindow {
   std::string name;
@@ -37,20 +32,14 @@ struct RecordingWindow : UiWindow {
   void CloseWindow() override { journal->push_back("close " + name); }
 };
 
-struct WindowsTest : ::testing::Test {
-  Engine engine;
-  MemoryPrefs prefs;
-  EventSystem events;
-  Node* canvas = nullptr;
+// The economy tests' small scene (a wallet on a memory store, a canvas, taps), with the
+// window manager on it.
+struct WindowsTest : qb::test::EconomyFixture {
   WindowsManager* manager = nullptr;
   std::vector<std::string> journal;
 
   void SetUp() override {
-    engine.GetServices().prefs = &prefs;
-    engine.GetInput().SetScreenSize(1080, 1920);
-    engine.AddModule(&events);
-    canvas = &engine.CreateNode("Canvas");
-    canvas->AddComponent<Canvas>();
+    EconomyFixture::SetUp();
     manager = &engine.CreateNode("Windows").AddComponent<WindowsManager>();
   }
   RecordingWindow* Recording(const std::string& name) {
@@ -58,28 +47,6 @@ struct WindowsTest : ::testing::Test {
     w.name = name;
     w.journal = &journal;
     return &w;
-  }
-  Node& UiNode(Node& parent, const char* name, Vec2 pos = {0, 0}, Vec2 size = {200, 200}) {
-    Node& n = parent.CreateChild(name);
-    n.AddComponent<RectTransform>().Place({0.5f, 0.5f}, pos, size);
-    return n;
-  }
-  Player& MakePlayer() {
-    Node& n = engine.CreateNode("Player");
-    auto& settings = n.AddComponent<PlayerSettings>();
-    auto& player = n.AddComponent<Player>();
-    player.settings = &settings;
-    player.Init();
-    return player;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.RunFrame(DT);
-  }
-  void Tap(Node& n) {
-    engine.GetInput().FingerDown(0, n.GetComponent<RectTransform>()->ScreenRect().Center());
-    Frames(1);
-    engine.GetInput().FingerUp(0);
-    Frames(1);
   }
 };
 
