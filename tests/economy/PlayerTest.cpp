@@ -72,7 +72,7 @@ TEST_F(PlayerTest, StoredWalletLoadsWithItsLine) {
 TEST_F(PlayerTest, DebitsBeyondTheBalanceGoNegativeAndAnnounceEachValue) {
   Player& player = MakePlayer();
   std::vector<int> announced;
-  player.ActionPlayerDataUpdate.Subscribe([&](int money, std::string name) {
+  player.ActionPlayerDataUpdate.Subscribe([&](int money, const std::string& name) {
     announced.push_back(money);
     EXPECT_EQ(name, "localplayer");
   });
@@ -110,7 +110,7 @@ TEST_F(PlayerTest, ResetGoesBackToANewWalletAndAnnouncesIt) {
   Player& player = MakePlayer();
   player.ActionPlayerAddMoney.Raise(500);
   int announced = 0;
-  player.ActionPlayerDataUpdate.Subscribe([&](int money, std::string) { announced = money; });
+  player.ActionPlayerDataUpdate.Subscribe([&](int money, const std::string&) { announced = money; });
   player.PlayerResetStats();
   EXPECT_EQ(announced, 30);
   EXPECT_EQ(prefs.GetInt("PlayerMoney"), 30);
