@@ -3,10 +3,12 @@
 // carries its content's hash in its name, so a cached copy is never stale.
 //
 // The page itself goes to the network first (so a new build is taken on the next visit
-// that has a network) and comes from the cache when there is none. The page registers
-// the worker under an address naming its build (sw.js?build=...), so a new build's page
-// brings its worker at once; that worker fetches its files, takes over and deletes every
-// other build's cache.
+// that has a network) and comes from the cache when there is none. A new build's worker
+// (registered by its page under an address naming the build, sw.js?build=..., or found
+// by the browser's own check of the old address) fetches its files and waits: it takes
+// over only when a running page of its build asks it to (web/index.html says when), so a
+// game still running on the old build keeps the old worker and every file it has yet to
+// fetch. On taking over it deletes every other build's cache.
 "use strict";
 
 const BUILD = "unbuilt";
@@ -15,34 +17,38 @@ const CACHE = "quorble-" + BUILD;
 const PREFIX = "quorble-";
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(
-    caches.open(CACHE)
-      // A file the host already sent is taken from the browser's HTTP cache, not fetched twice.
-      .then((cache) => cache.addAll(FILES))
-      .then(() => self.skipWaiting()),
-  );
+  // A file the host already sent is taken from the browser's HTTP cache, not fetched twice.
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
 });
 
 self.addEventListener("activate", (event) => {
   event.waitUntil(
     caches.keys()
       .then((names) => Promise.all(names.filter((n) => n.startsWith(PREFIX) && n !== CACHE).map((n) => caches.delete(n))))
+      // The first visit's page, loaded before there was a worker, is served from now on too.
       .then(() => self.clients.claim()),
   );
+});
+
+// A page asks which build a worker is (the address may name an older one: the browser's
+// check of an address takes whatever the host serves now), and asks its own build's
+// worker to take over.
+self.addEventListener("message", (event) => {
+  const m = event.data;
+  if (!m || !event.source || event.source.type !== "window") return;
+  if (m.quorble === "build?" && event.ports[0]) event.ports[0].postMessage({ build: BUILD });
+  else if (m.quorble === "take-over" && m.build === BUILD) event.waitUntil(self.skipWaiting());
 });
 
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  // Only `install` opens a cache: opening one makes it when it is not there, and an
+  // outgoing worker still answering a request would bring back the cache its successor
+  // has just deleted.
   if (request.mode === "navigate") {
-    event.respondWith(
-      fetch(request).catch(() => caches.open(CACHE).then((cache) => cache.match("./")).then((r) => r || Response.error())),
-    );
+    event.respondWith(fetch(request).catch(() => caches.match("./", { cacheName: CACHE }).then((r) => r || Response.error())));
     return;
   }
-  event.respondWith(
-    caches.open(CACHE)
-      .then((cache) => cache.match(request, { ignoreSearch: true }))
-      .then((hit) => hit || fetch(request)),
-  );
+  event.respondWith(caches.match(request, { cacheName: CACHE, ignoreSearch: true }).then((hit) => hit || fetch(request)));
 });

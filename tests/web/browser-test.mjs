@@ -6,14 +6,18 @@
 // page that cannot have WebGL 2 or its files says so on the page.
 //
 // Usage: node tests/web/browser-test.mjs [--dir out/web-game] [--screenshots docs/screenshots]
+//          [--update-runs N]
+// --update-runs N runs only the installing and updating section, N times over, and
+// prints each run's swap and a tally: for chasing a swap that stalls now and then.
 // The pages come from a small static server of ours on 127.0.0.1. Phone screenshots
 // go to the screenshot folder as web-*.png.
+import { createHash } from "node:crypto";
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, unlinkSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import process from "node:process";
 
-import { check, failures, folders, launch, launchWithProfile, serveSite } from "./harness.mjs";
+import { argument, check, failures, folders, launch, launchWithProfile, serveSite } from "./harness.mjs";
 
 const { siteDir, shotDir } = folders("browser-test", "docs/screenshots");
 
@@ -337,9 +341,11 @@ async function cachedForOffline(page, build = null, timeoutMs = 60000) {
     const began = Date.now(), end = began + timeoutMs;
     for (;;) {
       const names = (await caches.keys()).filter((k) => k.startsWith("quorble-"));
-      let count = 0;
-      for (const k of names) count = Math.max(count, (await (await caches.open(k)).keys()).length);
-      const complete = names.length === 1 && count >= want && (!build || names[0] === "quorble-" + build) && !!navigator.serviceWorker.controller;
+      // Only the one cache left is opened: opening a cache the worker is deleting just
+      // then would make it anew.
+      const one = names.length === 1 && (!build || names[0] === "quorble-" + build);
+      const count = one ? (await (await caches.open(names[0])).keys()).length : 0;
+      const complete = one && count >= want && !!navigator.serviceWorker.controller;
       if (complete || Date.now() > end) {
         // Which worker is where, for a miss to tell an install that did not come from an
         // activation that did not happen.
@@ -353,9 +359,65 @@ async function cachedForOffline(page, build = null, timeoutMs = 60000) {
   }, { want: workerFiles(siteDir).length, build, timeoutMs });
 }
 
+// Waits until one worker serves the page with none installing or waiting, and asks it
+// its build (the address may name an older one: the browser's check of an address
+// takes what the host serves now). Each worker is asked once: a question to the
+// outgoing worker during the swap would be one of the requests that hold it up.
+async function servedBy(page, build, timeoutMs = 60000) {
+  return page.evaluate(async ({ build, timeoutMs }) => {
+    const began = Date.now(), end = began + timeoutMs;
+    const at = (w) => (w ? new URL(w.scriptURL).search || "(no build)" : null);
+    const answers = new Map();
+    const buildOf = (w) => {
+      if (!answers.has(w))
+        answers.set(w, new Promise((resolve) => {
+          const channel = new MessageChannel();
+          setTimeout(() => resolve(null), 2000);
+          channel.port1.onmessage = (e) => resolve(e.data && e.data.build);
+          w.postMessage({ quorble: "build?" }, [channel.port2]);
+        }));
+      return answers.get(w);
+    };
+    for (;;) {
+      const r = await navigator.serviceWorker.getRegistration();
+      const workers = r ? { installing: at(r.installing), waiting: at(r.waiting), active: at(r.active) } : null;
+      const settled = !!r && !r.installing && !r.waiting && !!r.active && navigator.serviceWorker.controller === r.active;
+      const serving = settled ? await buildOf(r.active) : null;
+      const complete = serving === build;
+      if (complete || Date.now() > end) return { complete, serving, workers, seconds: (Date.now() - began) / 1000 };
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }, { build, timeoutMs });
+}
+
+// The build of the worker that serves the page, as it answers.
+function controllerBuild(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const w = navigator.serviceWorker.controller;
+    if (!w) return resolve(null);
+    const channel = new MessageChannel();
+    setTimeout(() => resolve(null), 2000);
+    channel.port1.onmessage = (e) => resolve(e.data && e.data.build);
+    w.postMessage({ quorble: "build?" }, [channel.port2]);
+  }));
+}
+
+// A file as the page gets it: its status and the SHA-256 of its bytes.
+function fetchedBy(page, url) {
+  return page.evaluate(async (url) => {
+    const r = await fetch(url);
+    const digest = await crypto.subtle.digest("SHA-256", await r.arrayBuffer());
+    return { status: r.status, sha: [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, "0")).join("") };
+  }, url);
+}
+
 // In a browser with a profile, as a phone's is: the page is installable, and a next
-// build (the same game, a new page and worker) on the server is shown on the visit
-// after it appeared, its worker replacing the old build's cache.
+// build on the server (the same game with one model renamed, as a changed file of a new
+// build is, its old name gone from the server; a new page and worker) is taken on the
+// visit after it appeared, its worker replacing the old build's cache. Before that, a
+// second tab opens on the new build while the game plays on in the first (it waits for
+// that one: one game at a time): the game that plays keeps the old build's worker and
+// still gets a file only the old build has.
 async function installsAndTakesAnUpdate(site, base) {
   const profile = mkdtempSync(path.join(os.tmpdir(), "quorble-profile-"));
   const next = mkdtempSync(path.join(os.tmpdir(), "quorble-next-build-"));
@@ -378,25 +440,59 @@ async function installsAndTakesAnUpdate(site, base) {
 
     cpSync(siteDir, next, { recursive: true });
     const build = "0".repeat(12) === old ? "1".repeat(12) : "0".repeat(12);
+    const late = JSON.parse(/var LATE = (\[.*?\]);/.exec(readFileSync(path.join(siteDir, "index.html"), "utf8"))[1]);
+    const moved = late[late.length - 1][1];
+    const renamed = moved.replace(/\.[0-9a-f]{12}\./, `.${build}.`);
+    for (const ext of ["", ".gz", ".br"]) {
+      rmSync(path.join(next, moved + ext), { force: true });
+      cpSync(path.join(siteDir, moved + ext), path.join(next, renamed + ext));
+    }
     for (const name of ["index.html", "sw.js"]) {
       const file = path.join(next, name);
-      writeFileSync(file, readFileSync(file, "utf8").replaceAll(old, build));
+      writeFileSync(file, readFileSync(file, "utf8").replaceAll(old, build).replaceAll(moved, renamed));
       for (const ext of [".gz", ".br"]) rmSync(file + ext, { force: true });
     }
     site.root = next;
+    const second = await context.newPage();
+    await second.goto(base + "/");
+    await second.waitForFunction(() => document.getElementById("quorble-other-tab"), null, { timeout: START_TIMEOUT_MS });
+    // The browser checks the worker's address on that visit and finds the new build's
+    // worker, which waits. The tab stays open until then: one closed while the check ran
+    // held the registration's next step up for a minute here.
+    const found = await game.page.evaluate(async () => {
+      const began = Date.now();
+      while (Date.now() - began < 20000) {
+        const r = await navigator.serviceWorker.getRegistration();
+        if (r && r.waiting) return (Date.now() - began) / 1000;
+        await new Promise((resolve) => setTimeout(resolve, 250));
+      }
+      return null;
+    });
+    const serving = await controllerBuild(game.page);
+    const file = await fetchedBy(game.page, moved);
+    const want = createHash("sha256").update(readFileSync(path.join(siteDir, moved))).digest("hex");
+    check(found !== null && serving === old && file.status === 200 && file.sha === want,
+          "while the game plays on the old build and a second tab holds the new build's page, the new build's worker waits, " +
+          "the old build's serves the game and a model the server no longer has still comes", JSON.stringify({ found, serving, file }));
+    await second.close();
+
     d = await game.start(base + "/");
     check(d && (await pageBuild(game.page)) === build, "the next visit takes the new build", `${old} -> ${d && (await pageBuild(game.page))}`);
-    // The page hands the browser its build's worker under an address of its own, so the
-    // swap starts with the visit (a check for a new version of the same address waited
-    // about a minute here); it is a target with a minute's wait. Should the page go away
-    // under this wait, that too is the target missed, with the reason.
-    const swapped = await cachedForOffline(game.page, build, 60000).catch((e) => ({ complete: false, seconds: 0, error: e.message }));
-    target(swapped.complete, `its service worker replaces the old build's cache (after ${swapped.seconds.toFixed(0)} s)`, JSON.stringify(swapped));
+    // The page asks the new build's worker to take over once its late files are in; it
+    // is a target with a minute's wait. Should the page go away under this wait, that
+    // too is the target missed, with the reason.
+    const swapped = await servedBy(game.page, build).catch((e) => ({ complete: false, seconds: 0, error: e.message }));
+    target(swapped.complete, `its service worker takes over (after ${swapped.seconds.toFixed(1)} s)`,
+           JSON.stringify(swapped) + "; the page: " + game.console.filter((l) => /^(content|offline):/.test(l)).slice(-4).join(" | "));
+    const replaced = await cachedForOffline(game.page, build, 10000).catch((e) => ({ complete: false, seconds: 0, error: e.message }));
+    check(replaced.complete, "and the new build's cache replaces the old one's", JSON.stringify(replaced));
+    const renamedFile = await fetchedBy(game.page, renamed);
+    check(renamedFile.status === 200 && renamedFile.sha === want, "the new build's page gets its renamed model", JSON.stringify(renamedFile));
+    return { close: cleanUp, swapped: { ...swapped, complete: swapped.complete && replaced.complete } };
   } finally {
     site.root = siteDir;
     rmSync(next, { recursive: true, force: true });
   }
-  return { close: cleanUp };
 }
 
 // --- start-up, frames and sound on a slow phone ----------------------------------------
@@ -611,11 +707,32 @@ async function failsOnThePage(browser, base, what, prepare, expect) {
   return { context, game };
 }
 
+// --update-runs: the installing and updating section alone, over and over.
+async function repeatTheUpdate(site, server, base, runs) {
+  const swaps = [];
+  try {
+    for (let n = 1; n <= runs; n++) {
+      const began = Date.now();
+      const run = await installsAndTakesAnUpdate(site, base);
+      await run.close();
+      swaps.push(run.swapped);
+      console.log(`     (run ${n}/${runs}: ${((Date.now() - began) / 1000).toFixed(1)} s; swap ${run.swapped && run.swapped.complete ? run.swapped.seconds.toFixed(1) + " s" : "missed"})`);
+    }
+  } finally {
+    server.close();
+  }
+  const done = swaps.filter((s) => s && s.complete);
+  console.log(`browser-test: ${done.length} of ${runs} updates swapped within the minute; swap seconds ${done.map((s) => s.seconds.toFixed(1)).join(" ")}`);
+  process.exit(failures || done.length < runs ? 1 : 0);
+}
+
 async function main() {
   // Served as a host should: the compressed copies, hashed names cached for good.
   const site = { root: siteDir };
   const server = await serveSite(site, { precompressed: true });
   const base = `http://127.0.0.1:${server.address().port}`;
+  const updateRuns = Number(argument("--update-runs", "0"));
+  if (updateRuns > 0) return repeatTheUpdate(site, server, base, updateRuns);
   const browser = await launch();
   console.log(`browser-test: ${await browser.version()} on ${base}`);
   const timed = async (name, run) => {
