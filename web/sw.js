@@ -17,8 +17,23 @@ const CACHE = "quorble-" + BUILD;
 const PREFIX = "quorble-";
 
 self.addEventListener("install", (event) => {
-  // A file the host already sent is taken from the browser's HTTP cache, not fetched twice.
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
+  event.waitUntil(
+    caches.open(CACHE).then(async (cache) => {
+      // A file the host already sent is taken from the browser's HTTP cache, not fetched
+      // twice: every name but the page's carries its content's hash.
+      await cache.addAll(FILES.filter((f) => f !== "./"));
+      // The page is asked of the host. One that names another build (a deploy landed
+      // while the files came) would start, offline, a game whose files this cache does
+      // not hold: the install fails instead, and a later one takes that build whole.
+      const page = await fetch("./", { cache: "no-cache" });
+      const html = page.ok ? await page.clone().text() : "";
+      if (!html.includes(`<meta name="quorble-build" content="${BUILD}">`)) {
+        await caches.delete(CACHE);
+        throw new Error(`the page the host sends is not of build ${BUILD}`);
+      }
+      await cache.put("./", page);
+    }),
+  );
 });
 
 self.addEventListener("activate", (event) => {

@@ -495,6 +495,46 @@ async function installsAndTakesAnUpdate(site, base) {
   }
 }
 
+// A worker whose host sends it a page of another build (a deploy that landed while the
+// worker fetched its files) must not keep that page: offline it would start a game whose
+// files the cache does not hold. The site here serves a worker of one build beside the
+// page of another; its install fails and leaves no cache.
+async function refusesAPageOfAnotherBuild(browser, site, base) {
+  const mixed = mkdtempSync(path.join(os.tmpdir(), "quorble-mixed-build-"));
+  cpSync(siteDir, mixed, { recursive: true });
+  const pageOf = /<meta name="quorble-build" content="([0-9a-f]+)">/.exec(readFileSync(path.join(siteDir, "index.html"), "utf8"))[1];
+  const other = "2".repeat(pageOf.length) === pageOf ? "3".repeat(pageOf.length) : "2".repeat(pageOf.length);
+  const worker = path.join(mixed, "sw.js");
+  writeFileSync(worker, readFileSync(worker, "utf8").replaceAll(pageOf, other));
+  for (const ext of [".gz", ".br"]) rmSync(worker + ext, { force: true });
+  site.root = mixed;
+  const context = await phone(browser);
+  try {
+    const game = new Game(await context.newPage());
+    const d = await game.start(base + "/");
+    if (!check(d, "a page whose host serves a worker of another build starts")) return context;
+    // Registered at once, as a later visit's page does, rather than after the late files.
+    const seen = await game.page.evaluate(async ({ pageOf, other }) => {
+      await navigator.serviceWorker.register("sw.js?build=" + pageOf).catch(() => null);
+      let installing = false;
+      const began = Date.now();
+      while (Date.now() - began < 30000) {
+        const r = await navigator.serviceWorker.getRegistration();
+        if (r && r.installing) installing = true;
+        else if (installing && !(r && (r.waiting || r.active))) return { installing, caches: await caches.keys(), seconds: (Date.now() - began) / 1000 };
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      return { installing, caches: await caches.keys(), timedOut: true, other };
+    }, { pageOf, other });
+    check(seen.installing && !seen.timedOut && !seen.caches.includes("quorble-" + other),
+          `a worker that gets a page of another build fails its install and keeps no cache (after ${(seen.seconds || 0).toFixed(1)} s)`, JSON.stringify(seen));
+  } finally {
+    site.root = siteDir;
+    rmSync(mixed, { recursive: true, force: true });
+  }
+  return context;
+}
+
 // --- start-up, frames and sound on a slow phone ----------------------------------------
 
 // A first visit on a network profile with the CPU slowed four times: the time to the
@@ -745,6 +785,7 @@ async function main() {
     await timed("a level on a phone, then offline", () => playFirstLevel(browser, base));
     check(site.encodings.br > 0 || site.encodings.gzip > 0, "the files go out compressed", JSON.stringify(site.encodings));
     await timed("installing and an updated build", () => installsAndTakesAnUpdate(site, base));
+    await timed("a worker given another build's page", () => refusesAPageOfAnotherBuild(browser, site, base));
     await timed("Fast 4G cold start and play", () => coldStart(browser, base, PROFILES[0], 2, true));
     await timed("Slow 4G cold start", () => coldStart(browser, base, PROFILES[1], 3, false));
     await (await corruptStore(browser, base)).close();
