@@ -26,9 +26,11 @@ word="$(printf 'frames 30\ntap start\nframes 5\ndump\nkill\n' | run "$data/peek"
 first="${word:0:1}"
 second="${word:1:1}"
 
-# Short strokes tilting the view up and down, sweeping the strikes over the object.
+# Short strokes tilting the view up and down, sweeping the strikes over the object: 16
+# rounds of them restore about two thirds of the first level's object, past the point
+# where its keys come up (about 12 rounds).
 strokes=""
-for _ in 1 2 3 4 5 6 7 8 9 10; do
+for _ in $(seq 16); do
   for _ in 1 2 3 4 5 6 7; do strokes+=$'drag 0 2 5\n'; done
   for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14; do strokes+=$'drag 0 -2 5\n'; done
   for _ in 1 2 3 4 5 6 7; do strokes+=$'drag 0 2 5\n'; done
