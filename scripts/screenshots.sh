@@ -36,8 +36,9 @@ for _ in $(seq 16); do
   for _ in 1 2 3 4 5 6 7; do strokes+=$'drag 0 2 5\n'; done
 done
 
-# One run, one fresh install, a fixed seed: the same pictures every time.
-run "$data/play" --render --screenshot-dir "$out" --script - <<SCRIPT
+# One run, one fresh install, a fixed seed: the same pictures every time. Its two dumps
+# say whether the keys and the end window were up when their pictures were taken.
+run "$data/play" --render --screenshot-dir "$out" --script - >"$data/dumps" <<SCRIPT
 frames 30
 screenshot 01-menu
 tap start
@@ -50,9 +51,11 @@ frames 4
 tap key ${second:-B}
 frames 4
 screenshot 03-letters
+dump
 solve
 wait 5
 screenshot 04-end-window
+dump
 tap continue
 frames 60
 tap settings
@@ -71,5 +74,10 @@ frames 900
 quit
 SCRIPT
 
+if ! jq -se '.[0].letters_ui == true and .[1].window != null and .[1].end_window != null' "$data/dumps" >/dev/null; then
+  echo "screenshots: the play did not reach the keys and the end window (the strokes restore too little?):" >&2
+  jq -c '{restored, letters_ui, window}' "$data/dumps" >&2
+  exit 1
+fi
 echo "screenshots: written to $out:"
 ls -1 "$out"/*.png
