@@ -44,19 +44,14 @@ std::vector<std::uint32_t> DecodeUtf8(const std::string& s) {
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::Load(const std::string& path, std::string& error, bool bakeAscii) {
+Result<void> FontAtlas::Load(const std::string& path, bool bakeAscii) {
   auto read = ReadWholeFile(path);
-  if (!read) {
-    error = "cannot read the font file '" + path + "'";
-    return false;
-  }
+  if (!read) return Fail("cannot read the font file '" + path + "'");
   std::vector<unsigned char> bytes = std::move(*read);
   auto font = std::make_unique<stbtt_fontinfo>();
   int offset = bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
-  if (offset < 0 || !stbtt_InitFont(font.get(), bytes.data(), offset)) {
-    error = "the font file '" + path + "' is not a TrueType font";
-    return false;
-  }
+  if (offset < 0 || !stbtt_InitFont(font.get(), bytes.data(), offset))
+    return Fail("the font file '" + path + "' is not a TrueType font");
   _file = std::move(bytes);
   // stbtt keeps a pointer into the file bytes: point it at the moved buffer.
   stbtt_InitFont(font.get(), _file.data(), offset);
@@ -78,7 +73,7 @@ bool FontAtlas::Load(const std::string& path, std::string& error, bool bakeAscii
   _shelfH = 0;
   if (bakeAscii) BakeGlyphs(32, 127);
   ++_version;
-  return true;
+  return {};
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -40,9 +41,9 @@ class FontAtlas {
   FontAtlas& operator=(const FontAtlas&) = delete;
 
   // Reads a TrueType file and bakes the printable ASCII glyphs (unless `bakeAscii` is
-  // false: then they are baked as text first needs them, or by BakeGlyphs); false with
-  // a message naming the file on failure.
-  bool Load(const std::string& path, std::string& error, bool bakeAscii = true);
+  // false: then they are baked as text first needs them, or by BakeGlyphs); on failure
+  // a message naming the file.
+  Result<void> Load(const std::string& path, bool bakeAscii = true);
   // Bakes the glyphs of the code points [from, to) now.
   void BakeGlyphs(std::uint32_t from, std::uint32_t to);
   bool Loaded() const { return _font != nullptr; }

@@ -16,8 +16,8 @@ const std::string FONT = std::string(QB_SOURCE_DIR) + "/content/fonts/Fredoka-Bo
 struct FontFixture : ::testing::Test {
   FontAtlas font;
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(font.Load(FONT, error)) << error;
+    Result<void> loaded = font.Load(FONT);
+    ASSERT_TRUE(loaded) << loaded.Error();
   }
   // The inked area: each quad less the distance-field margin baked around its glyph.
   Rect Bounds(const std::vector<FontAtlas::GlyphQuad>& quads) const {
@@ -54,12 +54,13 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
 
 TEST(FontAtlasLoad, BadFilesAreNamedInTheError) {
   FontAtlas font;
-  std::string error;
-  EXPECT_FALSE(font.Load("/nonexistent/font.ttf", error));
-  EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+  Result<void> missing = font.Load("/nonexistent/font.ttf");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.Error().find("/nonexistent/font.ttf"), std::string::npos);
   std::string notFont = std::string(QB_SOURCE_DIR) + "/content/fonts/Fredoka-OFL.txt";
-  EXPECT_FALSE(font.Load(notFont, error));
-  EXPECT_NE(error.find("Fredoka-OFL.txt"), std::string::npos);
+  Result<void> wrong = font.Load(notFont);
+  ASSERT_FALSE(wrong);
+  EXPECT_NE(wrong.Error().find("Fredoka-OFL.txt"), std::string::npos);
   EXPECT_FALSE(font.Loaded());
 }
 

@@ -2,16 +2,13 @@
 
 namespace qb {
 
-bool GlApi::Load(Loader loader, std::string& error) {
+Result<void> GlApi::Load(Loader loader) {
 #define QB_GL_LOAD(name, upper)                                    \
   name = reinterpret_cast<PFNGL##upper##PROC>(loader("gl" #name)); \
-  if (!name) {                                                     \
-    error = "the GL function gl" #name " is missing";              \
-    return false;                                                  \
-  }
+  if (!name) return Fail("the GL function gl" #name " is missing");
   QB_GL_FUNCTIONS(QB_GL_LOAD)
 #undef QB_GL_LOAD
-  return true;
+  return {};
 }
 
 }  // namespace qb

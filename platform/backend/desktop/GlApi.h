@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/core/Result.h"
+
 namespace qb {
 
 #define QB_GL_FUNCTIONS(X)                                          \
@@ -88,8 +90,8 @@ struct GlApi {
   QB_GL_FUNCTIONS(QB_GL_MEMBER)
 #undef QB_GL_MEMBER
 
-  // Loads every function; false with the first missing name in `error`.
-  bool Load(Loader loader, std::string& error);
+  // Loads every function; the first missing one's name when one is missing.
+  Result<void> Load(Loader loader);
 };
 
 }  // namespace qb

@@ -101,9 +101,9 @@ GlMeshPass::~GlMeshPass() {
   for (auto& [mesh, b] : _cache) Release(b);
 }
 
-bool GlMeshPass::Init(std::string& error) {
+Result<void> GlMeshPass::Init() {
   return _program.Build("mesh", VERTEX, FRAGMENT,
-                        {{ATTR_POSITION, "a_position"}, {ATTR_NORMAL, "a_normal"}, {ATTR_COLOR, "a_color"}}, error);
+                        {{ATTR_POSITION, "a_position"}, {ATTR_NORMAL, "a_normal"}, {ATTR_COLOR, "a_color"}});
 }
 
 void GlMeshPass::Release(Buffers& b) {

@@ -27,7 +27,7 @@ class GlMeshPass {
   GlMeshPass(const GlMeshPass&) = delete;
   GlMeshPass& operator=(const GlMeshPass&) = delete;
 
-  bool Init(std::string& error);
+  Result<void> Init();
   void Draw(const DrawList& list, DebugLog& log);
   // Uploads the list's meshes that have no buffers yet while `more` says go on, asking
   // before each; true once every one has them.

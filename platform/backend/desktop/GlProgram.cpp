@@ -6,7 +6,7 @@ GlProgram::~GlProgram() {
   if (_program) _gl.DeleteProgram(_program);
 }
 
-GLuint GlProgram::Compile(GLenum type, const char* source, const char* name, std::string& error) {
+Result<GLuint> GlProgram::Compile(GLenum type, const char* source, const char* name) {
   GLuint shader = _gl.CreateShader(type);
   _gl.ShaderSource(shader, 1, &source, nullptr);
   _gl.CompileShader(shader);
@@ -15,23 +15,24 @@ GLuint GlProgram::Compile(GLenum type, const char* source, const char* name, std
   if (!ok) {
     char log[2048] = {};
     _gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error =
-        std::string("the ") + name + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader does not compile: " + log;
     _gl.DeleteShader(shader);
-    return 0;
+    return Fail(std::string("the ") + name + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                " shader does not compile: " + log);
   }
   return shader;
 }
 
-bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
-                      const std::vector<std::pair<GLuint, const char*>>& attributes, std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name, error);
-  if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);
-  if (!fs) {
+Result<void> GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
+                              const std::vector<std::pair<GLuint, const char*>>& attributes) {
+  Result<GLuint> compiledVs = Compile(GL_VERTEX_SHADER, vertexSource, name);
+  if (!compiledVs) return Fail(compiledVs.Error());
+  const GLuint vs = *compiledVs;
+  Result<GLuint> compiledFs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name);
+  if (!compiledFs) {
     _gl.DeleteShader(vs);
-    return false;
+    return Fail(compiledFs.Error());
   }
+  const GLuint fs = *compiledFs;
   _program = _gl.CreateProgram();
   _gl.AttachShader(_program, vs);
   _gl.AttachShader(_program, fs);
@@ -44,10 +45,9 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
   if (!ok) {
     char log[2048] = {};
     _gl.GetProgramInfoLog(_program, sizeof log, nullptr, log);
-    error = std::string("the ") + name + " shader program does not link: " + log;
-    return false;
+    return Fail(std::string("the ") + name + " shader program does not link: " + log);
   }
-  return true;
+  return {};
 }
 
 GLint GlProgram::Uniform(const char* name) {

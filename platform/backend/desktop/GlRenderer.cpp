@@ -84,25 +84,19 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(Loader loader, const std:
 
 Result<void> GlRenderer::CreateUi(const std::string& contentDir) {
   _ui = std::make_unique<GlUiPass>(*_gl, _font, contentDir + "/sprites");
-  std::string error;
-  if (!_ui->Init(error)) return Fail(error);
-  return {};
+  return _ui->Init();
 }
 
 Result<std::unique_ptr<GlRenderer>> GlRenderer::CreateWithoutUi(Loader loader, const std::string& contentDir) {
   std::unique_ptr<GlRenderer> r(new GlRenderer());
-  std::string error;
-  if (!r->_gl->Load(loader, error)) return Fail(error);
-  std::string fontError;
-  std::string fontPath = contentDir + "/fonts/Fredoka-Bold.ttf";
-  if (!r->_font.Load(fontPath, fontError, false)) {
-    std::string fallbackError;
-    if (!r->_font.Load(FALLBACK_FONT, fallbackError, false)) {
-      return Fail("no UI font: " + fontError + ", and " + fallbackError);
-    }
+  if (Result<void> loaded = r->_gl->Load(loader); !loaded) return Fail(loaded.Error());
+  const std::string fontPath = contentDir + "/fonts/Fredoka-Bold.ttf";
+  if (Result<void> font = r->_font.Load(fontPath, false); !font) {
+    if (Result<void> fallback = r->_font.Load(FALLBACK_FONT, false); !fallback)
+      return Fail("no UI font: " + font.Error() + ", and " + fallback.Error());
   }
   r->_meshes = std::make_unique<GlMeshPass>(*r->_gl);
-  if (!r->_meshes->Init(error)) return Fail(error);
+  if (Result<void> meshes = r->_meshes->Init(); !meshes) return Fail(meshes.Error());
   return r;
 }
 

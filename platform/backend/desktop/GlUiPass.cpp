@@ -87,9 +87,11 @@ GlUiPass::~GlUiPass() {
   if (_vao) _gl.DeleteVertexArrays(1, &_vao);
 }
 
-bool GlUiPass::Init(std::string& error) {
-  if (!_program.Build("ui", VERTEX, FRAGMENT, {{ATTR_POSITION, "a_position"}, {ATTR_LOCAL, "a_local"}, {ATTR_UV, "a_uv"}}, error))
-    return false;
+Result<void> GlUiPass::Init() {
+  if (Result<void> built =
+          _program.Build("ui", VERTEX, FRAGMENT, {{ATTR_POSITION, "a_position"}, {ATTR_LOCAL, "a_local"}, {ATTR_UV, "a_uv"}});
+      !built)
+    return built;
   _gl.GenVertexArrays(1, &_vao);
   _gl.GenBuffers(1, &_vbo);
   _gl.BindVertexArray(_vao);
@@ -102,7 +104,7 @@ bool GlUiPass::Init(std::string& error) {
   _gl.VertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
   _gl.BindVertexArray(0);
   _gl.GenTextures(1, &_fontTexture);
-  return true;
+  return {};
 }
 
 void GlUiPass::UploadFontIfChanged() {

@@ -30,7 +30,7 @@ class GlUiPass {
   GlUiPass(const GlUiPass&) = delete;
   GlUiPass& operator=(const GlUiPass&) = delete;
 
-  bool Init(std::string& error);
+  Result<void> Init();
   void Draw(const DrawList& list, DebugLog& log);
   // Reads and uploads the list's sprites not yet in (and the font atlas) while `more`
   // says go on, asking before each; true once every one is in.
