@@ -183,6 +183,8 @@ Result<PlayResult> PlayLevel(const PlayOptions& o) {
   a.network = false;
   Runtime rt(a);
   if (Result<void> started = rt.Start(); !started) return Fail(started.Error());
+  if (o.screenWidth > 0 && o.screenHeight > 0)
+    if (Result<void> resized = rt.ResizeScreen(o.screenWidth, o.screenHeight); !resized) return Fail(resized.Error());
   GameContent& content = rt.EditContent();
   if (o.level < 0 || o.level >= static_cast<int>(content.levels.size()))
     return Fail("no level " + std::to_string(o.level + 1) + " in " + o.contentDir + "/levels.json");
@@ -210,6 +212,7 @@ Result<PlayResult> PlayLevel(const PlayOptions& o) {
       if (saved) saved = pictures->SavePicture(engine, *object, false, o.picturePrefix + "-crumpled.png");
       if (!saved) std::cerr << "level-report: picture " << o.picturePrefix << ": " << saved.Error() << "\n";
     }
+    if (o.onMoment) o.onMoment(PlayMoment::Opening, engine, *object);
   }
 
   driver.TapNode(&refs.startButton->GetNode(), "start");
@@ -257,6 +260,7 @@ Result<PlayResult> PlayLevel(const PlayOptions& o) {
           Result<void> saved = pictures->SavePicture(engine, *object, false, o.picturePrefix + "-half.png");
           if (!saved) std::cerr << "level-report: picture " << o.picturePrefix << ": " << saved.Error() << "\n";
         }
+        if (o.onMoment) o.onMoment(PlayMoment::Half, engine, *object);
       }
     }
     if (now.restored >= 0.9f && out.secondsTo90 < 0.0) out.secondsTo90 = t;

@@ -6,12 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/core/Result.h"
 
 namespace qb {
 
+class DeformationControl;
+class Engine;
 class Silhouettes;
 
 enum class PlayerKind {
@@ -20,6 +23,8 @@ enum class PlayerKind {
 };
 
 const char* PlayerName(PlayerKind kind);
+
+enum class PlayMoment { Opening, Half };
 
 struct PlayOptions {
   std::string contentDir;
@@ -32,6 +37,11 @@ struct PlayOptions {
   // Silhouette overlaps and pictures need a renderer; null skips them.
   Silhouettes* silhouettes = nullptr;
   std::string picturePrefix;  // "" = no pictures; else <prefix>-intact.png and so on
+  // The screen the game is played on, in pixels; 0 keeps the runtime's own.
+  int screenWidth = 0, screenHeight = 0;
+  // Called with the renderer's view kept, when the level opens (the object crumpled)
+  // and when half of it is first restored, for pictures of a tool's own.
+  std::function<void(PlayMoment, Engine&, const DeformationControl&)> onMoment;
 };
 
 struct PlayResult {

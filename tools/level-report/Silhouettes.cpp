@@ -21,8 +21,6 @@ namespace qb {
 
 namespace {
 
-// Small enough to be cheap, large enough that a strike's dent shows.
-constexpr int WIDTH = 270, HEIGHT = 480;
 // The portrait play screen's free band, in screen heights from the top: below the top
 // bar (200 of 1920 reference pixels) and above the answer row (its top 624 from the
 // bottom).
@@ -46,8 +44,8 @@ bool Silhouettes::KeepView(Engine& engine, const DeformationControl& object, con
   const MeshDraw* o = FindDraw(all, object._Mesh);
   if (!o) return false;
   _view = std::make_unique<DrawList>();
-  _view->width = WIDTH;
-  _view->height = HEIGHT;
+  _view->width = _width;
+  _view->height = _height;
   _view->camera = all.camera;
   _view->light = all.light;
   const MeshFilter* b = backdrop ? backdrop->GetNode().GetComponent<MeshFilter>() : nullptr;
@@ -55,6 +53,12 @@ bool Silhouettes::KeepView(Engine& engine, const DeformationControl& object, con
     if (const MeshDraw* d = FindDraw(all, b->mesh)) _view->meshes.push_back(*d);
   _at = Translation(o->world);
   _pose = o->world;
+  _middleRow = 0.5;
+  if (object._DeformBake && object._DeformBake->_Mesh) {
+    const Vec3 middle = _pose.MultiplyPoint3x4(object._DeformBake->_Mesh->GetBounds().center);
+    const Vec3 ndc = (all.camera.projection * all.camera.view).MultiplyPoint(middle);
+    if (ndc.y >= -1.0f && ndc.y <= 1.0f) _middleRow = 0.5 - 0.5 * static_cast<double>(ndc.y);
+  }
   return true;
 }
 
@@ -80,11 +84,13 @@ bool Silhouettes::Frame(Engine& engine, const DeformationControl& object, bool i
 
 #ifdef QB_HAVE_DESKTOP
 
-Result<std::unique_ptr<Silhouettes>> Silhouettes::Create(const std::string& contentDir) {
-  Result<std::unique_ptr<OffscreenRenderer>> renderer = OffscreenRenderer::Create(WIDTH, HEIGHT, contentDir);
+Result<std::unique_ptr<Silhouettes>> Silhouettes::Create(const std::string& contentDir, int width, int height) {
+  Result<std::unique_ptr<OffscreenRenderer>> renderer = OffscreenRenderer::Create(width, height, contentDir);
   if (!renderer) return Fail(renderer.Error());
   std::unique_ptr<Silhouettes> s(new Silhouettes());
   s->_renderer = std::move(*renderer);
+  s->_width = width;
+  s->_height = height;
   return s;
 }
 
@@ -119,8 +125,8 @@ double Silhouettes::Overlap(Engine& engine, const DeformationControl& object, in
       both += shown[i] & intact[i];
       either += shown[i] | intact[i];
       area += shown[i];
-      const std::size_t rowIndex = i / WIDTH;
-      const double row = static_cast<double>(rowIndex) / HEIGHT;
+      const std::size_t rowIndex = i / static_cast<std::size_t>(_width);
+      const double row = static_cast<double>(rowIndex) / _height;
       if (shown[i] && (row < BAND_TOP || row > BAND_BOTTOM)) ++outside;
     }
     if (!either) continue;
@@ -138,14 +144,39 @@ Result<void> Silhouettes::SavePicture(Engine& engine, const DeformationControl& 
   return _renderer->SaveScreenshot(path);
 }
 
+Result<Picture> Silhouettes::Square(Engine& engine, const DeformationControl& object, bool intact, float turn) {
+  DrawList list;
+  if (!Frame(engine, object, intact, turn, true, list)) return Fail("the level object is not drawn");
+  _renderer->Gl().Draw(list, engine.Log());
+  std::vector<unsigned char> rgba;
+  int w = 0, h = 0;
+  if (!_renderer->Gl().ReadPixels(rgba, w, h)) return Fail("the frame cannot be read back");
+  Picture out;
+  out.width = out.height = std::min(w, h);
+  const int middle = static_cast<int>(_middleRow * h + 0.5);
+  const int top = std::clamp(middle - out.height / 2, 0, h - out.height);
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+  for (int y = 0; y < out.height; ++y) {
+    const unsigned char* from =
+        rgba.data() + static_cast<std::size_t>(top + y) * row + static_cast<std::size_t>(w - out.width) / 2 * 4;
+    std::copy(from, from + static_cast<std::size_t>(out.width) * 4,
+              out.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) * 4);
+  }
+  return out;
+}
+
 #else
 
-Result<std::unique_ptr<Silhouettes>> Silhouettes::Create(const std::string&) {
+Result<std::unique_ptr<Silhouettes>> Silhouettes::Create(const std::string&, int, int) {
   return Fail("this build has no renderer (it was built without SDL2)");
 }
 std::vector<unsigned char> Silhouettes::Mask(Engine&, const DeformationControl&, bool, float) { return {}; }
 double Silhouettes::Overlap(Engine&, const DeformationControl&, int) { return -1.0; }
 Result<void> Silhouettes::SavePicture(Engine&, const DeformationControl&, bool, const std::string&) {
+  return Fail("this build has no renderer");
+}
+Result<Picture> Silhouettes::Square(Engine&, const DeformationControl&, bool, float) {
   return Fail("this build has no renderer");
 }
 

@@ -1,6 +1,7 @@
 // Offscreen renders of the level object alone, from the play camera: its silhouette
-// (to compare the shown shape with the intact model, as intersection over union) and a
-// picture of it on its backdrop for the contact sheet.
+// (to compare the shown shape with the intact model, as intersection over union), a
+// picture of it on its backdrop for the contact sheet, and the square of the screen
+// about it that a player sees.
 #pragma once
 
 #include <memory>
@@ -19,10 +20,17 @@ class MeshRenderer;
 class OffscreenRenderer;
 struct DrawList;
 
+// RGBA, rows from the top.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+};
+
 class Silhouettes {
  public:
-  // Fails with the reason when this build or machine cannot render.
-  static Result<std::unique_ptr<Silhouettes>> Create(const std::string& contentDir);
+  // Renders at width x height pixels, which should have the aspect of the screen the
+  // game runs on. Fails with the reason when this build or machine cannot render.
+  static Result<std::unique_ptr<Silhouettes>> Create(const std::string& contentDir, int width = 270, int height = 480);
   ~Silhouettes();
 
   // Keeps this frame's play camera, light and backdrop, and where the object stands in
@@ -38,6 +46,9 @@ class Silhouettes {
   double Outside() const { return _outside; }
   // The object as shown (or its intact model) on the level's backdrop, as PNG.
   Result<void> SavePicture(Engine& engine, const DeformationControl& object, bool intact, const std::string& path);
+  // The same turned `turn` degrees about its vertical, cut to a square as wide as the
+  // screen about where the intact model stands in the kept view.
+  Result<Picture> Square(Engine& engine, const DeformationControl& object, bool intact, float turn);
 
  private:
   Silhouettes();
@@ -45,6 +56,8 @@ class Silhouettes {
   std::vector<unsigned char> Mask(Engine& engine, const DeformationControl& object, bool intact, float turn);
   std::unique_ptr<OffscreenRenderer> _renderer;
   std::unique_ptr<DrawList> _view;  // camera, light and the backdrop's draw
+  int _width = 0, _height = 0;
+  double _middleRow = 0.5;  // where the intact model's middle is, in screen heights from the top
   Vec3 _at;
   Mat4 _pose;  // the object's world matrix in the kept view
   double _outside = 0.0;
