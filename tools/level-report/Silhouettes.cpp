@@ -1,6 +1,7 @@
 #include "tools/level-report/Silhouettes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "deformation/DeformBakeSO.h"
 #include "deformation/DeformationControl.h"
@@ -153,7 +154,7 @@ Result<Picture> Silhouettes::Square(Engine& engine, const DeformationControl& ob
   if (!_renderer->Gl().ReadPixels(rgba, w, h)) return Fail("the frame cannot be read back");
   Picture out;
   out.width = out.height = std::min(w, h);
-  const int middle = static_cast<int>(_middleRow * h + 0.5);
+  const int middle = static_cast<int>(std::lround(_middleRow * h));
   const int top = std::clamp(middle - out.height / 2, 0, h - out.height);
   const std::size_t row = static_cast<std::size_t>(w) * 4;
   out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);

@@ -14,7 +14,8 @@ namespace qb::naming {
 // In the order the rounds are shown: a viewer names every crumpled picture before seeing
 // a half-restored one, and every half-restored one before the restored.
 enum class Stage { Crumpled, Half, Restored };
-// The view the level opens with, and the two limits of the hammer's sweep.
+// The view the level opens with, and the two limits of the hammer's sweep: Left is the
+// aim at its limit after a drag to the left, Right after a drag to the right.
 enum class View { Opening, Left, Right };
 
 inline constexpr Stage STAGES[] = {Stage::Crumpled, Stage::Half, Stage::Restored};
