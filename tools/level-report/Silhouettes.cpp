@@ -54,13 +54,49 @@ bool Silhouettes::KeepView(Engine& engine, const DeformationControl& object, con
     if (const MeshDraw* d = FindDraw(all, b->mesh)) _view->meshes.push_back(*d);
   _at = Translation(o->world);
   _pose = o->world;
-  _middleRow = 0.5;
-  if (object._DeformBake && object._DeformBake->_Mesh) {
-    const Vec3 middle = _pose.MultiplyPoint3x4(object._DeformBake->_Mesh->GetBounds().center);
-    const Vec3 ndc = (all.camera.projection * all.camera.view).MultiplyPoint(middle);
-    if (ndc.y >= -1.0f && ndc.y <= 1.0f) _middleRow = 0.5 - 0.5 * static_cast<double>(ndc.y);
-  }
+  _square = all.camera.projection;
   return true;
+}
+
+Mat4 Silhouettes::Turned(float turn) const {
+  return Mat4::Translate(_at) * Mat4::Rotate(Quat::Euler(0.0f, turn, 0.0f)) * Mat4::Translate(_at * -1.0f) * _pose;
+}
+
+// In tangents of the view (x / z right, y / z up), what the kept view's screen shows, and
+// the square about the object's height that Square's pictures show.
+void Silhouettes::KeepSquare(const DeformationControl& object, const std::vector<float>& turns) {
+  if (!_view) return;
+  const Mat4& p = _view->camera.projection;
+  if (!(p.At(0, 0) > 0.0f) || !(p.At(1, 1) > 0.0f)) return;
+  const float halfWidth = 1.0f / p.At(0, 0), halfHeight = 1.0f / p.At(1, 1);
+  const float centreX = -p.At(0, 2) * halfWidth, screenCentreY = -p.At(1, 2) * halfHeight;
+  float low = 1e9f, high = -1e9f;
+  std::vector<const Mesh*> shapes;
+  if (object._Mesh) shapes.push_back(object._Mesh.get());
+  if (object._DeformBake && object._DeformBake->_Mesh) shapes.push_back(object._DeformBake->_Mesh.get());
+  for (float turn : turns) {
+    const Mat4 toView = _view->camera.view * Turned(turn);
+    for (const Mesh* mesh : shapes)
+      for (const Vec3& v : mesh->vertices) {
+        const Vec3 at = toView.MultiplyPoint3x4(v);
+        if (at.z <= 0.0f) continue;
+        low = std::min(low, at.y / at.z);
+        high = std::max(high, at.y / at.z);
+      }
+  }
+  float half = halfWidth, centreY = screenCentreY;
+  if (low <= high) {
+    // A little room above and below, as the screen leaves round an object it holds.
+    half = std::clamp(0.54f * (high - low), halfWidth, std::max(halfWidth, halfHeight));
+    centreY = half < halfHeight
+                  ? std::clamp(0.5f * (low + high), screenCentreY - halfHeight + half, screenCentreY + halfHeight - half)
+                  : screenCentreY;
+  }
+  _square = p;
+  _square.At(0, 0) = 1.0f / half;
+  _square.At(0, 2) = -centreX / half;
+  _square.At(1, 1) = 1.0f / half;
+  _square.At(1, 2) = -centreY / half;
 }
 
 // The kept view with the object's present shape drawn in the pose it had in that view,
@@ -74,7 +110,7 @@ bool Silhouettes::Frame(Engine& engine, const DeformationControl& object, bool i
   out = *_view;
   if (!backdrop) out.meshes.clear();
   MeshDraw m = *o;
-  m.world = Mat4::Translate(_at) * Mat4::Rotate(Quat::Euler(0.0f, turn, 0.0f)) * Mat4::Translate(_at * -1.0f) * _pose;
+  m.world = Turned(turn);
   if (intact && object._DeformBake && object._DeformBake->_Mesh) {
     m.mesh = object._DeformBake->_Mesh;
     m.meshVersion = 0;
@@ -148,22 +184,10 @@ Result<void> Silhouettes::SavePicture(Engine& engine, const DeformationControl& 
 Result<Picture> Silhouettes::Square(Engine& engine, const DeformationControl& object, bool intact, float turn) {
   DrawList list;
   if (!Frame(engine, object, intact, turn, true, list)) return Fail("the level object is not drawn");
+  list.camera.projection = _square;
   _renderer->Gl().Draw(list, engine.Log());
-  std::vector<unsigned char> rgba;
-  int w = 0, h = 0;
-  if (!_renderer->Gl().ReadPixels(rgba, w, h)) return Fail("the frame cannot be read back");
   Picture out;
-  out.width = out.height = std::min(w, h);
-  const int middle = static_cast<int>(std::lround(_middleRow * h));
-  const int top = std::clamp(middle - out.height / 2, 0, h - out.height);
-  const std::size_t row = static_cast<std::size_t>(w) * 4;
-  out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
-  for (int y = 0; y < out.height; ++y) {
-    const unsigned char* from =
-        rgba.data() + static_cast<std::size_t>(top + y) * row + static_cast<std::size_t>(w - out.width) / 2 * 4;
-    std::copy(from, from + static_cast<std::size_t>(out.width) * 4,
-              out.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) * 4);
-  }
+  if (!_renderer->Gl().ReadPixels(out.rgba, out.width, out.height)) return Fail("the frame cannot be read back");
   return out;
 }
 

@@ -46,18 +46,24 @@ class Silhouettes {
   double Outside() const { return _outside; }
   // The object as shown (or its intact model) on the level's backdrop, as PNG.
   Result<void> SavePicture(Engine& engine, const DeformationControl& object, bool intact, const std::string& path);
-  // The same turned `turn` degrees about its vertical, cut to a square as wide as the
-  // screen about where the intact model stands in the kept view.
+  // Keeps the square of the kept view that Square shows: as wide as the screen and
+  // centred on the object's height, taller (up to the screen's height) where the object,
+  // as shown now or intact and at any of these turns, is taller than the screen is wide,
+  // so a tall object is seen whole as the screen shows it.
+  void KeepSquare(const DeformationControl& object, const std::vector<float>& turns);
+  // The object as shown (or its intact model) on its backdrop, turned `turn` degrees
+  // about its vertical, in the kept square; the renderer should be square.
   Result<Picture> Square(Engine& engine, const DeformationControl& object, bool intact, float turn);
 
  private:
   Silhouettes();
   bool Frame(Engine& engine, const DeformationControl& object, bool intact, float turn, bool backdrop, DrawList& out);
+  Mat4 Turned(float turn) const;
   std::vector<unsigned char> Mask(Engine& engine, const DeformationControl& object, bool intact, float turn);
   std::unique_ptr<OffscreenRenderer> _renderer;
   std::unique_ptr<DrawList> _view;  // camera, light and the backdrop's draw
   int _width = 0, _height = 0;
-  double _middleRow = 0.5;  // where the intact model's middle is, in screen heights from the top
+  Mat4 _square;  // the projection of Square's pictures
   Vec3 _at;
   Mat4 _pose;  // the object's world matrix in the kept view
   double _outside = 0.0;

@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A phone of 390 x 844 points at three pixels a point: the game is played and framed
-// for this screen, and each picture is the square of the screen's width about the
-// object, PICTURE pixels a side.
+// for this screen, and each picture, PICTURE pixels a side, is the square of the
+// screen's width about the object (taller where the object is: see KeepSquare).
 constexpr int SCREEN_WIDTH = 1170, SCREEN_HEIGHT = 2532;
 constexpr int PICTURE = 320;
 // Game seconds after the start tap before a level that never gets half restored is given up.
@@ -55,8 +55,7 @@ float TurnFor(View v, Engine& engine) {
 // Plays one level to half restored and writes its nine pictures; the reason otherwise.
 Result<void> WriteLevel(const WriteOptions& o, const std::string& scratch, int level,
                         const std::vector<const KeyEntry*>& entries) {
-  Result<std::unique_ptr<Silhouettes>> renderer =
-      Silhouettes::Create(o.content, PICTURE, (PICTURE * SCREEN_HEIGHT + SCREEN_WIDTH / 2) / SCREEN_WIDTH);
+  Result<std::unique_ptr<Silhouettes>> renderer = Silhouettes::Create(o.content, PICTURE, PICTURE);
   if (!renderer) return Fail("cannot render: " + renderer.Error());
   std::string failed;
   auto save = [&](Stage s, bool intact, Engine& engine, const DeformationControl& object) {
@@ -82,6 +81,9 @@ Result<void> WriteLevel(const WriteOptions& o, const std::string& scratch, int l
   po.onMoment = [&](PlayMoment m, Engine& engine, const DeformationControl& object) {
     if (m == PlayMoment::Opening) {
       opened = true;
+      std::vector<float> turns;
+      for (View v : VIEWS) turns.push_back(TurnFor(v, engine));
+      (*renderer)->KeepSquare(object, turns);
       save(Stage::Crumpled, false, engine, object);
       // The intact model as the win reveals it, in the pose the level opens with.
       save(Stage::Restored, true, engine, object);
