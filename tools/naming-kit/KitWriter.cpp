@@ -178,9 +178,13 @@ int WriteKit(const WriteOptions& o) {
   const NamingKey key = MakeKey(levels, o.seed);
 
   std::error_code ec;
+  // A kit written again replaces the last one whole: until the new key is written last,
+  // no key or blank sheet of the old one stands beside the new pictures.
+  fs::remove(fs::path(o.out) / "key.json", ec);
   for (Stage s : STAGES) {
+    fs::remove(fs::path(o.out) / AnswerFile(s), ec);
     const fs::path folder = fs::path(o.out) / RoundFolder(s);
-    // Only the pictures and sheets a kit writes there go: a kit written again is whole.
+    // Only the pictures and sheets a kit writes there go.
     if (fs::is_directory(folder, ec))
       for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
         if (e.path().extension() == ".png") fs::remove(e.path(), ec);
