@@ -1,12 +1,16 @@
 // Driver commands for the shape of the screen: `screen W H` resizes it as a turned phone
 // or a resized window would, `insets TOP RIGHT BOTTOM LEFT` sets the safe-area insets a
-// notched phone reports, and the `layout` dump key says where every control stands.
+// notched phone reports, the `layout` dump key says where every control stands, and the
+// `meter` key what the restore meter shows and where.
 #include <nlohmann/json.hpp>
 
 #include "app/Driver.h"
 #include "app/LayoutReport.h"
 #include "app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/RestoreMeterView.h"
 
 namespace qb {
 
@@ -51,6 +55,18 @@ void RegisterLayoutCommands(Driver& d) {
                      {"safe", RectJson(r.safe)},
                      {"controls", controls},
                      {"object", r.hasObject ? RectJson(r.object) : nlohmann::json(nullptr)}};
+  });
+  d.AddDumpKeys([](Driver& dr, nlohmann::json& out) {
+    const RestoreMeterView* m = dr.GetRuntime().Refs().restoreMeter;
+    if (!m) {
+      out["meter"] = nullptr;
+      return;
+    }
+    const RectTransform* rect = m->_bar ? m->_bar->GetComponent<RectTransform>() : nullptr;
+    out["meter"] = {{"shown", m->IsShown()},
+                    {"share", m->Share()},
+                    {"double", m->DoubleHolds()},
+                    {"rect", m->IsShown() && rect ? RectJson(rect->ScreenRect()) : nlohmann::json(nullptr)}};
   });
 }
 

@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "ui/RestoreMeterView.h"
 
 namespace qb {
 
@@ -71,6 +72,8 @@ LayoutReport ReportLayout(Runtime& runtime) {
   for (Button* b : engine.FindObjectsOfType<Button>())
     if (b->interactable && b->Enabled()) AddControl(b->GetNode(), out);
   for (FieldInputRender* row : engine.FindObjectsOfType<FieldInputRender>()) AddControl(row->GetNode(), out);
+  // The meter takes no touches, but a button laid over it would hide it just the same.
+  if (const RestoreMeterView* meter = runtime.Refs().restoreMeter; meter && meter->_bar) AddControl(*meter->_bar, out);
   AddObjectBox(engine, runtime.Refs().pivot, out);
   return out;
 }

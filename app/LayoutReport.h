@@ -1,6 +1,7 @@
 // Where everything a player taps stands on the screen, for the driver's `layout` dump
 // key and the page's Module.quorbleUi(): the screen and its safe area, each shown and
-// usable button (and the answer row) with the top-level group it belongs to, and the box
+// usable button (and the answer row and the restore meter, which must stay clear of
+// them too) with the top-level group it belongs to, and the box
 // the level object covers on screen. Rectangles are screen pixels, origin bottom left.
 #pragma once
 

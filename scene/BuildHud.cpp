@@ -1,16 +1,21 @@
 // Builds the heads-up display of the play screen: the wallet pill, the level caption,
-// the settings and store buttons along the top, the skip button under them, and the lamp
+// the settings and store buttons along the top, the restore meter under the caption, the
+// skip button under them, and the lamp
 // and bomb buttons in the bonus group that the level screen created, all inside the safe
 // area, from the "ui" and "economy" tuning. On a landscape canvas the top row runs
 // along the whole top and the skip button moves between the bonus buttons in the
-// column of keys.
+// column of keys, and the meter stands over the object's area beside the column.
 #include <string>
 
+#include "deformation/DeformationControl.h"
+#include "deformation/TestDeform.h"
 #include "economy/BonusBomb.h"
 #include "economy/BonusLamp.h"
 #include "economy/BonusView.h"
 #include "economy/BonusesController.h"
 #include "effects/ButtonEffect.h"
+#include "level/ButtonTapTopPlay.h"
+#include "level/EndGameController.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -19,6 +24,7 @@
 #include "scene/SceneBuild.h"
 #include "scene/UiParts.h"
 #include "ui/LevelView.h"
+#include "ui/RestoreMeterView.h"
 #include "ui/SkipButtonView.h"
 #include "ui/UiPlayerStats.h"
 
@@ -85,6 +91,56 @@ BonusView& BonusButton(SceneBuild& b, const char* name, BonusType type, const ch
   return view;
 }
 
+// The restore meter: a track with its fill, and the double-reward mark (a tick across the
+// middle of the track and the "x2" pill hanging under it). Nothing of it takes a touch,
+// so a finger put down on it strikes like one anywhere else over the object.
+RestoreMeterView& RestoreMeter(SceneBuild& b, Node& hud) {
+  const UiTuning& ui = b.content.ui;
+  const UiLayout& l = ui.layout;
+  const UiMeterLayout& m = l.meter;
+  GameSceneRefs& r = b.refs;
+
+  Node& holder = Stretched(hud, "Meter");
+  InLandscape(holder, RectPlacement::Stretched(0.0f, 0.0f, l.landscape.columnWidth, 0.0f));
+  auto& view = holder.AddComponent<RestoreMeterView>();
+  const Vec2 size{m.width, m.barHeight + m.markGap + m.markSize.y};
+  Node& bar = Placed(holder, "Bar", {0.5f, 1.0f}, {0, -m.top - size.y * 0.5f}, size);
+  InLandscape(bar, RectPlacement::At({0.5f, 1.0f}, {0, -l.landscape.topBar - m.landscapeTop - size.y * 0.5f}, size));
+
+  Node& track = Placed(bar, "Track", {0.5f, 1.0f}, {0, -m.barHeight * 0.5f}, {m.width, m.barHeight});
+  Shape(track, ImageShape::Rounded, ui.colors.hudPill).raycastTarget = false;
+  Node& fillArea = track.CreateChild("FillArea");
+  fillArea.AddComponent<RectTransform>().Stretch(m.fillInset, m.fillInset, m.fillInset, m.fillInset);
+  Node& fill = Stretched(fillArea, "Fill");
+  auto* fillRect = fill.GetComponent<RectTransform>();
+  fillRect->anchorMax.x = 0.0f;
+  Image& fillImage = Shape(fill, ImageShape::Rounded, ui.colors.hudText, "", (m.barHeight - 2 * m.fillInset) * 0.5f);
+  fillImage.raycastTarget = false;
+
+  Node& mark = Stretched(bar, "Double");
+  Node& tick = Placed(mark, "Tick", {0.5f, 1.0f}, {0, -(m.barHeight + m.markGap) * 0.5f}, {m.tickWidth, m.barHeight + m.markGap});
+  Shape(tick, ImageShape::Rounded, ui.colors.accent).raycastTarget = false;
+  Node& pill = Placed(mark, "Mark", {0.5f, 0.0f}, {0, m.markSize.y * 0.5f}, m.markSize);
+  Shape(pill, ImageShape::Rounded, ui.colors.accent).raycastTarget = false;
+  Label(pill, "Text", ui.texts.doubleReward, m.markFontSize, ui.colors.hudText, {0, 0}, m.markSize);
+
+  view._manager = r.manager;
+  view._playStarted = r.startButton ? &r.startButton->OnTap : nullptr;
+  view._restoreSource = [deform = r.deform]() -> Event<float>* {
+    DeformationControl* object = deform ? deform->Deform() : nullptr;
+    return object ? &object->onRestore : nullptr;
+  };
+  view._bonuses = r.bonuses;
+  view._doubleWhileRemaining = EndGameController::DOUBLE_REWARD_MAX_RESTORED;
+  view._bar = &bar;
+  view._fill = fillRect;
+  view._fillImage = &fillImage;
+  view._doubleMark = &mark;
+  view._fillColor = ui.colors.hudText;
+  view._doubleFillColor = ui.colors.accent;
+  return view;
+}
+
 }  // namespace
 
 void BuildHud(SceneBuild& b) {
@@ -116,6 +172,8 @@ void BuildHud(SceneBuild& b) {
                                 {l.captionWidth, l.captionFontSize * 1.5f});
   levelView._manager = r.manager;
   r.levelView = &levelView;
+
+  r.restoreMeter = &RestoreMeter(b, hud);
 
   // Settings and store, top right; the window manager binds them to their windows.
   const float step = l.roundButtonSize + l.roundButtonGap;

@@ -50,6 +50,7 @@ class WindowSettings;
 class WindowStore;
 class LevelView;
 class SkipButtonView;
+class RestoreMeterView;
 class ParticleManager;
 class UiPlayerStats;
 class Button;
@@ -103,6 +104,7 @@ struct GameSceneRefs {
   WindowStore* storeWindow = nullptr;
   LevelView* levelView = nullptr;
   SkipButtonView* skipButton = nullptr;
+  RestoreMeterView* restoreMeter = nullptr;
   ParticleManager* particles = nullptr;
   UiPlayerStats* playerStats = nullptr;
   // The buttons that open and close the settings and store windows (authored hooks).

@@ -43,6 +43,7 @@ struct UiTexts {
   std::string storeTitle = "HAMMERS";
   std::string buy = "BUY";
   std::string skip = "SKIP";
+  std::string doubleReward = "x2";  // the restore meter's mark
 };
 
 // Where the play screen puts things on a landscape canvas: the keyboard, answer row and
@@ -141,6 +142,21 @@ struct UiTutorialLayout {
   float typeHintFontSize = 72.0f;
 };
 
+// The restore meter: a slim track under the level caption (upright) or over the top of
+// the object's area (landscape), centred, with the double-reward mark hanging under the
+// track at its middle.
+struct UiMeterLayout {
+  float width = 420.0f;
+  float barHeight = 30.0f;
+  float fillInset = 6.0f;   // between the track's edge and its fill
+  float top = 200.0f;       // upright: from the safe area's top to the meter's top edge
+  float landscapeTop = 24.0f;  // landscape: from the top bar's lower edge to the meter's top edge
+  Vec2 markSize{92.0f, 50.0f};
+  float markGap = 4.0f;  // between the track and the mark under it
+  float markFontSize = 40.0f;
+  float tickWidth = 6.0f;  // the line across the track at the mark
+};
+
 struct UiLayout {
   float hudTop = 70.0f;     // from the top of the canvas to the centre of the HUD row
   float hudMargin = 40.0f;  // from the canvas sides
@@ -169,6 +185,7 @@ struct UiLayout {
   UiSettingsLayout settings;
   UiStoreLayout store;
   UiTutorialLayout tutorial;
+  UiMeterLayout meter;
 };
 
 struct UiTuning {

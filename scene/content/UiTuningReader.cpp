@@ -66,7 +66,8 @@ Problem ParseTexts(const nlohmann::json& ui, const std::string& at, UiTexts& t) 
                           Field{"privacy", &t.privacy},
                           Field{"storeTitle", &t.storeTitle},
                           Field{"buy", &t.buy},
-                          Field{"skip", &t.skip}};
+                          Field{"skip", &t.skip},
+                          Field{"double", &t.doubleReward}};
   if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
   for (const Field& f : fields)
     if (auto p = ReadString(*j, f.key, place, *f.value)) return p;
@@ -238,6 +239,21 @@ Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, U
                            {"typeHintFontSize", &g.typeHintFontSize, M::Size}},
                           {{"handOffset", &g.handOffset, M::Position}, {"typeHintSize", &g.typeHintSize, M::Size}}))
     return p;
+  UiMeterLayout& m = l.meter;
+  if (auto p = ParseGroup(layout, "meter", at,
+                          {{"width", &m.width, M::Size},
+                           {"barHeight", &m.barHeight, M::Size},
+                           {"fillInset", &m.fillInset, M::Distance},
+                           {"top", &m.top, M::Distance},
+                           {"landscapeTop", &m.landscapeTop, M::Distance},
+                           {"markGap", &m.markGap, M::Distance},
+                           {"markFontSize", &m.markFontSize, M::Size},
+                           {"tickWidth", &m.tickWidth, M::Size}},
+                          {{"markSize", &m.markSize, M::Size}}))
+    return p;
+  // The fill stands inside the track with its inset all round.
+  if (m.barHeight - 2 * m.fillInset <= 0)
+    return Where(Where(at, "meter"), "fillInset") + ": expected less than half the bar's height";
   UiStoreLayout& t = l.store;
   return ParseGroup(layout, "store", at,
                     {{"titleBand", &t.titleBand, M::Distance},
@@ -287,7 +303,7 @@ Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l
   std::vector<std::string_view> known = KeysOf(fields), sizeKeys = KeysOf(sizes);
   known.insert(known.end(), sizeKeys.begin(), sizeKeys.end());
   known.insert(known.end(), {"roundButtonGap", "skipGap", "storeColumns", "storeBottom", "canvas", "landscape", "card",
-                             "endWindow", "settings", "store", "tutorial"});
+                             "endWindow", "settings", "store", "tutorial", "meter"});
   if (auto p = UnknownKey(*j, known, place)) return p;
   for (const Field& f : fields) {
     if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
