@@ -148,12 +148,12 @@ struct UiTutorialLayout {
 struct UiMeterLayout {
   float width = 420.0f;
   float barHeight = 30.0f;
-  float fillInset = 6.0f;   // between the track's edge and its fill
-  float top = 200.0f;       // upright: from the safe area's top to the meter's top edge
+  float fillInset = 6.0f;      // between the track's edge and its fill
+  float top = 200.0f;          // upright: from the safe area's top to the meter's top edge
   float landscapeTop = 24.0f;  // landscape: from the top bar's lower edge to the meter's top edge
-  Vec2 markSize{92.0f, 50.0f};
+  Vec2 markSize{104.0f, 56.0f};
   float markGap = 4.0f;  // between the track and the mark under it
-  float markFontSize = 40.0f;
+  float markFontSize = 46.0f;
   float tickWidth = 6.0f;  // the line across the track at the mark
 };
 

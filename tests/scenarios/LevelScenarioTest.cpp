@@ -3,6 +3,7 @@
 // folder of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -267,6 +268,12 @@ void ExpectReachableControlsFit(const json& dump, const std::string& what) {
     controls.emplace_back(c["name"], b);
   }
   EXPECT_FALSE(controls.empty());
+  // While a level is played the restore meter is on screen with the rest, and it must
+  // keep clear of them like any control.
+  const bool playing = only.empty() && dump["menu"] == false;
+  const bool meterListed =
+      std::any_of(controls.begin(), controls.end(), [](const auto& c) { return c.first == "Hud/Meter/Bar"; });
+  EXPECT_EQ(meterListed, playing) << "the restore meter is among the controls exactly while play is on";
   for (std::size_t i = 0; i < controls.size(); ++i)
     for (std::size_t j = i + 1; j < controls.size(); ++j)
       EXPECT_FALSE(Overlap(controls[i].second, controls[j].second)) << controls[i].first << " overlaps " << controls[j].first;
@@ -277,7 +284,7 @@ void ExpectReachableControlsFit(const json& dump, const std::string& what) {
       EXPECT_TRUE(Inside(object, screen)) << "the object is not all on screen: " << layout["object"];
     }
     for (const auto& [name, box] : controls) {
-      if (name.rfind("Letters/Keyboard/", 0) == 0) {
+      if (name.rfind("Letters/Keyboard/", 0) == 0 || name == "Hud/Meter/Bar") {
         EXPECT_FALSE(Overlap(box, object)) << name << " covers the object";
       }
     }
@@ -287,8 +294,9 @@ void ExpectReachableControlsFit(const json& dump, const std::string& what) {
 }  // namespace
 
 // Each screen shape, upright with a notch, on its side with one, and a desktop window:
-// every control of the play screen and of each window is on screen, outside
-// the insets and clear of the others, and the keys leave the object in sight.
+// every control of the play screen (the restore meter among them) and of each window is
+// on screen, outside the insets and clear of the others, and the keys and the meter leave
+// the object in sight.
 TEST(Scenario, EveryScreenShapeShowsEveryControlWhole) {
   ScratchDir probeDir;
   GameRun probe = Play(probeDir, "frames 2\ndump\n");

@@ -176,6 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "ui.layout.card.closeInset: expected a distance of 0 or more"},
         Refusal{"TuningUiSwitchKnob", "tuning.json", R"({"ui": {"layout": {"settings": {"knobInset": 45}}}})",
                 "ui.layout.settings.knobInset: expected less than half the switch's height"},
+        Refusal{"TuningUiMeterFill", "tuning.json", R"({"ui": {"layout": {"meter": {"barHeight": 20, "fillInset": 10}}}})",
+                "ui.layout.meter.fillInset: expected less than half the bar's height"},
         Refusal{"TuningAds", "tuning.json", R"({"ads": {"adErrorMessage": {"fontsize": 3}}})",
                 "ads.adErrorMessage: unknown key 'fontsize', did you mean 'fontSize'?"},
         Refusal{"TuningKeyWithEscape", "tuning.json", R"({"ui": {"\u001b]0;title\u0007": 1}})",
