@@ -87,7 +87,7 @@ Result<void> Runtime::StartServices() {
     return Fail("quorble: " + prefs.Error(), prefs.FailedWith(FailureKind::InUse) ? FailureKind::InUse : FailureKind::Other);
   // Opened after the store, which holds the data folder's lock: a second game on the
   // folder is turned away before it touches the first one's log.
-  if (!_engine.Log().OpenFile(_options.logFile))
+  if (!_engine.Log().OpenFile(_options.logFile, _options.logFile == _options.dataDir + "/debug.log"))
     return Fail("quorble: cannot open the log file '" + _options.logFile + "': " + _engine.Log().OpenError());
 #ifndef __EMSCRIPTEN__
   prefs->prefs->SetLog(&_engine.Log());

@@ -4,6 +4,13 @@
 // The file is bounded: once a line would take it past the size set with
 // SetMaxFileBytes, it becomes "<file>.1" (replacing the older one) and a new file
 // starts. No line is longer than MAX_LINE_BYTES, whatever it was asked to print.
+//
+// Only the game's own files are renamed, replaced or started afresh. The data folder's
+// log is the game's by its name; a log anywhere else is the game's when the game
+// started it, which its first line (OWN_MARK) says. A file of someone else's named as
+// the log is only appended to, and at the size limit no more lines go to it. When the
+// older name is taken by something the game may not replace, the game says so once and
+// starts its own file afresh, so the limit holds either way.
 #pragma once
 
 #include <cstdio>
@@ -21,9 +28,13 @@ class DebugLog {
   DebugLog(const DebugLog&) = delete;
   DebugLog& operator=(const DebugLog&) = delete;
 
+  // The first line of every log file the game starts outside its data folder.
+  static constexpr const char* OWN_MARK = "# quorble debug log: started by the game, which rotates it at its size limit";
+
   // Appends to the file; returns false (and keeps logging elsewhere) when it cannot
-  // open it or it is not a regular file; OpenError then says why.
-  bool OpenFile(const std::string& path);
+  // open it or it is not a regular file; OpenError then says why. `ownName`: the path is
+  // the data folder's own log, so it and its older copy are the game's whatever they hold.
+  bool OpenFile(const std::string& path, bool ownName = false);
   const std::string& OpenError() const { return _openError; }
   // 0 keeps the file growing.
   void SetMaxFileBytes(std::size_t bytes) { _maxFileBytes = bytes; }
@@ -36,13 +47,22 @@ class DebugLog {
 
  private:
   void Rotate();
+  // Whether `path` may be renamed over or started afresh: the game wrote it.
+  bool IsOwn(const std::string& path) const;
+  // Starts the live file again empty (its lines are the game's own).
+  void StartAfresh();
+  void Notice(const std::string& line);
 
   std::FILE* _file = nullptr;
   std::string _path;
   std::string _openError;
   std::size_t _fileBytes = 0;
   std::size_t _maxFileBytes = 0;
+  std::size_t _startBytes = 0;  // what a fresh file holds before its first line (the mark)
   bool _echo = false;
+  bool _ownName = false;
+  bool _owned = false;            // the live file is one the game may rotate
+  bool _blockedReported = false;  // the older name was taken (said once)
   std::vector<std::string> _lines;
 };
 

@@ -277,6 +277,25 @@ Result<SqlitePrefs::Opened> SqlitePrefs::Open(const std::string& path) {
         return qb::Fail(OpenError(path, "'" + file + "': " + notRegular));
       }
     }
+    // The lock file alone is only a name: someone clearing a "stale" lock would let a
+    // second game in. The store file itself is locked too, so whatever happens to the
+    // files around it, one game at a time writes it. (flock and SQLite's own fcntl
+    // locks do not meet; this descriptor stays open until SQLite has closed the file,
+    // since closing any descriptor of it would drop SQLite's locks.)
+    LockFile storeLock;
+    storeLock.fd = OpenWritableFile(path, O_RDONLY | O_CREAT, why);  // read-only files are judged below
+    if (storeLock.fd < 0) {
+      std::string folderWhy = cannotCreate(path);
+      return qb::Fail(OpenError(path, folderWhy.empty() ? why : folderWhy));
+    }
+    if (flock(storeLock.fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) {
+        return qb::Fail("the data folder '" + folder + "' is in use by another quorble (it holds '" + path +
+                            "'); close that one, or give this one another --data-dir",
+                        FailureKind::InUse);
+      }
+      return qb::Fail(OpenError(path, std::string("cannot lock it: ") + std::strerror(errno)));
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
@@ -326,9 +345,10 @@ Result<SqlitePrefs::Opened> SqlitePrefs::Open(const std::string& path) {
     }
     if (probe.verdict == Verdict::Ok) {
       prefs->_lockFd = lock.Release();
+      prefs->_storeLockFd = storeLock.Release();
       return Opened{std::move(prefs), std::move(notice)};
     }
-    prefs.reset();  // closes the file before it is renamed
+    prefs.reset();  // closes the file before it is renamed (and before storeLock lets go)
     if (probe.verdict == Verdict::Fatal || attempt > 0) {
       return qb::Fail(OpenError(path, probe.sysErrno == ENOSPC ? DescribeFileError(ENOSPC, path) : probe.reason));
     }
@@ -363,6 +383,7 @@ SqlitePrefs::~SqlitePrefs() {
   }
   sqlite3_finalize(_upsert);
   sqlite3_close(_db);
+  if (_storeLockFd >= 0) close(_storeLockFd);
   if (_lockFd >= 0) close(_lockFd);  // last: nobody may open the store while it is still ours
 }
 

@@ -11,9 +11,10 @@
 // renamed aside to "<file>.corrupt-<timestamp>" and a fresh store starts; Open reports
 // that in `notice` for the caller to print. Nothing is ever deleted.
 //
-// One game per data folder: Open takes an exclusive lock on "<file>.lock" (flock, so
-// the system drops it when the process ends, however it ends); a second store on the
-// same file is refused with `inUse` set. Every file of the store must be a regular
+// One game per data folder: Open takes an exclusive lock on "<file>.lock" and on the
+// store file itself (flock, so the system drops it when the process ends, however it
+// ends; the store's own lock holds even when the lock file is deleted or replaced); a
+// second store on the same file is refused with `inUse` set. Every file of the store must be a regular
 // file or absent.
 //
 // A value stored in a type the reader does not ask for (text where an int is read, a
@@ -111,6 +112,7 @@ class SqlitePrefs final : public PlayerPrefs, public EngineModule {
   bool _copied = false;
   DebugLog* _log = nullptr;
   int _lockFd = -1;
+  int _storeLockFd = -1;  // the same lock on the store file itself
   bool _unsavedReported = false;
 };
 

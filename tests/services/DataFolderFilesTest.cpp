@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -50,6 +51,46 @@ TEST(DataFolderLock, ASecondStoreOnTheFolder_IsRefusedAsInUse_UntilTheFirstClose
   ASSERT_TRUE(third) << third.Error();
   EXPECT_FALSE(third.FailedWith(FailureKind::InUse));
   EXPECT_EQ(third->prefs->GetInt("PlayerMoney"), 670);
+}
+
+// Someone clearing what looks like a stale lock must not let a second game in: two
+// games on one store each write their own wallet over the other's.
+TEST(DataFolderLock, WhateverHappensToTheLockFile_ASecondStoreIsStillRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& lock)> act;
+  };
+  const Case cases[] = {
+      {"deleted", [](const std::string& lock) { ASSERT_EQ(unlink(lock.c_str()), 0); }},
+      {"renamed away", [](const std::string& lock) { ASSERT_EQ(rename(lock.c_str(), (lock + ".old").c_str()), 0); }},
+      {"replaced by a new file",
+       [](const std::string& lock) {
+         ASSERT_EQ(unlink(lock.c_str()), 0);
+         WriteBytes(lock, "");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = dir / SqlitePrefs::FILE_NAME;
+    auto first = SqlitePrefs::Open(path);
+    ASSERT_TRUE(first) << first.Error();
+    first->prefs->SetInt("PlayerMoney", 330);
+    first->prefs->Save();
+    c.act(path + ".lock");
+
+    auto second = SqlitePrefs::Open(path);
+    ASSERT_FALSE(second) << "a second game opened the store its first game still holds";
+    EXPECT_TRUE(second.FailedWith(FailureKind::InUse));
+    EXPECT_TRUE(OneLine(second.Error())) << second.Error();
+    EXPECT_NE(second.Error().find("in use by another quorble"), std::string::npos) << second.Error();
+
+    first->prefs->SetInt("PlayerMoney", 630);
+    first->prefs.reset();
+    auto third = SqlitePrefs::Open(path);
+    ASSERT_TRUE(third) << third.Error();
+    EXPECT_EQ(third->prefs->GetInt("PlayerMoney"), 630);
+  }
 }
 
 // Phones end apps with a kill; the lock must go with the process.
@@ -168,7 +209,7 @@ TEST(DebugLogFile, StartsAfreshPastItsLimit_KeepingOneOlderFile) {
   ScratchDir dir;
   const std::string path = dir / "debug.log";
   DebugLog log;
-  ASSERT_TRUE(log.OpenFile(path));
+  ASSERT_TRUE(log.OpenFile(path, /*ownName=*/true));
   log.SetMaxFileBytes(4096);
   for (int i = 0; i < 300; ++i) log.Write("line " + std::to_string(i) + " " + std::string(60, '.'));
   const std::string now = ReadBytes(path), older = ReadBytes(path + ".1");
@@ -188,10 +229,82 @@ TEST(DebugLogFile, StartsAfreshPastItsLimit_KeepingOneOlderFile) {
   for (std::size_t i = 1; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], numbers[i - 1] + 1);
 }
 
+namespace {
+
+std::size_t CountLinesWith(const DebugLog& log, const std::string& fragment) {
+  std::size_t n = 0;
+  for (const std::string& l : log.Lines()) n += l.find(fragment) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+// The game renames, replaces or empties only files it wrote: a log named on the command
+// line may be a file of the player's, and so may what stands at its older name.
+TEST(DebugLogFile, RotationTouchesOnlyTheGamesOwnFiles_AndTheLimitHoldsWhenItCannotRotate) {
+  const std::string users = "my notes\nkeep these\n";
+  struct Case {
+    const char* what;
+    bool ownName;          // the data folder's own log
+    const char* live;      // what the log file holds before the run ("" absent)
+    const char* older;     // what stands at "<log>.1": "" nothing, "dir" a folder with a file
+    bool rotates;          // the game's file moves to "<log>.1"
+    const char* saidOnce;  // a line the run says exactly once, or ""
+  };
+  const Case cases[] = {
+      {"the player's file with the player's older file beside it", false, "users", "users", false,
+       "is not a log the game started"},
+      {"a file the game started, older name free", false, "", "", true, ""},
+      {"a file the game started, the player's file at the older name", false, "", "users", false,
+       "something the game did not write"},
+      {"the data folder's log, a folder at the older name", true, "", "dir", false, "something the game did not write"},
+      {"the data folder's log, its own older file", true, "", "", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = dir / "notes.txt", older = path + ".1";
+    if (std::string(c.live) == "users") WriteBytes(path, users);
+    if (std::string(c.older) == "users") WriteBytes(older, users);
+    if (std::string(c.older) == "dir") {
+      ASSERT_EQ(mkdir(older.c_str(), 0755), 0);
+      WriteBytes(older + "/inside", users);
+    }
+    constexpr std::size_t LIMIT = 4096;
+    {
+      DebugLog log;
+      ASSERT_TRUE(log.OpenFile(path, c.ownName));
+      log.SetMaxFileBytes(LIMIT);
+      for (int i = 0; i < 400; ++i) log.Write("line " + std::to_string(i) + " " + std::string(60, '.'));
+      if (*c.saidOnce) {
+        EXPECT_EQ(CountLinesWith(log, c.saidOnce), 1u);
+      }
+    }
+    const std::string now = ReadBytes(path);
+    if (std::string(c.live) == "users") {
+      EXPECT_EQ(now.compare(0, users.size(), users), 0) << "the player's lines are kept";
+      EXPECT_LE(now.size(), users.size() + LIMIT);
+    } else {
+      EXPECT_LE(now.size(), LIMIT);
+      EXPECT_NE(now.find("line 399"), std::string::npos) << "the latest line is in the live file";
+    }
+    if (std::string(c.older) == "users") {
+      EXPECT_EQ(ReadBytes(older), users) << "the player's file at the older name";
+    }
+    if (std::string(c.older) == "dir") {
+      EXPECT_EQ(ReadBytes(older + "/inside"), users);
+    }
+    if (c.rotates) {
+      EXPECT_LE(ReadBytes(older).size(), LIMIT);
+      EXPECT_NE(ReadBytes(older).find("line "), std::string::npos);
+    }
+  }
+}
+
 TEST(DebugLogFile, AHugeLine_IsCutToTheLineLimit) {
   ScratchDir dir;
   DebugLog log;
-  ASSERT_TRUE(log.OpenFile(dir / "debug.log"));
+  ASSERT_TRUE(log.OpenFile(dir / "debug.log", /*ownName=*/true));
   log.Write("PlayerData::Prefs <SAVE> (name: " + std::string(20 << 20, 'n') + ")");
   const std::string bytes = ReadBytes(dir / "debug.log");
   EXPECT_LT(bytes.size(), DebugLog::MAX_LINE_BYTES + 64);
