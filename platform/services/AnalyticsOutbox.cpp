@@ -17,6 +17,20 @@
 
 namespace qb {
 
+namespace {
+
+// The lines a file holds, read through its descriptor (for the count of dropped events).
+std::size_t CountLines(int fd) {
+  std::size_t lines = 0;
+  char buf[8192];
+  off_t at = 0;
+  for (ssize_t n; (n = pread(fd, buf, sizeof buf, at)) > 0; at += n)
+    lines += static_cast<std::size_t>(std::count(buf, buf + n, '\n'));
+  return lines;
+}
+
+}  // namespace
+
 AnalyticsOutbox::AnalyticsOutbox(std::string path, DebugLog* log) : _path(std::move(path)), _log(log) {}
 
 // Events still waiting when the service goes away (a run that ended without the quit
@@ -132,7 +146,8 @@ bool AnalyticsOutbox::Flush(bool sync) {
       static_cast<std::size_t>(before.st_size) + batch.size() > _maxFileBytes) {
     // The full file keeps its lines as they are; the next ones start a new file.
     const std::string older = _path + ".1";
-    if (fsync(fd) == 0 && std::rename(_path.c_str(), older.c_str()) == 0) {
+    const bool synced = fsync(fd) == 0;
+    if (synced && std::rename(_path.c_str(), older.c_str()) == 0) {
       close(fd);
       _unsynced = 0;
       _newlineFirst = false;
@@ -141,7 +156,38 @@ bool AnalyticsOutbox::Flush(bool sync) {
       fd = OpenFile();
       if (fd < 0) return false;
       sized = fstat(fd, &before) == 0;
+    } else if (synced) {
+      // The older name is taken by something that cannot be replaced (a folder, say):
+      // the limit still holds, by starting this file afresh; its events are the oldest.
+      const int why = errno;
+      const std::size_t lines = CountLines(fd);
+      if (ftruncate(fd, 0) == 0) {
+        if (!_blockedReported && _log)
+          _log->Write("[Analytics outbox] cannot move " + _path + " to " + older + " (" + std::strerror(why) +
+                      "); starting it afresh at each limit of " + std::to_string(_maxFileBytes) +
+                      " bytes instead, dropping its " + std::to_string(lines) + " oldest events");
+        _blockedReported = true;
+        _droppedTotal += lines;
+        _unsynced = 0;
+        _newlineFirst = false;
+        batch.clear();
+        for (const std::string& line : _pending) batch += line;
+        sized = fstat(fd, &before) == 0;
+      }
     }
+  }
+  if (_maxFileBytes != 0 && batch.size() > _maxFileBytes && _pending.size() > 1) {
+    // Events that queued up while the file could not be written (a full disk) must not
+    // take one batch past the limit: the oldest of them go, and are counted.
+    std::size_t keep = batch.size();
+    while (_pending.size() > 1 && keep > _maxFileBytes) {
+      keep -= _pending.front().size();
+      _pending.pop_front();
+      ++_dropped;
+      ++_droppedTotal;
+    }
+    batch = _newlineFirst ? "\n" : "";
+    for (const std::string& line : _pending) batch += line;
   }
 
   std::size_t written = 0;

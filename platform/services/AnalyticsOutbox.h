@@ -63,7 +63,8 @@ class AnalyticsOutbox : public AnalyticsService, public EngineModule {
   std::size_t _dropped = 0;   // dropped since the last report
   std::size_t _droppedTotal = 0;
   bool _tailChecked = false;
-  bool _newlineFirst = false;  // a foreign tail was kept: start our next line after it
+  bool _blockedReported = false;  // the older name was taken (said once)
+  bool _newlineFirst = false;     // a foreign tail was kept: start our next line after it
   std::string _lastProblem;
 };
 

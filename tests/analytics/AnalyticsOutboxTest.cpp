@@ -218,6 +218,44 @@ TEST_F(Outbox, StartsAfreshPastItsLimit_KeepingOneOlderFile) {
   EXPECT_EQ(older.back()["data"]["n"].get<int>() + 1, now.front()["data"]["n"].get<int>()) << "no line lost at the turn";
 }
 
+// A folder at the older name cannot be renamed over; the file must still keep its limit.
+TEST_F(Outbox, WhenTheOlderNameIsTaken_TheLimitStillHolds_AndItIsSaidOnce) {
+  const std::string older = path + ".1";
+  std::filesystem::create_directory(older);
+  WriteBytes(older + "/keep", "not ours");
+  AnalyticsOutbox outbox(path, &log);
+  outbox.SetMaxFileBytes(4096);
+  for (int i = 0; i < 400; ++i) outbox.ReportEvent("e", "{\"n\":" + std::to_string(i) + "}");
+  EXPECT_LE(ReadBytes(path).size(), 4096u);
+  std::vector<nlohmann::json> now = Lines();
+  ASSERT_FALSE(now.empty());
+  EXPECT_EQ(now.back()["data"]["n"], 399);
+  EXPECT_EQ(ReadBytes(older + "/keep"), "not ours");
+  std::size_t said = 0;
+  for (const std::string& l : log.Lines()) said += l.find(older) != std::string::npos ? 1 : 0;
+  EXPECT_EQ(said, 1u) << "the taken name is named once";
+  EXPECT_GT(outbox.DroppedCount(), 0u) << "the events started over are counted";
+}
+
+// Events that waited out a stretch of full disk are written at once when it ends; that
+// one batch used to take the file past its limit.
+TEST_F(Outbox, EventsThatWaitedOutAFullDisk_DoNotTakeTheFilePastItsLimit) {
+  const std::string later = dir / "later";
+  path = later + "/" + AnalyticsOutbox::FILE_NAME;
+  AnalyticsOutbox outbox(path, &log);
+  outbox.SetMaxFileBytes(4096);
+  for (int i = 0; i < 300; ++i) outbox.ReportEvent("e", "{\"n\":" + std::to_string(i) + "}");
+  ASSERT_EQ(outbox.PendingCount(), 300u) << "nowhere to write yet";
+  std::filesystem::create_directory(later);
+  outbox.SendEventsBuffer();
+  EXPECT_EQ(outbox.PendingCount(), 0u);
+  EXPECT_LE(ReadBytes(path).size(), 4096u);
+  std::vector<nlohmann::json> lines = Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["data"]["n"], 299) << "the newest are kept";
+  EXPECT_EQ(outbox.DroppedCount() + lines.size(), 300u) << "every event is written or counted as dropped";
+}
+
 TEST_F(Outbox, AnEventTooLongForALine_KeepsItsName) {
   AnalyticsOutbox outbox(path, &log);
   outbox.ReportEvent("huge", "{\"name\":\"" + std::string(200000, 'n') + "\"}");
