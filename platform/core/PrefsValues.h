@@ -55,7 +55,7 @@ inline std::optional<int> ExactPrefsInt(const std::string& text) {
 
 // The reads of a store that keeps what it found in another type: a value of the other of
 // our two types is used when it is the asked one in another form, and every mismatch is
-// handed to `report(key, found, used)`. `foreign` holds values in types of no key of ours;
+// handed to `report(key, found, used, value)`, `value` being the value used. `foreign` holds values in types of no key of ours;
 // its entries have `found` (what it is, in words) and `asInt` (the same number as an int,
 // when it is one exactly).
 template <class Foreign, class Report>
@@ -67,13 +67,15 @@ int ReadPrefsIntReporting(const PrefsMap& values, const std::map<std::string, Fo
     const std::string& text = std::get<std::string>(it->second);
     std::optional<int> exact = ExactPrefsInt(text);
     report(key, "text '" + ClipForLog(text, 40) + "' where an int is expected",
-           exact ? std::to_string(*exact) : std::to_string(defaultValue) + " (the default)");
+           exact ? std::to_string(*exact) : std::to_string(defaultValue) + " (the default)",
+           PrefsValue(exact.value_or(defaultValue)));
     return exact.value_or(defaultValue);
   }
   auto f = foreign.find(key);
   if (f == foreign.end()) return defaultValue;
   report(key, f->second.found + " where an int is expected",
-         f->second.asInt ? std::to_string(*f->second.asInt) : std::to_string(defaultValue) + " (the default)");
+         f->second.asInt ? std::to_string(*f->second.asInt) : std::to_string(defaultValue) + " (the default)",
+         PrefsValue(f->second.asInt.value_or(defaultValue)));
   return f->second.asInt.value_or(defaultValue);
 }
 
@@ -84,12 +86,13 @@ std::string ReadPrefsStringReporting(const PrefsMap& values, const std::map<std:
   if (it != values.end()) {
     if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
     std::string text = std::to_string(std::get<int>(it->second));
-    report(key, "the int " + text + " where text is expected", "'" + text + "'");
+    report(key, "the int " + text + " where text is expected", "'" + text + "'", PrefsValue(text));
     return text;
   }
   auto f = foreign.find(key);
   if (f == foreign.end()) return defaultValue;
-  report(key, f->second.found + " where text is expected", "'" + ClipForLog(defaultValue, 40) + "' (the default)");
+  report(key, f->second.found + " where text is expected", "'" + ClipForLog(defaultValue, 40) + "' (the default)",
+         PrefsValue(defaultValue));
   return defaultValue;
 }
 

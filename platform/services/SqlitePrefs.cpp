@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -390,21 +391,22 @@ SqlitePrefs::~SqlitePrefs() {
 bool SqlitePrefs::HasKey(const std::string& key) const { return _values.count(key) != 0 || _foreign.count(key) != 0; }
 
 int SqlitePrefs::GetInt(const std::string& key, int defaultValue) const {
-  return ReadPrefsIntReporting(
-      _values, _foreign, key, defaultValue,
-      [this](const std::string& k, const std::string& found, const std::string& used) { ReportWrongType(k, found, used); });
+  return ReadPrefsIntReporting(_values, _foreign, key, defaultValue,
+                               [this](const std::string& k, const std::string& found, const std::string& used,
+                                      const PrefsValue& value) { ReportWrongType(k, found, used, value); });
 }
 
 std::string SqlitePrefs::GetString(const std::string& key, const std::string& defaultValue) const {
-  return ReadPrefsStringReporting(
-      _values, _foreign, key, defaultValue,
-      [this](const std::string& k, const std::string& found, const std::string& used) { ReportWrongType(k, found, used); });
+  return ReadPrefsStringReporting(_values, _foreign, key, defaultValue,
+                                  [this](const std::string& k, const std::string& found, const std::string& used,
+                                         const PrefsValue& value) { ReportWrongType(k, found, used, value); });
 }
 
-void SqlitePrefs::ReportWrongType(const std::string& key, const std::string& found, const std::string& used) const {
+void SqlitePrefs::ReportWrongType(const std::string& key, const std::string& found, const std::string& used,
+                                  std::optional<Value> repair) const {
+  if (repair) _repairs.emplace(key, std::move(*repair));
   if (!_reported.insert(key).second) return;
-  // One copy as found per run is enough: later reports find the same file.
-  if (!_copied) _copyBeforeCommit = true;
+  if (!_copyKept) _copyBeforeCommit = true;
   const std::string line = "[Prefs] '" + ClipForLog(key) + "' in '" + _path + "' holds " + found + "; using " + used + ".";
   std::cerr << line << "\n";
   if (_log) _log->Write(line);
@@ -412,24 +414,52 @@ void SqlitePrefs::ReportWrongType(const std::string& key, const std::string& fou
 
 void SqlitePrefs::KeepCopyAsFound() {
   _copyBeforeCommit = false;
-  _copied = true;
   const std::string base = _path + ".as-found-" + Timestamp();
   std::string copy = base;
   for (int n = 2; Exists(copy); ++n) copy = base + "-" + std::to_string(n);
-  std::string line;
   Statement s(_db, "VACUUM INTO ?1");
   int rc = s.PrepareCode();
   if (rc == SQLITE_OK) {
     sqlite3_bind_text(s.get(), 1, copy.data(), static_cast<int>(copy.size()), SQLITE_TRANSIENT);
     rc = sqlite3_step(s.get());
   }
-  if (rc == SQLITE_DONE || rc == SQLITE_OK)
+  std::string line;
+  if (rc == SQLITE_DONE || rc == SQLITE_OK) {
+    _copyKept = true;
     line = "[Prefs] Kept a copy of '" + _path + "' as it was found, before saving over its wrong-typed values: '" + copy + "'.";
-  else
-    line = "[Prefs] Could not keep a copy of '" + _path + "' as it was found (" + sqlite3_errmsg(_db) +
-           "); saving over its wrong-typed values anyway.";
+  } else {
+    const std::string why = sqlite3_errmsg(_db);
+    if (why == _copyFailure) return;
+    _copyFailure = why;
+    line = "[Prefs] Could not keep a copy of '" + _path + "' as it was found (" + why +
+           "); its wrong-typed values stay as they are until a copy can be made.";
+  }
   std::cerr << line << "\n";
   if (_log) _log->Write(line);
+  if (_copyKept) DropOldCopies();
+}
+
+void SqlitePrefs::DropOldCopies() {
+  namespace fs = std::filesystem;
+  const fs::path store(_path);
+  const std::string prefix = store.filename().string() + ".as-found-";
+  std::vector<std::string> copies;
+  std::error_code ec;
+  for (fs::directory_iterator it(store.parent_path().empty() ? "." : store.parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && it->is_regular_file(ec)) copies.push_back(it->path().string());
+  }
+  if (copies.size() <= MAX_AS_FOUND_COPIES) return;
+  // Their names carry the time they were made, so the first in order are the oldest.
+  std::sort(copies.begin(), copies.end());
+  for (std::size_t i = 0; i + MAX_AS_FOUND_COPIES < copies.size(); ++i) {
+    if (!fs::remove(copies[i], ec)) continue;
+    const std::string line = "[Prefs] Removed the oldest copy as found, '" + copies[i] + "', keeping the latest " +
+                             std::to_string(MAX_AS_FOUND_COPIES) + ".";
+    std::cerr << line << "\n";
+    if (_log) _log->Write(line);
+  }
 }
 
 std::string SqlitePrefs::PendingSummary() const {
@@ -461,12 +491,26 @@ void SqlitePrefs::Set(const std::string& key, Value value) {
     ReportWrongType(key, f->second.found, "the new value written over it");
     _foreign.erase(f);
   }
+  _repairs.erase(key);  // the game's own value goes over it instead
   if (StorePrefsValue(_values, key, std::move(value))) _dirty.insert(key);
 }
 
 void SqlitePrefs::Save() {
+  if (!_repairs.empty()) {
+    // Saved over at once, so the next launch neither reports them nor copies the file
+    // again; but only once the file as found is kept.
+    if (!_copyKept) KeepCopyAsFound();
+    if (_copyKept) {
+      for (auto& [key, value] : _repairs) {
+        _foreign.erase(key);
+        if (StorePrefsValue(_values, key, value)) _dirty.insert(key);
+      }
+      _repairs.clear();
+    }
+  }
   if (_dirty.empty()) return;
-  if (_copyBeforeCommit) KeepCopyAsFound();
+  if (_copyBeforeCommit && !_copyKept) KeepCopyAsFound();
+  _copyBeforeCommit = false;
   auto fail = [this](const std::string& what) {
     const int rc = sqlite3_extended_errcode(_db);
     _lastError = what + ": " +

@@ -23,7 +23,10 @@
 // exactly a number of the asked type in another form (text "500", the real 500.0, the
 // int 7 read as text) is used as that; anything else reads as the caller's default.
 // Before the first commit after such a report, the file as found is copied aside to
-// "<file>.as-found-<timestamp>".
+// "<file>.as-found-<timestamp>", and that commit saves the value used over the wrong-typed
+// one, so the next launch finds the store clean and makes no new copy. (Until a copy
+// could be made, the wrong-typed values stay as found.) At most MAX_AS_FOUND_COPIES
+// copies are kept; the oldest go, with a line saying so.
 #pragma once
 
 #include <map>
@@ -48,6 +51,7 @@ class DebugLog;
 class SqlitePrefs final : public PlayerPrefs, public EngineModule {
  public:
   static constexpr const char* FILE_NAME = "prefs.db";
+  static constexpr std::size_t MAX_AS_FOUND_COPIES = 5;
 
   struct Opened {
     std::unique_ptr<SqlitePrefs> prefs;  // never null
@@ -92,9 +96,13 @@ class SqlitePrefs final : public PlayerPrefs, public EngineModule {
     std::optional<int> asInt;  // the same number as an int, when it is one exactly
   };
   SqlitePrefs(std::string path, sqlite3* db);
-  void ReportWrongType(const std::string& key, const std::string& found, const std::string& used) const;
-  // Copies the file as found aside, once, before a commit overwrites a reported value.
+  // `repair`: the value used, which is saved over the wrong-typed one.
+  void ReportWrongType(const std::string& key, const std::string& found, const std::string& used,
+                       std::optional<Value> repair = std::nullopt) const;
+  // Copies the file as found aside, once, before a commit overwrites a reported value;
+  // keeps at most MAX_AS_FOUND_COPIES of them.
   void KeepCopyAsFound();
+  void DropOldCopies();
   void Set(const std::string& key, Value value);
   // Saves and reports a failure to the engine's log once per distinct reason.
   void SaveAndReport(Engine& engine);
@@ -108,8 +116,10 @@ class SqlitePrefs final : public PlayerPrefs, public EngineModule {
   std::string _lastReported;
   std::map<std::string, Foreign> _foreign;
   mutable std::set<std::string> _reported;
+  mutable std::map<std::string, Value> _repairs;  // wrong-typed values read, and what replaces them
   mutable bool _copyBeforeCommit = false;
-  bool _copied = false;
+  bool _copyKept = false;    // a copy as found was made this run
+  std::string _copyFailure;  // the last reason a copy could not be made (said once)
   DebugLog* _log = nullptr;
   int _lockFd = -1;
   int _storeLockFd = -1;  // the same lock on the store file itself

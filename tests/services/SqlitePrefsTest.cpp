@@ -142,7 +142,7 @@ TEST(SqlitePrefs, ReadAsTheOtherType_AValueGivesItsExactSelfOrTheDefault_AndTheL
     prefs->SetString("Flips", "text first");
     prefs->SetInt("Flips", 9);
   }
-  for (int launch = 0; launch < 2; ++launch) {  // before and after the kept types go through the file
+  {
     auto prefs = OpenOk(path);
     ASSERT_TRUE(prefs);
     EXPECT_TRUE(prefs->HasKey("AnInt"));
@@ -157,7 +157,11 @@ TEST(SqlitePrefs, ReadAsTheOtherType_AValueGivesItsExactSelfOrTheDefault_AndTheL
     EXPECT_EQ(prefs->GetString("Missing"), "");
     EXPECT_FALSE(prefs->HasKey("Missing"));
   }
-  EXPECT_EQ(InFile(path, "Flips"), "int:9");
+  // What the first read used is saved over what it found, so the next launch reads it as is.
+  EXPECT_EQ(InFile(path, "AnInt"), "text:5");
+  EXPECT_EQ(InFile(path, "AString"), "int:12");
+  EXPECT_EQ(InFile(path, "AWord"), "int:42");
+  EXPECT_EQ(InFile(path, "Flips"), "text:9");
 }
 
 TEST(SqlitePrefs, WritesAreReadableAtOnce_AndReachTheFileTogetherAtFrameEnd) {
@@ -396,13 +400,13 @@ TEST(SqlitePrefs, AWrongTypedValue_IsReportedOnce_AndTheFileIsCopiedAsideBeforeI
     EXPECT_NE(line.find("using " + std::to_string(c.reads)), std::string::npos) << line;
     EXPECT_EQ(prefs->GetInt("CurrentSkin"), 2);
 
-    engine.RunFrame(DT);  // nothing written yet: nothing copied
-    EXPECT_TRUE(dir.Matching("prefs.db.as-found-").empty());
-    prefs->SetInt("PlayerMoney", 550);
-    engine.RunFrame(DT);
+    engine.RunFrame(DT);  // the value used is saved over it, once the file as found is kept
     std::vector<std::string> copies = dir.Matching("prefs.db.as-found-");
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(TypeInFile(dir / copies[0], "PlayerMoney"), c.type) << "the copy holds the value as found";
+    EXPECT_EQ(InFile(path, "PlayerMoney"), "int:" + std::to_string(c.reads));
+    prefs->SetInt("PlayerMoney", 550);
+    engine.RunFrame(DT);
     EXPECT_EQ(InFile(path, "PlayerMoney"), "int:550");
     prefs->SetInt("PlayerMoney", 600);
     engine.RunFrame(DT);
@@ -412,8 +416,10 @@ TEST(SqlitePrefs, AWrongTypedValue_IsReportedOnce_AndTheFileIsCopiedAsideBeforeI
 }
 
 // A wrong-typed count the game reads every frame and never writes: one report and one
-// copy, not one per commit.
-TEST(SqlitePrefs, AWrongTypedValueReadEveryFrame_IsReportedAndCopiedOnce) {
+// copy, not one per commit, and it is repaired at once, so the next launch finds the
+// store clean (it used to say it saved over the value and never did: a new copy of the
+// whole store at every launch).
+TEST(SqlitePrefs, AWrongTypedValueReadEveryFrame_IsReportedCopiedAndRepairedOnce) {
   ScratchDir dir;
   const std::string path = dir / SqlitePrefs::FILE_NAME;
   { ASSERT_TRUE(OpenOk(path)); }
@@ -430,7 +436,43 @@ TEST(SqlitePrefs, AWrongTypedValueReadEveryFrame_IsReportedAndCopiedOnce) {
   }
   EXPECT_EQ(LinesWith(engine.Log(), "'BonusLamp_spell'"), 1);
   EXPECT_EQ(dir.Matching("prefs.db.as-found-").size(), 1u);
-  EXPECT_EQ(InFile(path, "BonusLamp_spell"), "text:three") << "never written over";
+  EXPECT_EQ(InFile(path, "BonusLamp_spell"), "int:0") << "saved over with the value used";
+  engine.RemoveModule(prefs.get());
+  prefs.reset();
+
+  for (int launch = 0; launch < 3; ++launch) {
+    auto again = OpenOk(path);
+    ASSERT_TRUE(again);
+    Engine next;
+    again->SetLog(&next.Log());
+    next.AddModule(again.get());
+    EXPECT_EQ(again->GetInt("BonusLamp_spell"), 0);
+    again->SetInt("CurrentSkin", 9);
+    next.RunFrame(DT);
+    EXPECT_EQ(LinesWith(next.Log(), "'BonusLamp_spell'"), 0) << "clean from the next launch on";
+    next.RemoveModule(again.get());
+  }
+  EXPECT_EQ(dir.Matching("prefs.db.as-found-").size(), 1u) << "no new copy at later launches";
+}
+
+TEST(SqlitePrefs, CopiesAsFoundStayBounded_TheOldestDroppedWithALine) {
+  ScratchDir dir;
+  const std::string path = dir / SqlitePrefs::FILE_NAME;
+  { ASSERT_TRUE(OpenOk(path)); }
+  for (int day = 1; day <= 7; ++day) WriteBytes(path + ".as-found-2026010" + std::to_string(day) + "-120000", "old copy");
+  Exec(path, "INSERT INTO prefs VALUES ('CurrentSkin', 'two')");
+  auto prefs = OpenOk(path);
+  ASSERT_TRUE(prefs);
+  Engine engine;
+  prefs->SetLog(&engine.Log());
+  engine.AddModule(prefs.get());
+  EXPECT_EQ(prefs->GetInt("CurrentSkin"), 0);
+  engine.RunFrame(DT);
+  std::vector<std::string> copies = dir.Matching("prefs.db.as-found-");
+  EXPECT_EQ(copies.size(), SqlitePrefs::MAX_AS_FOUND_COPIES);
+  EXPECT_TRUE(dir.Matching("prefs.db.as-found-20260103-").empty()) << "the oldest went";
+  EXPECT_FALSE(dir.Matching("prefs.db.as-found-20260107-").empty()) << "the newest old ones stay";
+  EXPECT_EQ(LinesWith(engine.Log(), "Removed the oldest copy as found"), 3);
   engine.RemoveModule(prefs.get());
 }
 

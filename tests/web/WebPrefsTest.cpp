@@ -144,9 +144,44 @@ TEST(WebPrefs, WrongTypedValuesAreReportedOnceKeptAndTheDocumentCopiedAsFoundBef
   auto reopened = Open(page);
   EXPECT_EQ(reopened.prefs->GetInt("PlayerMoney"), 60);
   EXPECT_EQ(reopened.prefs->GetInt("real"), 3) << "a value written over a wrong-typed one is an int of ours";
+  // The first save wrote what each read used over what it found: the next visit finds the
+  // document clean, so it neither reports them nor copies it again.
   testing::internal::CaptureStderr();
-  EXPECT_EQ(reopened.prefs->GetInt("flag", -1), -1) << "the other wrong-typed values stay as they were";
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("holds true"), std::string::npos);
+  for (const Case& c : cases) {
+    if (std::string(c.key) == "real") continue;  // written over with 3 above
+    EXPECT_EQ(reopened.prefs->GetInt(c.key, -2), c.read) << c.key;
+  }
+  reopened.prefs->SetInt("PlayerMoney", 70);
+  reopened.prefs->Save();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(page->items.size(), 2u) << "still one copy";
+}
+
+// A full storage refused the copy as found, and the next save went over the document
+// anyway: the values as found were lost without a word.
+TEST(WebPrefs, WhileTheCopyAsFoundCannotBeMade_TheWrongTypedValuesStayAsFound) {
+  auto page = std::make_shared<Page>();
+  const std::string asFound = R"({"quorble_prefs":1,"values":{"money":"lots","skin":2}})";
+  page->items[KEY] = asFound;
+  auto opened = Open(page);
+  WebPrefs& prefs = *opened.prefs;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(prefs.GetInt("money", 0), 0);
+  const std::string copy = std::string(KEY) + ".as-found-" + STAMP;
+  page->refuseWritesTo = copy;  // room for the store itself, none for a copy
+  prefs.SetInt("skin", 3);
+  prefs.Save();
+  prefs.SetInt("skin", 4);
+  prefs.Save();
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Could not keep a copy"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Could not keep a copy"), said.rfind("Could not keep a copy")) << "said once: " << said;
+  EXPECT_NE(page->items[KEY].find("\"money\":\"lots\""), std::string::npos) << "kept as found: " << page->items[KEY];
+
+  page->refuseWritesTo.clear();
+  prefs.Save();
+  EXPECT_EQ(page->items[copy], asFound);
+  EXPECT_EQ(page->items[KEY].find("lots"), std::string::npos) << "repaired once the copy is kept";
 }
 
 TEST(WebPrefs, AnUnreadableDocumentIsSetAsideAndAFreshStoreStarts) {

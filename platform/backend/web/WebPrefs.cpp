@@ -175,19 +175,21 @@ WebPrefs::~WebPrefs() {
 bool WebPrefs::HasKey(const std::string& key) const { return _values.count(key) != 0 || _foreign.count(key) != 0; }
 
 int WebPrefs::GetInt(const std::string& key, int defaultValue) const {
-  return ReadPrefsIntReporting(
-      _values, _foreign, key, defaultValue,
-      [this](const std::string& k, const std::string& found, const std::string& used) { ReportWrongType(k, found, used); });
+  return ReadPrefsIntReporting(_values, _foreign, key, defaultValue,
+                               [this](const std::string& k, const std::string& found, const std::string& used,
+                                      const PrefsValue& value) { ReportWrongType(k, found, used, value); });
 }
 
 std::string WebPrefs::GetString(const std::string& key, const std::string& defaultValue) const {
-  return ReadPrefsStringReporting(
-      _values, _foreign, key, defaultValue,
-      [this](const std::string& k, const std::string& found, const std::string& used) { ReportWrongType(k, found, used); });
+  return ReadPrefsStringReporting(_values, _foreign, key, defaultValue,
+                                  [this](const std::string& k, const std::string& found, const std::string& used,
+                                         const PrefsValue& value) { ReportWrongType(k, found, used, value); });
 }
 
-void WebPrefs::ReportWrongType(const std::string& key, const std::string& found, const std::string& used) const {
-  _copyBeforeSave = true;
+void WebPrefs::ReportWrongType(const std::string& key, const std::string& found, const std::string& used,
+                               std::optional<Value> repair) const {
+  if (repair) _repairs.emplace(key, std::move(*repair));
+  if (!_asFound.empty()) _copyBeforeSave = true;
   if (!_reported.insert(key).second) return;
   // The page's console is its log.
   const std::string line =
@@ -195,18 +197,26 @@ void WebPrefs::ReportWrongType(const std::string& key, const std::string& found,
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void WebPrefs::KeepCopyAsFound() {
-  _copyBeforeSave = false;
-  if (_asFound.empty()) return;
+bool WebPrefs::KeepCopyAsFound() {
+  if (_asFound.empty()) return true;
   std::string copy, error;
   const std::string base = _key + ".as-found-" + (_timestamp.empty() ? LocalTimestamp() : _timestamp);
-  const std::string line = FreeAsideKey(*_storage, base, copy, error) && _storage->Write(copy, _asFound, error)
-                               ? "[Prefs] Kept a copy of localStorage '" + _key +
-                                     "' as it was found, before saving over its wrong-typed values: '" + copy + "'."
-                               : "[Prefs] Could not keep a copy of localStorage '" + _key + "' as it was found (" + error +
-                                     "); saving over its wrong-typed values anyway.";
-  std::fprintf(stderr, "%s\n", line.c_str());
+  if (!FreeAsideKey(*_storage, base, copy, error) || !_storage->Write(copy, _asFound, error)) {
+    if (error != _copyFailure) {
+      _copyFailure = error;
+      std::fprintf(stderr,
+                   "[Prefs] Could not keep a copy of localStorage '%s' as it was found (%s); its wrong-typed values stay as "
+                   "they are, and the copy is tried again at the next save.\n",
+                   _key.c_str(), error.c_str());
+    }
+    return false;
+  }
+  std::fprintf(stderr,
+               "[Prefs] Kept a copy of localStorage '%s' as it was found, before saving over its wrong-typed values: '%s'.\n",
+               _key.c_str(), copy.c_str());
+  _copyBeforeSave = false;
   _asFound.clear();
+  return true;
 }
 
 void WebPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
@@ -220,12 +230,23 @@ void WebPrefs::Set(const std::string& key, Value value) {
     _foreign.erase(f);
     _dirty = true;
   }
+  _repairs.erase(key);  // the game's own value goes over it instead
   if (StorePrefsValue(_values, key, std::move(value))) _dirty = true;
 }
 
 void WebPrefs::Save() {
-  if (!_dirty || !_writable) return;
-  if (_copyBeforeSave) KeepCopyAsFound();
+  if (!_writable) return;
+  const bool copied = !_copyBeforeSave || KeepCopyAsFound();
+  if (copied && !_repairs.empty()) {
+    // Saved over at once, so the next visit neither reports them nor copies again.
+    for (auto& [key, value] : _repairs) {
+      _foreign.erase(key);
+      StorePrefsValue(_values, key, value);
+    }
+    _repairs.clear();
+    _dirty = true;
+  }
+  if (!_dirty) return;
   std::string error;
   if (!_storage->Write(_key, Serialize(_values, _foreign), error)) {
     _lastError = error;

@@ -12,7 +12,10 @@
 // past an int) stays in the document as it was. Reading it, or an int key that holds
 // text, is reported once per key in one console line naming the key, what was found
 // and the value used; before the next save, the document as found is copied aside
-// once under "<key>.as-found-<timestamp>".
+// once under "<key>.as-found-<timestamp>", and that save writes the value used over the
+// wrong-typed one, so the next visit finds the document clean. While the copy cannot be
+// made (a full storage), the wrong-typed values are left as found and the copy is tried
+// again at each save, so the document as found is never lost without a word.
 //
 // A stored document that is not readable (not JSON, not ours) is copied aside under
 // "<key>.corrupt-<timestamp>" with one console line, and a fresh store starts. When it
@@ -98,8 +101,11 @@ class WebPrefs final : public PlayerPrefs, public EngineModule {
   WebPrefs(std::unique_ptr<KeyValueStorage> storage, std::string key, bool writable);
   void Set(const std::string& key, Value value);
   void SaveAndReport(Engine& engine);
-  void ReportWrongType(const std::string& key, const std::string& found, const std::string& used) const;
-  void KeepCopyAsFound();
+  // `repair`: the value used, which is saved over the wrong-typed one.
+  void ReportWrongType(const std::string& key, const std::string& found, const std::string& used,
+                       std::optional<Value> repair = std::nullopt) const;
+  // False while the copy cannot be made (a full storage): it is tried again at the next save.
+  bool KeepCopyAsFound();
 
   std::unique_ptr<KeyValueStorage> _storage;
   std::string _key;
@@ -109,8 +115,10 @@ class WebPrefs final : public PlayerPrefs, public EngineModule {
   std::string _asFound;    // the document as read at open
   std::string _timestamp;  // names the as-found copy; "" for the current time
   mutable std::set<std::string> _reported;
+  mutable std::map<std::string, Value> _repairs;  // wrong-typed values read, and what replaces them
   mutable bool _copyBeforeSave = false;
   bool _dirty = false;
+  std::string _copyFailure;  // why the copy as found could not be made (said once)
   std::string _lastError;
   std::string _lastReported;
 };
