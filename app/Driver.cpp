@@ -19,6 +19,9 @@ namespace qb {
 namespace {
 // The finger the driver taps and holds with; a real device numbers fingers from 0.
 constexpr int DRIVER_FINGER = 0;
+// How much of a script's own text a message repeats: enough to find the line, and a
+// huge or binary line cannot flood the terminal or write control bytes to it.
+constexpr std::size_t ECHO_BYTES = 64;
 }  // namespace
 
 std::string StripComment(const std::string& line) {
@@ -155,12 +158,12 @@ std::string Driver::Execute(const std::vector<std::string>& words) {
   if (name == "tap") {
     if (args.empty()) return "tap needs a target";
     auto it = _taps.find(args[0]);
-    if (it == _taps.end()) return "unknown tap target '" + args[0] + "'";
+    if (it == _taps.end()) return "unknown tap target '" + ClipForLog(args[0], ECHO_BYTES) + "'";
     WaitForGameScene();
     return it->second(*this, std::vector<std::string>(args.begin() + 1, args.end()));
   }
   auto it = _commands.find(name);
-  if (it == _commands.end()) return "unknown command '" + name + "'";
+  if (it == _commands.end()) return "unknown command '" + ClipForLog(name, ECHO_BYTES) + "'";
   // Player actions need the game on screen; timing commands run from the first frame.
   static const char* const PLAYER_ACTIONS[] = {"type", "solve", "hold", "drag", "key"};
   for (const char* action : PLAYER_ACTIONS)
@@ -180,7 +183,7 @@ int Driver::Run(std::istream& script, const std::string& scriptName) {
     if (w.empty()) continue;
     std::string error = Execute(w);
     if (!error.empty()) {
-      std::cerr << scriptName << ":" << lineNo << ": " << error << " in '" << line << "'\n";
+      std::cerr << scriptName << ":" << lineNo << ": " << error << " in '" << ClipForLog(line, ECHO_BYTES) << "'\n";
       return 3;
     }
     if (killed) return 0;

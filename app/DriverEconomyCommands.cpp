@@ -20,6 +20,7 @@
 #include "effects/ToggleSwitchable.h"
 #include "platform/core/Node.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/WritableFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "ui/EndGameView.h"
@@ -50,7 +51,7 @@ std::string TapStoreItem(Driver& d, const std::vector<std::string>& a) {
   HammersStore* store = d.GetRuntime().Refs().hammersStore;
   Node* node = nullptr;
   if (store && i < static_cast<int>(store->StoreItems().size())) node = NodeOf(store->StoreItems()[static_cast<std::size_t>(i)]);
-  d.TapNode(node, "store-item " + a[0]);
+  d.TapNode(node, "store-item " + ClipForLog(a[0], 64));
   return "";
 }
 

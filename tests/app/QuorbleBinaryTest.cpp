@@ -95,6 +95,30 @@ TEST(QuorbleBinary, ScriptErrors_ExitThreeNamingTheLineAndText) {
   EXPECT_NE(r.err.find("bogus"), std::string::npos) << r.err;
 }
 
+// A huge or binary bad line was echoed whole: 10 MB of script put 20 MB on stderr.
+TEST(QuorbleBinary, AScriptErrorEchoesAtMost64BytesOfTheLine_WithControlBytesEscaped) {
+  const std::string huge(10 << 20, 'z');
+  const struct {
+    const char* what;
+    std::string line;
+    const char* shown;  // what the message shows of it
+  } cases[] = {
+      {"a huge unknown command", huge, "zzzz"},
+      {"a huge tap target", "tap " + huge, "tap zzzz"},
+      {"control bytes", std::string("fly\x1b[2Jaway"), "fly\\x1b[2Jaway"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    RunResult r = RunQuorble(scratch, "frames 1\n" + c.line + "\n", scratch / "data");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_LT(r.err.size(), 400u) << r.err.substr(0, 400);
+    EXPECT_NE(r.err.find("script.txt:2:"), std::string::npos) << r.err.substr(0, 400);
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err.substr(0, 400);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no control byte reaches the terminal";
+  }
+}
+
 TEST(QuorbleBinary, BadCommandLine_ExitsTwo) {
   ScratchDir scratch;
   RunResult r = RunQuorble(scratch, "frames 1\n", scratch / "data", {"--seed", "minus-one"});
