@@ -129,7 +129,11 @@ std::optional<std::string> UnknownKey(const nlohmann::json& obj, const std::vect
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     const std::string& key = it.key();
     if (std::find(known.begin(), known.end(), key) != known.end()) continue;
-    std::string message = (place.empty() ? "" : place + ": ") + "unknown key '" + Escaped(key) + "'";
+    // A quote of the key's own must not end the quotes around it, or the key could write
+    // a hint of its own into the message.
+    std::string shown;
+    for (char c : Escaped(key)) shown += c == '\'' ? std::string("\\'") : std::string(1, c);
+    std::string message = (place.empty() ? "" : place + ": ") + "unknown key '" + shown + "'";
     if (auto near = NearestKey(key, known)) return message + ", did you mean '" + std::string(*near) + "'?";
     std::string list;
     for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);

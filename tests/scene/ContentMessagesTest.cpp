@@ -147,6 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"LevelFalloffKey", "levels.json",
                 R"([{"word": "cup", "model": "cup", "tuning": {"falloff": [{"time": 0, "valeu": 0}]}}])",
                 "level 1 (index 0): tuning.falloff[0]: unknown key 'valeu', did you mean 'value'?"},
+        // A key that holds quotes cannot make the message offer a hint of its own.
+        Refusal{"LevelKeyWithQuotes", "levels.json", R"([{"word": "cup", "model": "cup", "xyz', did you mean 'money": 1}])",
+                R"(level 1 (index 0): unknown key 'xyz\', did you mean \'money' (expected one of:)", true},
         Refusal{"LevelKeyWithEscapes", "levels.json", R"([{"word": "cup", "model": "cup", "\n\u001b[2J": 1}])",
                 "level 1 (index 0): unknown key '\\n\\x1b[2J' (expected one of: word, money, model, tuning, color)"},
         Refusal{"LevelWordWithEscapes", "levels.json", R"([{"word": "cu\u001b[8mp", "model": "cup"}])",
