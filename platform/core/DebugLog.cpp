@@ -35,11 +35,12 @@ bool DebugLog::OpenFile(const std::string& path, bool ownName) {
     close(fd);
     return false;
   }
+  // One write per line: a line the disk refuses is lost whole and counted, never left
+  // half in a buffer to be glued to a later one.
+  std::setvbuf(_file, nullptr, _IONBF, 0);
   if (_fileBytes == 0 && !_ownName) {
     // An empty file holds nothing to lose: from now on it is the game's.
-    std::fprintf(_file, "%s\n", OWN_MARK);
-    std::fflush(_file);
-    _fileBytes = std::strlen(OWN_MARK) + 1;
+    Append(OWN_MARK);
   }
   _startBytes = _ownName ? 0 : std::strlen(OWN_MARK) + 1;
   _owned = IsOwn(path);
@@ -60,13 +61,26 @@ bool DebugLog::IsOwn(const std::string& path) const {
   return n == markBytes + 1 && first.compare(0, markBytes, OWN_MARK) == 0 && first[markBytes] == '\n';
 }
 
+bool DebugLog::Append(const std::string& line) {
+  const std::string text = line + "\n";
+  if (std::fwrite(text.data(), 1, text.size(), _file) == text.size()) {
+    _fileBytes += text.size();
+    return true;
+  }
+  const int err = errno;
+  std::clearerr(_file);
+  // What did get through is half a line: take it back, so the file holds whole lines.
+  if (ftruncate(fileno(_file), static_cast<off_t>(_fileBytes)) != 0) {
+    struct stat st {};
+    if (fstat(fileno(_file), &st) == 0) _fileBytes = static_cast<std::size_t>(st.st_size);
+  }
+  errno = err;
+  return false;
+}
+
 void DebugLog::Notice(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
-  if (_file) {
-    std::fprintf(_file, "%s\n", line.c_str());
-    std::fflush(_file);
-    _fileBytes += line.size() + 1;
-  }
+  if (_file) Append(line);
   if (_lines.size() >= MAX_LINES_IN_MEMORY) _lines.erase(_lines.begin(), _lines.begin() + MAX_LINES_IN_MEMORY / 2);
   _lines.push_back(line);
 }
@@ -77,16 +91,14 @@ void DebugLog::StartAfresh() {
   std::string why;
   int fd = OpenWritableFile(_path, O_WRONLY | O_TRUNC | O_APPEND, why);
   if (fd >= 0) _file = fdopen(fd, "a");
+  if (_file) std::setvbuf(_file, nullptr, _IONBF, 0);
   if (!_file) {
     if (fd >= 0) close(fd);
     Notice("[Log] cannot start '" + _path + "' afresh: " + (why.empty() ? std::strerror(errno) : why));
     return;
   }
   _fileBytes = 0;
-  if (!_ownName) {
-    std::fprintf(_file, "%s\n", OWN_MARK);
-    _fileBytes = std::strlen(OWN_MARK) + 1;
-  }
+  if (!_ownName) Append(OWN_MARK);
 }
 
 void DebugLog::Rotate() {
@@ -117,6 +129,7 @@ void DebugLog::Rotate() {
     int fd = OpenWritableFile(_path, O_WRONLY | O_APPEND, ignored);
     if (fd >= 0) _file = fdopen(fd, "a");
     if (!_file) return;
+    std::setvbuf(_file, nullptr, _IONBF, 0);
     StartAfresh();
     if (!_blockedReported) {
       _blockedReported = true;
@@ -137,11 +150,14 @@ void DebugLog::Write(const std::string& text) {
                                                         : text;
   if (_file) {
     if (_maxFileBytes != 0 && _fileBytes > _startBytes && _fileBytes + line.size() + 1 > _maxFileBytes) Rotate();
-    if (_file) {
-      std::fputs(line.c_str(), _file);
-      std::fputc('\n', _file);
-      std::fflush(_file);
-      _fileBytes += line.size() + 1;
+    if (_file && _unwritten != 0) {
+      const std::string note =
+          "[Log] " + std::to_string(_unwritten) + " lines could not be written to '" + _path + "' (" + _unwrittenWhy + ")";
+      if (Append(note)) _unwritten = 0;
+    }
+    if (_file && (_unwritten != 0 || !Append(line))) {
+      if (_unwritten == 0 || _unwrittenWhy.empty()) _unwrittenWhy = DescribeFileError(errno, _path);
+      ++_unwritten;
     }
   }
   if (_echo) {

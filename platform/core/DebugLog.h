@@ -10,7 +10,9 @@
 // started it, which its first line (OWN_MARK) says. A file of someone else's named as
 // the log is only appended to, and at the size limit no more lines go to it. When the
 // older name is taken by something the game may not replace, the game says so once and
-// starts its own file afresh, so the limit holds either way.
+// starts its own file afresh, so the limit holds either way. Lines the file refuses (a
+// full disk) are counted, and the count is the first line written once it takes lines
+// again.
 #pragma once
 
 #include <cstdio>
@@ -52,6 +54,8 @@ class DebugLog {
   // Starts the live file again empty (its lines are the game's own).
   void StartAfresh();
   void Notice(const std::string& line);
+  // Writes one line to the file; false (errno set) when the file refused it.
+  bool Append(const std::string& line);
 
   std::FILE* _file = nullptr;
   std::string _path;
@@ -63,6 +67,8 @@ class DebugLog {
   bool _ownName = false;
   bool _owned = false;            // the live file is one the game may rotate
   bool _blockedReported = false;  // the older name was taken (said once)
+  std::size_t _unwritten = 0;     // lines the file refused since the last one it took
+  std::string _unwrittenWhy;
   std::vector<std::string> _lines;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -299,6 +300,41 @@ TEST(DebugLogFile, RotationTouchesOnlyTheGamesOwnFiles_AndTheLimitHoldsWhenItCan
       EXPECT_NE(ReadBytes(older).find("line "), std::string::npos);
     }
   }
+}
+
+// Lines written while the disk was full vanished without a count. The child process
+// stands for the full disk with a file size limit (the kernel then refuses writes past
+// it with EFBIG, the way a full disk refuses them with ENOSPC).
+TEST(DebugLogFile, LinesTheDiskRefused_AreCountedInTheFirstLineItTakesAgain) {
+  ScratchDir dir;
+  const std::string path = dir / "debug.log";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    DebugLog log;
+    if (!log.OpenFile(path, /*ownName=*/true)) _exit(2);
+    log.Write("before the disk filled");
+    struct rlimit full {};
+    getrlimit(RLIMIT_FSIZE, &full);
+    struct rlimit tight = full;
+    tight.rlim_cur = 64;
+    if (setrlimit(RLIMIT_FSIZE, &tight) != 0) _exit(3);
+    for (int i = 0; i < 5; ++i) log.Write("refused line " + std::to_string(i) + " " + std::string(60, '.'));
+    if (setrlimit(RLIMIT_FSIZE, &full) != 0) _exit(4);
+    log.Write("after the disk had room again");
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::istringstream in(ReadBytes(path));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 3u) << ReadBytes(path);
+  EXPECT_EQ(lines[0], "before the disk filled");
+  EXPECT_NE(lines[1].find("5 lines could not be written to '" + path + "'"), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2], "after the disk had room again") << "no half line left behind";
 }
 
 TEST(DebugLogFile, AHugeLine_IsCutToTheLineLimit) {
