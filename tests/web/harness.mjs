@@ -133,8 +133,9 @@ export const LAUNCH = {
          "--disable-component-update", "--disable-sync", "--disable-quic"],
 };
 
-export async function launch() {
-  return chromium.launch({ executablePath: chromiumPath(), ...LAUNCH });
+// `extraArgs`: more Chromium flags, e.g. a host name mapped to the loopback address.
+export async function launch(extraArgs = []) {
+  return chromium.launch({ executablePath: chromiumPath(), ...LAUNCH, args: [...LAUNCH.args, ...extraArgs] });
 }
 
 // A browser with a profile of its own on disk: only such a one installs pages (the

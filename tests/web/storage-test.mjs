@@ -1,6 +1,7 @@
 // What the browser game keeps in localStorage, tried the ways a player's browser treats
 // it: a tab that dies in the middle of play, a storage that is full, a stored document
-// that is damaged, two tabs of the game at once, and the analytics outbox delivered to
+// that is damaged, two tabs of the game at once (with Web Locks and on a plain-http host
+// name without them), and the analytics outbox delivered to
 // a collector on 127.0.0.1 with the network on, off and refusing.
 //
 // Usage: node tests/web/storage-test.mjs [--dir out/web-game] [--screenshots out/web-screenshots]
@@ -15,6 +16,7 @@ import { check, failures, folders, launch, listen, serveSite } from "./harness.m
 const { siteDir, shotDir } = folders("storage-test", "out/web-screenshots");
 
 const PREFS = "quorble.prefs";
+const LAN_HOST = "quorble-lan.test";
 const OUTBOX = "quorble.analytics";
 const START_TIMEOUT_MS = 120000;
 const STEP_TIMEOUT_MS = 30000;
@@ -266,9 +268,13 @@ async function damagedDocuments(browser, base) {
 
 // Two tabs: the second says the game is open elsewhere and stays out of the store; when
 // the first closes it takes over with the first one's coins, and keeps its own.
-async function twoTabs(browser, base) {
+async function twoTabs(browser, base, withoutLocks = false) {
   const context = await desktop(browser);
   const first = await Game.open(context, base + "/");
+  if (withoutLocks) {
+    const locks = await first.page.evaluate(() => typeof navigator.locks);
+    check(locks === "undefined", "the page on a plain-http host name has no Web Locks", locks);
+  }
   if (!check(await first.running(), "the first tab plays")) return context;
   const second = await Game.open(context, base + "/");
   await second.page.waitForSelector("#quorble-other-tab", { timeout: START_TIMEOUT_MS }).catch(() => null);
@@ -282,7 +288,7 @@ async function twoTabs(browser, base) {
   check(notice && /open in another tab/.test(notice.text) && notice.width >= 480 && notice.height >= 800 && notice.hook === "undefined",
         "a second tab covers the page with a notice that the game is open in another tab, and does not start", JSON.stringify(notice));
   mkdirSync(shotDir, { recursive: true });
-  await second.page.screenshot({ path: path.join(shotDir, "web-other-tab.png") });
+  if (!withoutLocks) await second.page.screenshot({ path: path.join(shotDir, "web-other-tab.png") });
 
   // A tab in the background gets no animation frames: the player goes back to the first.
   await first.page.bringToFront();
@@ -400,6 +406,15 @@ async function main() {
     await (await storageFull(browser, base)).close();
     await (await damagedDocuments(browser, base)).close();
     await (await twoTabs(browser, base)).close();
+    // Plain http on a name other than localhost is no secure context, so the browser
+    // offers no Web Locks there (as on a LAN address): the tabs must still be kept apart.
+    const lan = await launch([`--host-resolver-rules=MAP ${LAN_HOST} 127.0.0.1`]);
+    try {
+      console.log("storage-test: two tabs again, without Web Locks");
+      await (await twoTabs(lan, `http://${LAN_HOST}:${site.address().port}`, true)).close();
+    } finally {
+      await lan.close();
+    }
     await (await analyticsDelivery(browser, base, `http://127.0.0.1:${collector.address().port}`, records)).close();
   } finally {
     await browser.close();

@@ -43,6 +43,74 @@ EM_JS(void, qb_tab_lock_request, (const char* name, void* callback), {
     notice.appendChild(card);
     document.body.appendChild(notice);
   }
+  /* Without Web Locks the tabs share one lease in localStorage: the owner renews it
+     every second and gives it up when its page goes away; a waiting tab claims it once it
+     is given up or has not been renewed for STALE_MS (an owner hidden for good: a hidden
+     page's timers may slow to one a minute, so the lease outlasts that). A claim counts
+     only if it still stands a moment later, so two tabs opened at once cannot both win.
+     An owner that finds its lease taken (it was frozen past STALE_MS) reloads, and then
+     waits like any other tab: it never writes the store again under another owner. */
+  function leaseInStorage() {
+    var KEY = lockName + ".owner";
+    var BEAT_MS = 1000, CONFIRM_MS = 200, STALE_MS = 90000;
+    var me = Date.now().toString(36) + "-" + Math.random().toString(36).slice(2);
+    var owner = false, confirming = false;
+    function read() {
+      try { return JSON.parse(localStorage.getItem(KEY)); } catch (e) { return null; }
+    }
+    function write(lease) {
+      try { localStorage.setItem(KEY, JSON.stringify(lease)); return true; } catch (e) { return false; }
+    }
+    function free(lease) {
+      return !lease || typeof lease.id !== "string" || typeof lease.beat !== "number" || lease.id === me ||
+             Date.now() - lease.beat > STALE_MS || lease.beat > Date.now() + STALE_MS;
+    }
+    function stillMine() {
+      var lease = read();
+      return lease && lease.id === me;
+    }
+    function renew() {
+      if (!owner) return;
+      if (!stillMine()) {
+        console.log("[Tabs] Another tab took the game over while this one was away; this tab reloads and waits.");
+        owner = false;
+        location.reload();
+        return;
+      }
+      write({ id: me, beat: Date.now() });
+    }
+    function tryClaim() {
+      if (owner || confirming || !free(read())) return;
+      if (!write({ id: me, beat: Date.now() })) {
+        console.log("[Tabs] localStorage cannot be written here: a second tab of the game is not kept out.");
+        owner = true;
+        start();
+        return;
+      }
+      confirming = true;
+      setTimeout(function() {
+        confirming = false;
+        if (!stillMine()) return;
+        owner = true;
+        setInterval(renew, BEAT_MS);
+        document.addEventListener("visibilitychange", renew);
+        window.addEventListener("pagehide", function() {
+          if (owner && stillMine()) localStorage.removeItem(KEY);
+          owner = false;
+        });
+        if (notice) console.log("[Tabs] The other tab closed; the game starts here.");
+        start();
+      }, CONFIRM_MS);
+    }
+    tryClaim();
+    setTimeout(function() {
+      if (owner) return;
+      showNotice();
+      console.log("[Tabs] The game is open in another tab; this tab waits until that one closes.");
+      window.addEventListener("storage", function(e) { if (e.key === KEY || e.key === null) tryClaim(); });
+      setInterval(tryClaim, BEAT_MS);
+    }, CONFIRM_MS * 2);
+  }
   var started = false;
   function start() {
     if (started) return;
@@ -63,8 +131,8 @@ EM_JS(void, qb_tab_lock_request, (const char* name, void* callback), {
   var locks = navigator.locks;
   if (!locks || typeof locks.request !== "function") {
     console.log("[Tabs] This browser offers no Web Locks here (an old browser, or a page not served over https): " +
-                "a second tab of the game is not kept out.");
-    setTimeout(start);
+                "tabs are kept apart through localStorage instead.");
+    leaseInStorage();
     return;
   }
   locks.request(lockName, { ifAvailable: true }, function(lock) {

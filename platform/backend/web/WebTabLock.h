@@ -10,7 +10,11 @@
 // a running tab: that tab may still be writing its last frame.
 //
 // Without Web Locks (an old browser, or a page served over plain http from another
-// machine, which is no secure context) the game starts at once and says so on the console.
+// machine, which is no secure context) the tabs share a lease in localStorage instead:
+// the owner renews it every second and gives it up when its page goes away, and a tab
+// that is not the owner shows the same notice and never starts the game, so it never
+// writes the store; it takes over once the lease is given up, or left unrenewed for a
+// minute and a half (an owner closed without a word, or hidden for good).
 #pragma once
 
 #include <functional>
