@@ -7,7 +7,7 @@ namespace qb {
 std::string UsageText() {
   return "usage: quorble [--headless] [--script FILE|-] [--data-dir DIR] [--content DIR]\n"
          "               [--seed N] [--network on|off] [--log FILE] [--render]\n"
-         "               [--screenshot-dir DIR]\n";
+         "               [--screenshot-dir DIR] [--dev]\n";
 }
 
 namespace {
@@ -52,6 +52,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const s
       o.headless = true;
     } else if (a == "--render") {
       o.render = true;
+    } else if (a == "--dev") {
+      o.dev = true;
     } else if (a == "--help" || a == "-h") {
       result.help = true;
       return result;

@@ -19,6 +19,7 @@ struct AppOptions {
   std::string logFile;          // resolved: data-dir/debug.log unless given
   bool render = false;
   std::string screenshotDir;  // resolved: data-dir/screenshots unless given
+  bool dev = false;           // the level designer's keys in the window (Tab skips)
 };
 
 struct ParsedCommandLine {

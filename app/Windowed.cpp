@@ -27,7 +27,9 @@ constexpr int FALLBACK_FPS = 60;
 
 int RunWindowed(Runtime& runtime) {
   Engine& engine = runtime.GetEngine();
-  Result<std::unique_ptr<DesktopWindow>> opened = DesktopWindow::Open(WindowOptions{});
+  WindowOptions windowOptions;
+  windowOptions.designerKeys = runtime.Options().dev;
+  Result<std::unique_ptr<DesktopWindow>> opened = DesktopWindow::Open(windowOptions);
   if (!opened) {
     std::cerr << "quorble: cannot open the game window: " << opened.Error() << "\n";
     return 1;

@@ -135,7 +135,7 @@ TEST_F(WindowFixture, KeysBecomeTheGamesKeys) {
   Key(SDLK_q, true);  // a held letter types once
   Key(SDLK_ESCAPE);
   Frame();
-  EXPECT_TRUE(input.GetKeyDown(qb::Key::Tab));
+  EXPECT_FALSE(input.GetKeyDown(qb::Key::Tab)) << "in a player's window Tab skips nothing";
   EXPECT_TRUE(input.GetKeyDown(qb::Key::Escape));
   EXPECT_FALSE(input.GetKeyDown(qb::Key::Backspace));
   ASSERT_EQ(input.TypedLetters().size(), 1u);
@@ -145,6 +145,23 @@ TEST_F(WindowFixture, KeysBecomeTheGamesKeys) {
   Frame();
   EXPECT_TRUE(input.GetKeyDown(qb::Key::Backspace));
   EXPECT_TRUE(input.TypedLetters().empty());
+}
+
+// The level designer's skip on Tab, in a window opened with --dev.
+TEST(DesignerWindow, TabReachesTheGame) {
+  WindowOptions o;
+  o.width = W;
+  o.height = H;
+  o.offscreen = true;
+  o.designerKeys = true;
+  Result<std::unique_ptr<DesktopWindow>> opened = DesktopWindow::Open(o);
+  if (!opened) GTEST_SKIP() << "no offscreen window here: " << opened.Error();
+  Input input;
+  (*opened)->PumpEvents(input);
+  WindowFixture::Key(SDLK_TAB);
+  (*opened)->PumpEvents(input);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetKeyDown(qb::Key::Tab));
 }
 
 TEST_F(WindowFixture, QuitAndTerminateEndTheLoop) {

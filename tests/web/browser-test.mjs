@@ -514,19 +514,24 @@ async function refusesAPageOfAnotherBuild(browser, site, base) {
     const d = await game.start(base + "/");
     if (!check(d, "a page whose host serves a worker of another build starts")) return context;
     // Registered at once, as a later visit's page does, rather than after the late files.
+    // The install's own end is awaited (its worker turns redundant, or installed), not a
+    // span of wall-clock time: on two busy cores the install of a whole build can take
+    // longer than any fixed wait, and a poll could miss a short-lived installing worker.
     const seen = await game.page.evaluate(async ({ pageOf, other }) => {
-      await navigator.serviceWorker.register("sw.js?build=" + pageOf).catch(() => null);
-      let installing = false;
       const began = Date.now();
-      while (Date.now() - began < 30000) {
-        const r = await navigator.serviceWorker.getRegistration();
-        if (r && r.installing) installing = true;
-        else if (installing && !(r && (r.waiting || r.active))) return { installing, caches: await caches.keys(), seconds: (Date.now() - began) / 1000 };
-        await new Promise((resolve) => setTimeout(resolve, 100));
-      }
-      return { installing, caches: await caches.keys(), timedOut: true, other };
+      const r = await navigator.serviceWorker.register("sw.js?build=" + pageOf).catch(() => null);
+      const worker = r && (r.installing || r.waiting || r.active);
+      if (!worker) return { installing: false, caches: await caches.keys(), other };
+      const installing = worker.state === "installing";
+      const end = await new Promise((resolve) => {
+        const settled = () => worker.state === "redundant" || worker.state === "installed" || worker.state === "activating" ||
+                              worker.state === "activated";
+        if (settled()) resolve(worker.state);
+        worker.addEventListener("statechange", () => settled() && resolve(worker.state));
+      });
+      return { installing, end, caches: await caches.keys(), seconds: (Date.now() - began) / 1000, other };
     }, { pageOf, other });
-    check(seen.installing && !seen.timedOut && !seen.caches.includes("quorble-" + other),
+    check(seen.installing && seen.end === "redundant" && !seen.caches.includes("quorble-" + other),
           `a worker that gets a page of another build fails its install and keeps no cache (after ${(seen.seconds || 0).toFixed(1)} s)`, JSON.stringify(seen));
   } finally {
     site.root = siteDir;
@@ -598,15 +603,19 @@ async function playAcrossALevelSwitch(game, what) {
   const level = d.level_index;
   const drawn = await game.ui();
   await hold(page, drawn.free_point, 3000);
+  // The first level's guide keeps the keys away until half the object is back and its
+  // hint has been read: hammer on until they show.
+  for (let i = 0; i < 30 && !(await game.until((x) => x.letters_ui === true, 1000)); i++) await hold(page, drawn.free_point, 1500);
   // The gap counts from here: the level switch, not the sound's first seconds.
   await page.evaluate(() => Module.qbAudio.resetGap());
-  // Skipping the level opens the end window; its continue builds the next level.
-  await page.keyboard.press("Tab");
+  // Winning the level opens the end window; its continue builds the next level. (Typed on
+  // the keyboard: Tab, the designer's skip, is the browser's focus key on the page.)
+  await page.keyboard.type(d.word.toLowerCase(), { delay: 40 });
   // On two busy cores the throttled page draws a few frames a second, and the game's
   // clock (a frame's step is capped) falls far behind the wall's: give the end window
   // the start's wait, not a step's.
   d = await game.until((x) => x.window === "endgame" && x.end_window && x.end_window.continue, START_TIMEOUT_MS);
-  if (!check(d, `the level is skipped (${what})`, JSON.stringify(await game.dump()))) return;
+  if (!check(d, `the level is won (${what})`, JSON.stringify(await game.dump()))) return;
   ui = await game.ui();
   await game.tap(ui.continue);
   d = await game.until((x) => x.level_index !== level && x.menu === true && !x.window);

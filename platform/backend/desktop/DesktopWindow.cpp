@@ -32,6 +32,7 @@ Result<std::unique_ptr<DesktopWindow>> DesktopWindow::Open(const WindowOptions& 
   }
   std::unique_ptr<DesktopWindow> w(new DesktopWindow());
   w->_offscreen = options.offscreen;
+  w->_designerKeys = options.designerKeys;
 
   int width = options.width, height = options.height;
   SDL_Rect usable;
@@ -185,7 +186,7 @@ void DesktopWindow::HandleEvent(const SDL_Event& e, Input& input, bool& running)
         break;
       }
       if (e.key.repeat) break;  // a held letter types it once
-      if (k == SDLK_TAB) input.PressKey(Key::Tab);
+      if (k == SDLK_TAB && _designerKeys) input.PressKey(Key::Tab);
       if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.PressKey(Key::Escape);
       if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.PressKey(Key::Return);
       if (k == SDLK_SPACE) input.PressKey(Key::Space);

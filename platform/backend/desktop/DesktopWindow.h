@@ -28,6 +28,8 @@ struct WindowOptions {
   int width = 720;
   int height = 1280;
   bool offscreen = false;
+  // The level designer's keys (Tab skips the level); a player's window leaves Tab alone.
+  bool designerKeys = false;
 };
 
 class DesktopWindow {
@@ -63,6 +65,7 @@ class DesktopWindow {
   void* _context = nullptr;
   bool _vsync = false;
   bool _offscreen = false;
+  bool _designerKeys = false;
   // Pointer ids the engine sees: the lowest free number, the mouse included, so a
   // single touch or click is always finger 0 like on a phone.
   int _mouseFinger = -1;

@@ -261,11 +261,10 @@ bool WebCanvas::OnKey(const EmscriptenKeyboardEvent& e) {
     _input.PressKey(Key::Backspace);
     return true;
   }
-  if (e.repeat) return std::strcmp(key, "Tab") == 0;  // a held letter types it once
-  if (std::strcmp(key, "Tab") == 0) {
-    _input.PressKey(Key::Tab);
-    return true;
-  }
+  // Tab is the browser's: it moves the focus. (The level designer's skip on Tab is for
+  // the window with --dev and the driver; in a player's hands it would be a free level.)
+  if (std::strcmp(key, "Tab") == 0) return false;
+  if (e.repeat) return false;  // a held letter types it once
   if (std::strcmp(key, "Escape") == 0) {
     _input.PressKey(Key::Escape);
     return false;  // the browser's own Escape (leaving full screen) stays

@@ -11,7 +11,7 @@
 //   - the mouse for desktop browsers: the left button is a finger while held, and the
 //     drag follows it outside the canvas. A mouse event soon after a touch is taken for
 //     one the browser derived from that touch anyway, and dropped.
-//   - keys: Tab, Escape, Backspace, Return, Space and the letters A to Z (not with Ctrl,
+//   - keys: Escape, Backspace, Return, Space and the letters A to Z (not with Ctrl,
 //     Alt or Meta, which stay the browser's).
 //   - a window that loses focus lifts every finger, which would otherwise stay down.
 // The safe-area insets that the page's #safe-area element reads from CSS are handed to
