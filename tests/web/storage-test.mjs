@@ -313,6 +313,36 @@ async function twoTabs(browser, base, withoutLocks = false) {
   return context;
 }
 
+// Embedded in another site's page, a browser that denies third-party storage throws on
+// localStorage and refuses Web Locks ("The request was denied."): the page stopped with
+// that line. It must play, without saving, and say so once.
+async function storageDenied(browser, base) {
+  const context = await desktop(browser, null);
+  await context.addInitScript(() => {
+    const denied = () => {
+      throw new DOMException("Failed to read the 'localStorage' property from 'Window': Access is denied for this document.",
+                             "SecurityError");
+    };
+    Object.defineProperty(window, "localStorage", { get: denied, configurable: true });
+    if (navigator.locks) navigator.locks.request = () => Promise.reject(new DOMException("The request was denied.", "SecurityError"));
+  });
+  const game = await Game.open(context, base + "/");
+  const d = await game.running();
+  check(d, "with storage denied, the game starts", game.console.slice(-5).join(" | "));
+  if (!d) return context;
+  const note = await game.page.evaluate(() => {
+    const n = document.getElementById("note");
+    return n && !n.hidden ? n.textContent : null;
+  });
+  check(note && /not saved/.test(note) && game.lines("plays without saving").length === 1,
+        "and says once that progress is not saved here", JSON.stringify({ note, lines: game.lines("storage") }));
+  const won = await game.winLevel();
+  check(won && won.money > 0, "a level is won and its coins counted in, for this visit", JSON.stringify(await game.dump()));
+  check(game.lines("pageerror").length === 0 && game.lines("cannot start").length === 0, "with no error on the page",
+        game.lines("pageerror").join(" | "));
+  return context;
+}
+
 // The outbox delivered to a collector of ours: online, offline (the events wait in
 // localStorage across a reload), and with the browser refusing beacons.
 async function analyticsDelivery(browser, base, collector, records) {
@@ -406,6 +436,7 @@ async function main() {
     await (await storageFull(browser, base)).close();
     await (await damagedDocuments(browser, base)).close();
     await (await twoTabs(browser, base)).close();
+    await (await storageDenied(browser, base)).close();
     // Plain http on a name other than localhost is no secure context, so the browser
     // offers no Web Locks there (as on a LAN address): the tabs must still be kept apart.
     const lan = await launch([`--host-resolver-rules=MAP ${LAN_HOST} 127.0.0.1`]);

@@ -135,6 +135,13 @@ EM_JS(void, qb_tab_lock_request, (const char* name, void* callback), {
     leaseInStorage();
     return;
   }
+  /* A page whose storage the browser denies (embedded in another site's page, say) is
+     refused the lock as well ("The request was denied."): it plays, without saving. */
+  function refused(e) {
+    console.log("[Tabs] The browser refused this page a Web Lock (" + (e && e.message ? e.message : String(e)) +
+                "): tabs are kept apart through localStorage instead, where it can.");
+    leaseInStorage();
+  }
   locks.request(lockName, { ifAvailable: true }, function(lock) {
     if (lock) {
       start();
@@ -146,9 +153,9 @@ EM_JS(void, qb_tab_lock_request, (const char* name, void* callback), {
       console.log("[Tabs] The other tab closed; the game starts here.");
       start();
       return held();
-    });
+    }).catch(refused);
     return undefined;
-  });
+  }).catch(refused);
 });
 
 }  // namespace
