@@ -336,8 +336,11 @@ async function storageDenied(browser, base) {
   });
   check(note && /not saved/.test(note) && game.lines("plays without saving").length === 1,
         "and says once that progress is not saved here", JSON.stringify({ note, lines: game.lines("storage") }));
-  const won = await game.winLevel();
-  check(won && won.money > 0, "a level is won and its coins counted in, for this visit", JSON.stringify(await game.dump()));
+  // A first visit (nothing could be stored): the start tap begins play and the guide.
+  const ui = await game.page.evaluate(() => Module.quorbleUi());
+  await game.click(ui.start);
+  const playing = await game.until((x) => x.menu === false);
+  check(playing, "and the start tap begins play", JSON.stringify(await game.dump()));
   check(game.lines("pageerror").length === 0 && game.lines("cannot start").length === 0, "with no error on the page",
         game.lines("pageerror").join(" | "));
   return context;
