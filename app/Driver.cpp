@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -66,14 +67,15 @@ void Driver::AddCommand(const std::string& name, Command command) { _commands[na
 void Driver::AddTap(const std::string& target, Command command) { _taps[target] = std::move(command); }
 void Driver::AddDumpKeys(DumpKeys keys) { _dumpKeys.push_back(std::move(keys)); }
 
+// Frames stop once a level's model could not be read: the run ends on it (Run).
 void Driver::RunFrames(int n) {
-  for (int i = 0; i < n; ++i) _runtime.RunFrame();
+  for (int i = 0; i < n && !_runtime.ContentFailure(); ++i) _runtime.RunFrame();
 }
 
 void Driver::WaitSeconds(double seconds) {
   const Time& t = _runtime.GetEngine().GetTime();
   double target = t.timeExact + seconds;
-  while (t.timeExact + 1e-9 < target) _runtime.RunFrame();
+  while (t.timeExact + 1e-9 < target && !_runtime.ContentFailure()) _runtime.RunFrame();
 }
 
 void Driver::LogLine(const std::string& line) { _runtime.GetEngine().Log().Write(line); }
@@ -185,6 +187,13 @@ int Driver::Run(std::istream& script, const std::string& scriptName) {
     if (!error.empty()) {
       std::cerr << scriptName << ":" << lineNo << ": " << error << " in '" << ClipForLog(line, ECHO_BYTES) << "'\n";
       return 3;
+    }
+    // A level's bake asset is read when the level is first built: a damaged one ends
+    // the run there, as it would have ended the start.
+    if (std::optional<std::string> failed = _runtime.ContentFailure()) {
+      std::cerr << *failed << "\n";
+      _runtime.Quit();
+      return Runtime::EXIT_BAD_CONTENT;
     }
     if (killed) return 0;
     if (quitRequested) break;

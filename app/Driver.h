@@ -35,7 +35,8 @@ class Driver {
   void AddTap(const std::string& target, Command command);
   void AddDumpKeys(DumpKeys keys);
 
-  // Runs the script; returns the exit status (0, or 3 for a script error).
+  // Runs the script; returns the exit status (0, 3 for a script error, 4 when a level's
+  // model, read when the level is first built, cannot be read).
   int Run(std::istream& script, const std::string& scriptName);
 
   // --- helpers for commands ---

@@ -60,6 +60,11 @@ Result<void> Runtime::LoadContentStep(int step) {
   return {};
 }
 
+std::optional<std::string> Runtime::ContentFailure() const {
+  if (!_content.models) return std::nullopt;
+  return _content.models->Failure();
+}
+
 void Runtime::ContentLoaded() {
   _engine.Log().SetMaxFileBytes(_content.files.debugLogMaxBytes);
 #ifdef __EMSCRIPTEN__

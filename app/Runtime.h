@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -48,6 +49,10 @@ class Runtime {
   Result<void> StartServices();
   int ContentSteps() const;
   Result<void> LoadContentStep(int step);
+  // A level model that play needed and that could not be read (its bake asset, read
+  // when the level is first built, is damaged or gone): the loader's message, naming the
+  // file. The run stops on it with EXIT_BAD_CONTENT; the level is never built.
+  std::optional<std::string> ContentFailure() const;
   // A model that comes after the start has been written into the content's bake folder.
   Result<void> ArriveLateModel(const std::string& name) { return qb::ArriveLateModel(_content, name); }
   // A clip that comes after the start has been written into the content's sounds folder:

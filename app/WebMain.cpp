@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -162,8 +163,8 @@ class WebGame {
     return true;
   }
 
-  // A model fetched after the start is in the virtual file system: checked like every
-  // model at the start, and a damaged one stops the game with its message.
+  // A model fetched after the start is in the virtual file system: read and checked
+  // now, ahead of its level, and a damaged one stops the game with its message.
   bool ModelArrived(const std::string& name) {
     if (_failed) return false;
     if (Result<void> arrived = _runtime.ArriveLateModel(name); !arrived) {
@@ -217,6 +218,11 @@ class WebGame {
     _timedRenderer.spentMs = 0;
     _timedRenderer.frameBeganMs = began;
     _runtime.GetEngine().RunFrame(dt);
+    // A level whose model cannot be read is not built: the page shows the message.
+    if (std::optional<std::string> failed = _runtime.ContentFailure()) {
+      Fail(*failed);
+      return;
+    }
     const bool drawn = _renderer && _renderer->FramesDrawn() > 0;
     if (!drawn || _framesTimed < TIMED_FRAMES) {
       if (drawn) ++_framesTimed;

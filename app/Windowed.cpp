@@ -6,6 +6,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -57,11 +58,18 @@ int RunWindowed(Runtime& runtime) {
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
+  int status = 0;
   while (window->PumpEvents(engine.GetInput())) {
     Clock::time_point frameStart = Clock::now();
     double dt = std::chrono::duration<double>(frameStart - last).count();
     last = frameStart;
     engine.RunFrame(std::clamp(dt, 0.0, MAX_FRAME_SECONDS));
+    // A level whose bake asset cannot be read is not built: the game ends on its message.
+    if (std::optional<std::string> failed = runtime.ContentFailure()) {
+      std::cerr << *failed << "\n";
+      status = Runtime::EXIT_BAD_CONTENT;
+      break;
+    }
     window->Swap();
     // Without vsync (or while it does not block, as when minimised) keep to the frame
     // rate the game asked for instead of spinning.
@@ -77,7 +85,7 @@ int RunWindowed(Runtime& runtime) {
   engine.SetRenderer(nullptr);
   renderer.reset();  // its GL objects go before the context does
   window.reset();
-  return 0;
+  return status;
 }
 
 #else

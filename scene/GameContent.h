@@ -1,6 +1,8 @@
 // Everything the game reads from the content folder, loaded and checked before the game
 // scene is built. Each subsystem owns its section and the loader of that section
-// (scene/content/<Section>Loader.cpp); the game never starts on half-read content.
+// (scene/content/<Section>Loader.cpp); the game never starts on half-read content. The
+// one part read later is the level models' bake assets after the first level's
+// (ModelBakes): each is read and checked when its level is first built.
 #pragma once
 
 #include <map>
@@ -20,6 +22,7 @@
 #include "platform/core/Result.h"
 #include "platform/mesh/Material.h"
 #include "scene/content/LevelTuning.h"
+#include "scene/content/ModelBakes.h"
 #include "sound/Sound.h"
 #include "ui/UiTuning.h"
 
@@ -32,24 +35,23 @@ struct FilesTuning {
   int analyticsMaxBytes = 1 << 20;
 };
 
-// A level whose model has not arrived yet: what its template needs once it does.
+// A level's model before its asset is read: what its template needs once it is.
 struct LateLevelModel {
   DeformTuning tuning;
   Material material;
   float size = 1.0f;
-  ObjectTemplate model;  // made on arrival; invalid until then
+  ObjectTemplate model;  // made when the asset is read; invalid until then
 };
 
 struct GameContent {
   std::string dir;  // the content folder, for assets read later (bake assets, sounds, fonts)
   // Sections, each added by its subsystem next to its loader.
-  // deformation: the bake asset of every model by model name (content/models, baked by
-  // tools/bake at build time); shared read-only by every level object of that model
-  std::map<std::string, std::shared_ptr<const DeformBakeSO>> models;
-  // Models that arrive after the start (the browser fetches them in the background):
-  // named in bake/late.json, checked when each arrives (ArriveLateModel). Their levels
-  // are built when their asset is in.
-  std::map<std::string, std::vector<std::shared_ptr<LateLevelModel>>> lateModels;
+  // deformation: the bake assets of the models (content/models, baked by tools/bake at
+  // build time), each read when a level first needs it and then shared read-only by
+  // every level object of that model. Models that arrive after the start (the browser
+  // fetches them in the background) are named in bake/late.json and checked when each
+  // arrives (ArriveLateModel). Shared by the levels' templates, which read through it.
+  std::shared_ptr<ModelBakes> models;
   // level: the screen's tuning (tuning.json "level") and the level list (levels.json)
   LevelTuning levelTuning;
   std::vector<QuorbleDataObject> levels;
@@ -80,20 +82,27 @@ struct GameContent {
 Result<void> LoadGameContent(const std::string& dir, GameContent& out);
 // One section of that load (0 to GAME_CONTENT_SECTIONS - 1, in order), for a start that
 // runs in pieces.
-inline constexpr int GAME_CONTENT_SECTIONS = 5;
+inline constexpr int GAME_CONTENT_SECTIONS = 6;
 Result<void> LoadGameContentSection(const std::string& dir, GameContent& out, int section);
 
 // The section loaders, called in this order by LoadGameContent.
 Result<void> LoadTuningContent(const std::string& dir, GameContent& out);  // tuning.json
 Result<void> LoadModelContent(const std::string& dir, GameContent& out);   // bake assets
 Result<void> LoadLevelContent(const std::string& dir, GameContent& out);   // levels.json
+// The first level's bake asset, the one model the start reads; the others are read
+// when their level is first built (or asked whether its model is ready).
+Result<void> LoadFirstLevelModel(const std::string& dir, GameContent& out);
 Result<void> LoadStoreContent(const std::string& dir, GameContent& out);   // store.json
 Result<void> LoadSoundContent(const std::string& dir, GameContent& out);   // sounds.json
 
-// A late model's asset has been written into the bake folder: reads and checks it, and
-// readies every level that uses it. A message naming the file and the problem when it
+// A late model's asset has been written into the bake folder: reads and checks it, so
+// every level that uses it is ready. A message naming the file and the problem when it
 // is damaged or missing, or when `name` is not a late model.
 Result<void> ArriveLateModel(GameContent& content, const std::string& name);
+// Reads and checks every bake asset in the folder now, for the level tools and the
+// content tests that want a damaged file found before any level is played; the game
+// itself reads each when its level needs it. The first problem, naming the file.
+Result<void> ReadEveryModel(GameContent& content);
 // A late clip has been written into the sounds folder: reads and checks it and gives it
 // to every sound that plays it; the types of those sounds, or a message naming the file
 // and the problem when it is damaged or missing, or when `file` is not a late clip.

@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "deformation/BakeAssetFile.h"
 #include "deformation/DeformTuning.h"
 #include "deformation/ModelTemplate.h"
 #include "platform/core/Node.h"
@@ -51,9 +50,7 @@ ObjectTemplate FittedTemplate(const ObjectTemplate& inner, const std::shared_ptr
 }
 
 std::string KnownModels(const GameContent& content) {
-  std::string names;
-  for (const auto& [name, bake] : content.models) names += (names.empty() ? "" : ", ") + Escaped(name);
-  for (const auto& [name, levels] : content.lateModels) names += (names.empty() ? "" : ", ") + Escaped(name);
+  std::string names = content.models ? content.models->KnownNames() : "";
   return names.empty() ? "none: no model is baked" : names;
 }
 
@@ -145,21 +142,23 @@ Problem ParseLevel(const nlohmann::json& j, GameContent& content, QuorbleDataObj
   material.color = content.levelTuning.world.modelColor;
   if (auto p = ReadColor(j, "color", "", material.color)) return p;
 
-  auto baked = content.models.find(model);
-  if (baked == content.models.end() || !baked->second) {
-    auto late = content.lateModels.find(model);
-    if (late == content.lateModels.end())
-      return "model: unknown model \"" + Escaped(model) + "\" (known: " + KnownModels(content) + ")";
-    auto slot = std::make_shared<LateLevelModel>(LateLevelModel{tuning, material, content.levelTuning.world.modelSize, {}});
-    late->second.push_back(slot);
-    out.model = ObjectTemplate{model, [slot](Node& root) {
-                                 if (slot->model.Valid()) slot->model.build(root);
-                               }};
-    out.modelReady = [slot] { return slot->model.Valid(); };
-    return std::nullopt;
-  }
-  out.model = FittedTemplate(MakeModelTemplate(model, baked->second, tuning, material), baked->second->_Mesh,
-                             content.levelTuning.world.modelSize);
+  if (!content.models || !content.models->Knows(model))
+    return "model: unknown model \"" + Escaped(model) + "\" (known: " + KnownModels(content) + ")";
+  // The asset is read when the level is first built or asked whether it is ready, not
+  // with the list: a level that is never played costs nothing at the start.
+  auto slot = std::make_shared<LateLevelModel>(LateLevelModel{tuning, material, content.levelTuning.world.modelSize, {}});
+  auto ready = [slot, bakes = content.models, model] {
+    if (slot->model.Valid()) return true;
+    if (!bakes->Present(model)) return false;
+    Result<ModelBakes::Asset> bake = bakes->Read(model);
+    if (!bake) return false;
+    slot->model = FittedTemplate(MakeModelTemplate(model, *bake, slot->tuning, slot->material), (*bake)->_Mesh, slot->size);
+    return true;
+  };
+  out.model = ObjectTemplate{model, [slot, ready](Node& root) {
+                               if (ready()) slot->model.build(root);
+                             }};
+  out.modelReady = ready;
   return std::nullopt;
 }
 
@@ -179,23 +178,6 @@ Result<void> LoadLevelContent(const std::string& dir, GameContent& out) {
     levels.push_back(std::move(level));
   }
   out.levels = std::move(levels);
-  return {};
-}
-
-Result<void> ArriveLateModel(GameContent& content, const std::string& name) {
-  auto late = content.lateModels.find(name);
-  if (late == content.lateModels.end()) {
-    std::string why = "\"";
-    return Fail(why.append(Escaped(name)).append("\" is not a model that comes later (bake/late.json)"));
-  }
-  const std::string path = content.dir + "/bake/" + name + ".bake";
-  BakeAssetRead read = ReadBakeAssetFile(path);
-  if (!read) return Fail(read.Error());
-  std::shared_ptr<const DeformBakeSO> bake = std::move(read).Value();
-  for (const std::shared_ptr<LateLevelModel>& level : late->second)
-    level->model = FittedTemplate(MakeModelTemplate(name, bake, level->tuning, level->material), bake->_Mesh, level->size);
-  content.models[name] = std::move(bake);
-  content.lateModels.erase(late);
   return {};
 }
 

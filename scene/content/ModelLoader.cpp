@@ -1,16 +1,18 @@
-// Loads the bake assets of the level models into GameContent::models, by model name.
-// The assets are looked for in the content folder's bake/ first and then in the build's
-// bake folder (QB_BAKE_DIR, written by the bake_models build step). Every model source in
-// content/models must have its asset, and every asset must pass the loader's checks:
-// the game never starts with a model missing or damaged. A model named in bake/late.json
-// comes later and is checked when it comes (ArriveLateModel).
+// Finds the bake assets of the level models for GameContent::models. The assets are
+// looked for in the content folder's bake/ first and then in the build's bake folder
+// (QB_BAKE_DIR, written by the bake_models build step). Every model source in
+// content/models must have its asset: the game never starts with a model missing. The
+// start reads and checks only the first level's asset; every other one is read and
+// checked when its level is first built, and a damaged one stops the game then, with
+// the loader's message. A model named in bake/late.json comes later and is checked when
+// it comes (ArriveLateModel).
 #include <algorithm>
+#include <set>
 #include <filesystem>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
-#include "deformation/BakeAssetFile.h"
 #include "scene/GameContent.h"
 #include "scene/content/JsonFields.h"
 
@@ -59,17 +61,13 @@ Result<void> LoadModelContent(const std::string& dir, GameContent& out) {
                     searched + "); build the bake_models target");
     }
 
-  std::map<std::string, std::shared_ptr<const DeformBakeSO>> loaded;
+  std::set<std::string> present;
   if (haveBakes)
-    for (const fs::path& file : FilesWith(bakeDir, ".bake")) {
-      BakeAssetRead read = ReadBakeAssetFile(file.string());
-      if (!read) return Fail(read.Error());
-      loaded[file.stem().string()] = std::move(read).Value();
-    }
+    for (const fs::path& file : FilesWith(bakeDir, ".bake")) present.insert(file.stem().string());
 
   // A browser build ships the first level's model in its first package and names the
   // rest here; they are fetched after the menu is up and checked as each arrives.
-  std::map<std::string, std::vector<std::shared_ptr<LateLevelModel>>> late;
+  std::set<std::string> late;
   const fs::path lateList = bakeDir / "late.json";
   std::error_code ec;
   if (haveBakes && fs::exists(lateList, ec)) {
@@ -82,12 +80,32 @@ Result<void> LoadModelContent(const std::string& dir, GameContent& out) {
       const std::string name = names[i].get<std::string>();
       if (name.empty() || name.find_first_of("/\\") != std::string::npos || name[0] == '.')
         return Fail(at + ": \"" + json_fields::Escaped(name) + "\" is not a model name (a plain file name without its .bake)");
-      if (loaded.count(name)) return Fail(at + ": \"" + json_fields::Escaped(name) + "\" is already in the first package");
-      late[name];
+      if (present.count(name)) return Fail(at + ": \"" + json_fields::Escaped(name) + "\" is already in the first package");
+      late.insert(name);
     }
   }
-  out.models = std::move(loaded);
-  out.lateModels = std::move(late);
+  out.models = std::make_shared<ModelBakes>(bakeDir.string(), std::move(present), std::move(late));
+  return {};
+}
+
+Result<void> LoadFirstLevelModel(const std::string&, GameContent& out) {
+  if (out.levels.empty() || out.levels.front().ModelReady()) return {};
+  if (out.models && out.models->Failure()) return Fail(*out.models->Failure());
+  return Fail("the first level's model \"" + json_fields::Escaped(out.levels.front().Model().name) +
+              "\" is named in bake/late.json, but the first level must be playable at the start");
+}
+
+Result<void> ReadEveryModel(GameContent& content) {
+  if (!content.models) return {};
+  return content.models->ReadEvery();
+}
+
+Result<void> ArriveLateModel(GameContent& content, const std::string& name) {
+  if (!content.models) return Fail("\"" + json_fields::Escaped(name) + "\" is not a model that comes later (bake/late.json)");
+  if (Result<void> arrived = content.models->Arrive(name); !arrived) return arrived;
+  // Read now, in the background of play, rather than when its level is built: the
+  // page's late models are the read ahead of their levels.
+  if (Result<ModelBakes::Asset> read = content.models->Read(name); !read) return Fail(read.Error());
   return {};
 }
 

@@ -23,8 +23,15 @@ GameContent WithModels() {
   GameContent c;
   auto problem = ProblemOf(LoadModelContent(std::string(QB_SOURCE_DIR) + "/content", c));
   EXPECT_FALSE(problem) << *problem;
-  EXPECT_TRUE(c.models.count("chair")) << "the shipped chair model";
+  EXPECT_TRUE(c.models && c.models->Knows("chair")) << "the shipped chair model";
   return c;
+}
+
+// A shipped model's asset, read from the build's bake folder.
+const DeformBakeSO& ShippedAsset(GameContent& shipped, const std::string& name) {
+  Result<ModelBakes::Asset> read = shipped.models->Read(name);
+  EXPECT_TRUE(read) << read.Error();
+  return **read;
 }
 
 std::optional<std::string> LoadLevels(const ScratchDir& dir, const std::string& json, GameContent& c) {
@@ -59,6 +66,56 @@ TEST(LevelList, LoadsEveryLevelInOrderWithItsModel) {
   EXPECT_EQ(model->GetComponent<MeshRenderer>()->material.color, Color::Rgb8(255, 0, 0));
   EXPECT_NE(model->LocalScale(), Vec3::One()) << "fitted to the level's object size";
   EXPECT_NE(e.Instantiate(c.levels[1].Model()), nullptr);
+}
+
+// What a level costs at the start: the list reads no asset; building a level reads its
+// model's once, and every level and copy of that model shares what was read.
+TEST(LevelList, EachLevelReadsItsModelWhenFirstBuiltAndSharesIt) {
+  ScratchDir dir;
+  GameContent c = WithModels();
+  auto problem = LoadLevels(dir,
+                            R"([{"word": "chair", "model": "chair"}, {"word": "mug", "model": "mug"},
+                                {"word": "seat", "model": "chair", "color": "#00FF00"}])",
+                            c);
+  ASSERT_FALSE(problem) << *problem;
+  EXPECT_EQ(c.models->FilesRead(), 0);
+  Engine e;
+  ASSERT_EQ(e.Instantiate(c.levels[1].Model())->ChildCount(), 1);
+  EXPECT_EQ(c.models->FilesRead(), 1) << "only the mug";
+  EXPECT_TRUE(c.levels[0].ModelReady());
+  EXPECT_TRUE(c.levels[2].ModelReady());
+  EXPECT_EQ(c.models->FilesRead(), 2) << "the chair once, for both of its levels";
+  auto bakeOf = [&](const QuorbleDataObject& level) {
+    return e.Instantiate(level.Model())->Child(0)->GetComponent<DeformationControl>()->_DeformBake.get();
+  };
+  const DeformBakeSO* chair = bakeOf(c.levels[0]);
+  EXPECT_EQ(bakeOf(c.levels[0]), chair) << "a second copy of the level";
+  EXPECT_EQ(bakeOf(c.levels[2]), chair) << "another level of the same model";
+  EXPECT_EQ(c.models->FilesRead(), 2);
+}
+
+// A damaged asset of a later level: the list still loads (the start does not read it);
+// the level is never built half, and the message that stops the game names the file.
+TEST(LevelList, ALaterLevelsDamagedAssetStopsTheGameWhenTheLevelIsBuilt) {
+  ScratchDir dir;
+  GameContent shipped = WithModels();
+  std::filesystem::create_directories(dir / "bake");
+  ASSERT_EQ(ProblemOf(WriteBakeAssetFile(dir / "bake/chair.bake", ShippedAsset(shipped, "chair"))), std::nullopt);
+  WriteBytes(dir / "bake/mug.bake", "not a bake asset");
+  WriteBytes(dir / "levels.json", R"([{"word": "chair", "model": "chair"}, {"word": "mug", "model": "mug"}])");
+  GameContent c;
+  c.dir = dir.Path();
+  ASSERT_EQ(ProblemOf(LoadModelContent(dir.Path(), c)), std::nullopt);
+  ASSERT_EQ(ProblemOf(LoadLevelContent(dir.Path(), c)), std::nullopt);
+  ASSERT_EQ(ProblemOf(LoadFirstLevelModel(dir.Path(), c)), std::nullopt);
+  EXPECT_EQ(c.models->Failure(), std::nullopt) << "nothing needed the mug yet";
+
+  EXPECT_FALSE(c.levels[1].ModelReady());
+  Engine e;
+  EXPECT_EQ(e.Instantiate(c.levels[1].Model())->ChildCount(), 0) << "no half-built level";
+  ASSERT_TRUE(c.models->Failure());
+  EXPECT_NE(c.models->Failure()->find(dir / "bake/mug.bake"), std::string::npos) << *c.models->Failure();
+  EXPECT_EQ(c.models->FilesRead(), 2);
 }
 
 TEST(LevelList, TheShippedListLoadsWithTheShippedTuning) {
@@ -142,7 +199,7 @@ struct LateContent {
   GameContent c;
   LateContent() {
     std::filesystem::create_directories(dir / "bake");
-    EXPECT_EQ(ProblemOf(WriteBakeAssetFile(dir / "bake/chair.bake", *shipped.models.at("chair"))), std::nullopt);
+    EXPECT_EQ(ProblemOf(WriteBakeAssetFile(dir / "bake/chair.bake", ShippedAsset(shipped, "chair"))), std::nullopt);
     WriteBytes(dir / "bake/late.json", R"(["mug"])");
     WriteBytes(dir / "levels.json",
                R"([{"word": "chair", "model": "chair"}, {"word": "mug", "model": "mug", "color": "#00FF00"}])");
@@ -166,7 +223,7 @@ TEST(LateModel, ALevelWaitsForItsModelAndIsBuiltWhenItArrives) {
   Engine e;
   EXPECT_EQ(e.Instantiate(held.Model())->ChildCount(), 0) << "nothing to crumple yet";
 
-  ASSERT_EQ(ProblemOf(WriteBakeAssetFile(late.dir / "bake/mug.bake", *late.shipped.models.at("mug"))), std::nullopt);
+  ASSERT_EQ(ProblemOf(WriteBakeAssetFile(late.dir / "bake/mug.bake", ShippedAsset(late.shipped, "mug"))), std::nullopt);
   problem = ProblemOf(ArriveLateModel(late.c, "mug"));
   ASSERT_FALSE(problem) << *problem;
   EXPECT_TRUE(held.ModelReady());
@@ -200,6 +257,35 @@ TEST(LateModel, WhatCannotArriveIsRefusedByName) {
     EXPECT_NE(problem->find(k.expected), std::string::npos) << *problem;
     EXPECT_FALSE(late.c.levels[1].ModelReady());
   }
+}
+
+TEST(LateModel, TheFirstLevelMustBeReadableAtTheStart) {
+  struct Case {
+    const char* name;
+    const char* late;       // bake/late.json
+    const char* chairBake;  // bytes written as chair.bake, or null to keep the good one
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"its asset damaged", R"(["mug"])", "not a bake asset", "chair.bake"},
+      {"its model to come later", R"(["mug", "cup"])", nullptr, "the first level's model \"cup\" is named in bake/late.json"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    LateContent late;
+    WriteBytes(late.dir / "bake/late.json", k.late);
+    if (k.chairBake) WriteBytes(late.dir / "bake/chair.bake", k.chairBake);
+    if (std::string(k.late).find("cup") != std::string::npos)
+      WriteBytes(late.dir / "levels.json", R"([{"word": "cup", "model": "cup"}, {"word": "chair", "model": "chair"}])");
+    ASSERT_FALSE(late.Load());
+    auto problem = ProblemOf(LoadFirstLevelModel(late.dir.Path(), late.c));
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find(k.expected), std::string::npos) << *problem;
+  }
+  LateContent good;
+  ASSERT_FALSE(good.Load());
+  EXPECT_EQ(ProblemOf(LoadFirstLevelModel(good.dir.Path(), good.c)), std::nullopt);
+  EXPECT_EQ(good.c.models->FilesRead(), 1) << "the first level's asset, and only that";
 }
 
 TEST(LateModel, ABadListStopsTheStartNamingTheEntry) {
