@@ -13,7 +13,6 @@
 
 #include "analytics/AnalyticsTuning.h"
 #include "common/AdsTuning.h"
-#include "deformation/DeformBakeSO.h"
 #include "deformation/DeformTuning.h"
 #include "economy/EconomyTuning.h"
 #include "economy/StoreItemDefinition.h"
@@ -85,15 +84,15 @@ Result<void> LoadGameContent(const std::string& dir, GameContent& out);
 inline constexpr int GAME_CONTENT_SECTIONS = 6;
 Result<void> LoadGameContentSection(const std::string& dir, GameContent& out, int section);
 
-// The section loaders, called in this order by LoadGameContent.
-Result<void> LoadTuningContent(const std::string& dir, GameContent& out);  // tuning.json
-Result<void> LoadModelContent(const std::string& dir, GameContent& out);   // bake assets
-Result<void> LoadLevelContent(const std::string& dir, GameContent& out);   // levels.json
-// The first level's bake asset, the one model the start reads; the others are read
-// when their level is first built (or asked whether its model is ready).
-Result<void> LoadFirstLevelModel(const std::string& dir, GameContent& out);
-Result<void> LoadStoreContent(const std::string& dir, GameContent& out);   // store.json
-Result<void> LoadSoundContent(const std::string& dir, GameContent& out);   // sounds.json
+// The section loaders, called in this order by LoadGameContent. The model section finds
+// the bake assets and reads none; the first level's is read after the level list, and
+// every other level's when that level is first built (or asked whether it is ready).
+Result<void> LoadTuningContent(const std::string& dir, GameContent& out);    // tuning.json
+Result<void> LoadModelContent(const std::string& dir, GameContent& out);     // bake folder
+Result<void> LoadLevelContent(const std::string& dir, GameContent& out);     // levels.json
+Result<void> LoadFirstLevelModel(const std::string& dir, GameContent& out);  // its asset
+Result<void> LoadStoreContent(const std::string& dir, GameContent& out);     // store.json
+Result<void> LoadSoundContent(const std::string& dir, GameContent& out);     // sounds.json
 
 // A late model's asset has been written into the bake folder: reads and checks it, so
 // every level that uses it is ready. A message naming the file and the problem when it

@@ -6,6 +6,14 @@
 
 namespace qb {
 
+namespace {
+// Built by appending: g++ 12 warns falsely (-Wrestrict) on "\"" + a string at -O2.
+std::string Quoted(const std::string& name) {
+  std::string quoted = "\"";
+  return quoted.append(json_fields::Escaped(name)).append("\"");
+}
+}  // namespace
+
 ModelBakes::ModelBakes(std::string folder, std::set<std::string> present, std::set<std::string> late)
     : _folder(std::move(folder)), _present(std::move(present)), _late(std::move(late)) {}
 
@@ -23,7 +31,7 @@ std::string ModelBakes::KnownNames() const {
 
 Result<ModelBakes::Asset> ModelBakes::Read(const std::string& name) {
   if (auto done = _read.find(name); done != _read.end()) return done->second;
-  if (!Present(name)) return Fail("\"" + json_fields::Escaped(name) + "\" has no bake asset in " + _folder + " yet");
+  if (!Present(name)) return Fail(Quoted(name) + " has no bake asset in " + _folder + " yet");
   ++_filesRead;
   BakeAssetRead read = ReadBakeAssetFile(_folder + "/" + name + ".bake");
   Result<Asset> kept = read ? Result<Asset>(Asset(std::move(read).Value())) : Result<Asset>(Fail(read.Error()));
@@ -38,8 +46,7 @@ Result<void> ModelBakes::ReadEvery() {
 }
 
 Result<void> ModelBakes::Arrive(const std::string& name) {
-  if (!_late.count(name))
-    return Fail("\"" + json_fields::Escaped(name) + "\" is not a model that comes later (bake/late.json)");
+  if (!_late.count(name)) return Fail(Quoted(name) + " is not a model that comes later (bake/late.json)");
   _late.erase(name);
   _present.insert(name);
   return {};

@@ -7,8 +7,8 @@
 // the loader's message. A model named in bake/late.json comes later and is checked when
 // it comes (ArriveLateModel).
 #include <algorithm>
-#include <set>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -91,8 +91,9 @@ Result<void> LoadModelContent(const std::string& dir, GameContent& out) {
 Result<void> LoadFirstLevelModel(const std::string&, GameContent& out) {
   if (out.levels.empty() || out.levels.front().ModelReady()) return {};
   if (out.models && out.models->Failure()) return Fail(*out.models->Failure());
-  return Fail("the first level's model \"" + json_fields::Escaped(out.levels.front().Model().name) +
-              "\" is named in bake/late.json, but the first level must be playable at the start");
+  std::string why = "the first level's model \"";
+  return Fail(why.append(json_fields::Escaped(out.levels.front().Model().name))
+                  .append("\" is named in bake/late.json, but the first level must be playable at the start"));
 }
 
 Result<void> ReadEveryModel(GameContent& content) {
@@ -101,7 +102,7 @@ Result<void> ReadEveryModel(GameContent& content) {
 }
 
 Result<void> ArriveLateModel(GameContent& content, const std::string& name) {
-  if (!content.models) return Fail("\"" + json_fields::Escaped(name) + "\" is not a model that comes later (bake/late.json)");
+  if (!content.models) return Fail("there is no bake folder for a late model to arrive in");
   if (Result<void> arrived = content.models->Arrive(name); !arrived) return arrived;
   // Read now, in the background of play, rather than when its level is built: the
   // page's late models are the read ahead of their levels.

@@ -400,6 +400,11 @@ struct BinaryCase {
   bool loaded = false;
 };
 
+// The asset of the model the `index`th level of the shipped list plays (from 0).
+std::string LevelAsset(std::size_t index) {
+  return "bake/" + json::parse(ReadBytes(SHIPPED_CONTENT + "/levels.json")).at(index).at("model").get<std::string>() + ".bake";
+}
+
 // Runs each case through the game, on a copy of a returning player's install.
 void ThroughTheGame(const ScratchDir& scratch, const std::vector<BinaryCase>& cases) {
   const std::string install = scratch / "install";
@@ -418,7 +423,9 @@ void ThroughTheGame(const ScratchDir& scratch, const std::vector<BinaryCase>& ca
     l.script = PLAY;
     l.dataDir = scratch / (name + "-data");
     fs::copy(install, l.dataDir, fs::copy_options::recursive);
-    l.contentDir = ContentWith(scratch / (name + "-content"), {{cases[i].file, cases[i].bytes}});
+    // The start reads the first level's asset only, so a damaged asset goes in as that one.
+    const std::string file = cases[i].file == BAKE ? LevelAsset(0) : cases[i].file;
+    l.contentDir = ContentWith(scratch / (name + "-content"), {{file, cases[i].bytes}});
     l.workDir = scratch / name;
     l.timeoutSeconds = 60;
     launches.push_back(l);
@@ -436,7 +443,7 @@ void ThroughTheGame(const ScratchDir& scratch, const std::vector<BinaryCase>& ca
       ASSERT_TRUE(r.ExitedWith(4)) << r.Describe();
       EXPECT_TRUE(r.dumps.empty()) << "the game did not start";
       ASSERT_FALSE(r.err.empty());
-      ExpectOneMessageNaming(r.err.substr(0, r.err.size() - 1), c.file, c.what);
+      ExpectOneMessageNaming(r.err.substr(0, r.err.size() - 1), c.file == BAKE ? LevelAsset(0) : c.file, c.what);
       EXPECT_EQ(r.err.back(), '\n');
     }
   }
@@ -497,6 +504,27 @@ TEST(BadContent, HandMadeDamageLoadsOrIsRefusedNamingTheFile) {
   }
   RecordProperty("loaded", loaded);
   ThroughTheGame(scratch, throughTheGame);
+}
+
+// A later level's asset is read when that level is first needed: the run plays up to it,
+// then ends with status 4 and the loader's message, the level never built.
+TEST(BadContent, ALaterLevelsDamagedAssetEndsTheRunWhenItsLevelIsNeeded) {
+  ScratchDir scratch;
+  const std::string second = LevelAsset(1);
+  const std::string shipped = ReadBytes(BUILT_BAKES + "/" + fs::path(second).filename().string());
+  ASSERT_FALSE(shipped.empty()) << second;
+  GameLaunch l;
+  l.script = "frames 2\ntap start\nkey tab\nwait 5\ndump\ntap continue\nframes 30\ndump\n";
+  l.dataDir = scratch / "data";
+  l.contentDir = ContentWith(scratch / "content", {{second, shipped.substr(0, shipped.size() / 2)}});
+  l.workDir = scratch / "run";
+  const GameResult r = RunGame(l);
+  EXPECT_FALSE(r.SanitizerReport()) << r.err;
+  ASSERT_TRUE(r.ExitedWith(4)) << r.Describe();
+  ASSERT_EQ(r.dumps.size(), 1u) << "the first level played to its end window; nothing ran past the continue";
+  EXPECT_TRUE(r.dumps[0].at("end_window").is_object());
+  ASSERT_FALSE(r.err.empty());
+  ExpectOneMessageNaming(r.err.substr(0, r.err.size() - 1), second, "the second level's asset cut in half");
 }
 
 TEST(BadContent, SeededRandomDamageLoadsOrIsRefusedNamingTheFile) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "app/CommandLine.h"
@@ -197,6 +198,8 @@ Result<PlayResult> PlayLevel(const PlayOptions& o) {
   rt.Boot();
   Driver driver(rt, [](const std::string&) {});
   driver.WaitForGameScene();
+  // The level's asset is read as its level is built; a damaged one is this level's fault.
+  if (std::optional<std::string> failed = rt.ContentFailure()) return Fail(*failed);
   const GameSceneRefs& refs = rt.Refs();
   DeformationControl* object = refs.deform ? refs.deform->Deform() : nullptr;
   if (!object || !refs.startButton) return Fail("the game scene has no level object or start button");
