@@ -15,8 +15,9 @@ class QuorbleDataObject {
   int money = 50;
   std::string resultWord;
   ObjectTemplate model;
-  // False while the model is still on its way (a browser fetching it in the background);
-  // unset for a model that was there from the start.
+  // False while the model is still on its way (a browser fetching it in the background)
+  // or when its asset cannot be read. The content's levels read their model's asset the
+  // first time this is asked or the model is built. Unset: always ready.
   std::function<bool()> modelReady;
 
   std::string Word() const;

@@ -191,7 +191,8 @@ void QuorbleManager::CreateNext() {
 void QuorbleManager::ContinueLevel() {
   if (_levelTransitionInitialized) return;
   // In a browser the next level's model may still be on its way: the end window stays
-  // until it is in, then play moves on by itself.
+  // until it is in, then play moves on by itself. Asking reads the level's asset the
+  // first time; one that cannot be read leaves the level unbuilt and the game stops.
   if (!levels.empty() && !levels[static_cast<std::size_t>(NextLevelIndex())].ModelReady()) {
     _continueWhenReady = true;
     return;
