@@ -2,13 +2,19 @@
 // touch on the hand dismisses it), the type-the-word hint, and the controller with its
 // references. Both hints start hidden; the controller shows them. On a landscape canvas
 // they follow the object into its area beside the column of keys.
+//
+// The guide is drawn on a canvas of its own beneath the game's: the screens, windows and
+// ads always lie above it and take their touches first, and nothing of it takes a touch
+// from the UI, so a finger on the hand strikes the object as one beside it does.
 #include "hammer/TouchCollider.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
 #include "scene/UiParts.h"
+#include "tutorial/KeepClearOfButtons.h"
 #include "tutorial/MovingHand.h"
 #include "tutorial/TutorialController.h"
 
@@ -20,6 +26,8 @@ namespace {
 // on a landscape canvas the camera centres it in its area.
 constexpr float OBJECT_HEIGHT_ON_CANVAS = 190.0f;
 constexpr Color HINT_PANEL{0.08f, 0.09f, 0.19f, 0.72f};
+// The game's canvas draws at 0 and the ads' far above it.
+constexpr int GUIDE_SORTING_ORDER = -1;
 
 // The middle of the object's area on a landscape canvas, from the safe area's centre.
 Vec2 LandscapeObjectCentre(const UiLandscapeLayout& wide) { return {-wide.columnWidth * 0.5f, -wide.topBar * 0.5f}; }
@@ -44,7 +52,12 @@ void BuildTutorial(SceneBuild& b) {
   const UiTutorialLayout& l = b.content.ui.layout.tutorial;
   const Vec2 handSize{l.handSize, l.handSize};
 
-  Node& handGuide = b.canvas.CreateChild("TutorialHand");
+  Node& guideCanvas = b.engine.CreateNode("GuideCanvas");
+  auto& canvas = guideCanvas.AddComponent<Canvas>();
+  canvas.fit = b.content.ui.layout.canvas;
+  canvas.sortingOrder = GUIDE_SORTING_ORDER;
+
+  Node& handGuide = guideCanvas.CreateChild("TutorialHand");
   handGuide.AddComponent<RectTransform>().Stretch();
   auto& touch = handGuide.AddComponent<TouchCollider>();
   r.touchCollider = &touch;
@@ -57,6 +70,8 @@ void BuildTutorial(SceneBuild& b) {
   hand.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0.0f, 0.0f}, handSize);
   auto& handImage = hand.AddComponent<Image>();
   handImage.sprite = "hand";
+  handImage.raycastTarget = false;  // the collider watches its fingers itself
+  touch.touchArea = hand.GetComponent<RectTransform>();
   hand.AddComponent<MovingHand>();
   Text& handCaption =
       Caption(handGuide, t.handText, {0.0f, OBJECT_HEIGHT_ON_CANVAS + l.handCaptionY}, l.handFontSize, l.captionWidth);
@@ -64,17 +79,19 @@ void BuildTutorial(SceneBuild& b) {
                                                                  {l.captionWidth, l.handFontSize * 1.5f}));
   handGuide.SetActive(false);
 
-  Node& typeHint = b.canvas.CreateChild("TutorialTypeWord");
+  Node& typeHint = guideCanvas.CreateChild("TutorialTypeWord");
   typeHint.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0.0f, OBJECT_HEIGHT_ON_CANVAS + l.typeHintY}, l.typeHintSize);
   ui_parts::InSafeArea(typeHint);
   ui_parts::InLandscape(
       typeHint, RectPlacement::At({0.5f, 0.5f}, wide + Vec2{0.0f, l.typeHintY}, {l.typeHintLandscapeWidth, l.typeHintSize.y}));
-  auto& panel = typeHint.AddComponent<Image>();
+  Node& hintPanel = ui_parts::Stretched(typeHint, "Panel");
+  auto& panel = hintPanel.AddComponent<Image>();
   panel.shape = ImageShape::Rounded;
   panel.cornerRadius = l.typeHintCorner;
   panel.color = HINT_PANEL;
   panel.raycastTarget = false;  // the hint must not eat the strikes under it
-  Caption(typeHint, t.typeHintText, {0.0f, 0.0f}, l.typeHintFontSize, l.captionWidth);
+  Caption(hintPanel, t.typeHintText, {0.0f, 0.0f}, l.typeHintFontSize, l.captionWidth);
+  typeHint.AddComponent<KeepClearOfButtons>().panel = hintPanel.GetComponent<RectTransform>();
   typeHint.SetActive(false);
 
   Node& node = b.world.CreateChild("Tutorial");

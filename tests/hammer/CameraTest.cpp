@@ -172,23 +172,91 @@ TEST(TouchCollider, PressLogsTwiceAndAnnouncesOnce) {
   EXPECT_EQ(CountLines(e, "TOUCH"), 2);
 }
 
-TEST(TouchCollider, ReceivesPointerEventsOfItsUiElement) {
+namespace {
+
+// A see-through hand of 200 x 200 in the middle of an upright screen, with a button over
+// its top-right corner, as a window's or the HUD's would lie above the guide.
+struct HandOnScreen {
   Engine e;
   EventSystem events;
-  e.AddModule(&events);
-  e.GetInput().SetScreenSize(1080, 1920);
-  Node& canvas = e.CreateNode("Canvas");
-  canvas.AddComponent<Canvas>();
-  Node& hand = canvas.CreateChild("hand");
-  hand.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {200, 200});
-  hand.AddComponent<Image>();
-  TouchCollider& t = hand.AddComponent<TouchCollider>();
-  e.GetInput().FingerDown(0, {540, 960});
-  e.RunFrame(DT);
-  EXPECT_TRUE(t.IsTouching());
-  e.GetInput().FingerUp(0);
-  e.RunFrame(DT);
-  e.RunFrame(DT);
-  EXPECT_FALSE(t.IsTouching());
-  e.RemoveModule(&events);
+  TouchCollider* touch = nullptr;
+  Node* hand = nullptr;
+  int touches = 0;
+
+  HandOnScreen() {
+    e.AddModule(&events);
+    e.GetInput().SetScreenSize(1080, 1920);
+    Node& canvas = e.CreateNode("Canvas");
+    canvas.AddComponent<Canvas>();
+    Node& guide = canvas.CreateChild("guide");
+    guide.AddComponent<RectTransform>().Stretch();
+    touch = &guide.AddComponent<TouchCollider>();
+    hand = &guide.CreateChild("hand");
+    hand->AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {200, 200});
+    hand->AddComponent<Image>().raycastTarget = false;
+    touch->touchArea = hand->GetComponent<RectTransform>();
+    touch->OnTouch.Subscribe([this] { ++touches; });
+    Node& button = canvas.CreateChild("button");
+    button.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {100, 100}, {100, 100});
+    button.AddComponent<Image>();
+    e.RunFrame(DT);
+  }
+  ~HandOnScreen() { e.RemoveModule(&events); }
+  HandOnScreen(const HandOnScreen&) = delete;
+  HandOnScreen& operator=(const HandOnScreen&) = delete;
+};
+
+}  // namespace
+
+TEST(TouchCollider, NoticesAFingerOnItsAreaThatNoUiElementTakes) {
+  const struct {
+    const char* where;
+    Vec2 point;
+    bool noticed;
+  } cases[] = {
+      {"inside the hand", {500, 920}, true},
+      {"on the button over the hand's corner", {620, 1040}, false},
+      {"beside the hand", {300, 960}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    HandOnScreen s;
+    s.e.GetInput().FingerDown(0, c.point);
+    s.e.RunFrame(DT);
+    EXPECT_EQ(s.touch->IsTouching(), c.noticed);
+    EXPECT_EQ(s.touches, c.noticed ? 1 : 0);
+    s.e.RunFrame(DT);
+    EXPECT_EQ(s.touch->IsTouching(), c.noticed) << "held";
+    s.e.GetInput().FingerUp(0);
+    s.e.RunFrame(DT);
+    EXPECT_FALSE(s.touch->IsTouching());
+    EXPECT_EQ(s.touches, c.noticed ? 1 : 0);
+    EXPECT_EQ(CountLines(s.e, "TOUCH"), c.noticed ? 2 : 0);
+  }
+}
+
+TEST(TouchCollider, AFingerThatSlidesOntoTheHandIsNoPress) {
+  HandOnScreen s;
+  s.e.GetInput().FingerDown(0, {300, 960});
+  s.e.RunFrame(DT);
+  s.e.GetInput().FingerMove(0, {540, 960});
+  s.e.RunFrame(DT);
+  EXPECT_FALSE(s.touch->IsTouching());
+  EXPECT_EQ(s.touches, 0);
+}
+
+TEST(TouchCollider, HidingThePressedHandEndsThePress) {
+  HandOnScreen s;
+  s.e.GetInput().FingerDown(0, {540, 960});
+  s.e.RunFrame(DT);
+  ASSERT_TRUE(s.touch->IsTouching());
+  s.touch->GetNode().SetActive(false);
+  EXPECT_FALSE(s.touch->IsTouching());
+  EXPECT_EQ(CountLines(s.e, "TOUCH"), 2);
+  // Shown again, it waits for a new finger: the old one's lift is no press or release.
+  s.touch->GetNode().SetActive(true);
+  s.e.GetInput().FingerUp(0);
+  s.e.RunFrame(DT);
+  EXPECT_EQ(CountLines(s.e, "TOUCH"), 2);
+  EXPECT_EQ(s.touches, 1);
 }
