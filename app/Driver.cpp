@@ -124,9 +124,11 @@ Vec2 Driver::FreeScreenPoint() {
   return {w * 0.5f, h * 0.55f};
 }
 
-void Driver::Hold(int frames) {
+void Driver::Hold(int frames) { HoldAt(FreeScreenPoint(), frames); }
+
+void Driver::HoldAt(Vec2 p, int frames) {
   Input& in = _runtime.GetEngine().GetInput();
-  in.FingerDown(DRIVER_FINGER, FreeScreenPoint());
+  in.FingerDown(DRIVER_FINGER, p);
   RunFrames(frames);
   in.FingerUp(DRIVER_FINGER);
   _runtime.RunFrame();
@@ -232,8 +234,18 @@ void RegisterCoreCommands(Driver& d) {
   });
   d.AddCommand("hold", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
     int n = 0;
-    if (a.size() != 1 || !ParseCount(a[0], n)) return "hold expects one frame count";
-    dr.Hold(n);
+    if (a.size() == 1 && ParseCount(a[0], n)) {
+      dr.Hold(n);
+      return "";
+    }
+    double x = 0, y = 0;
+    if (a.size() != 4 || !ParseCount(a[0], n) || a[1] != "at" || !ParseFloat(a[2], x) || !ParseFloat(a[3], y))
+      return "hold expects a frame count, or a frame count then 'at X Y'";
+    const Input& in = dr.GetRuntime().GetEngine().GetInput();
+    if (x < 0 || y < 0 || x >= in.ScreenWidth() || y >= in.ScreenHeight())
+      return "hold at expects a point on the " + std::to_string(in.ScreenWidth()) + " x " + std::to_string(in.ScreenHeight()) +
+             " screen (0 <= X < width, 0 <= Y < height)";
+    dr.HoldAt({static_cast<float>(x), static_cast<float>(y)}, n);
     return "";
   });
   d.AddCommand("drag", [](Driver& dr, const std::vector<std::string>& a) -> std::string {

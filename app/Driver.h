@@ -53,6 +53,8 @@ class Driver {
   // A screen point that is over no UI element (for holds and drags).
   Vec2 FreeScreenPoint();
   void Hold(int frames);
+  // One finger down at a screen point (origin bottom left) for N frames, then up.
+  void HoldAt(Vec2 screenPoint, int frames);
   void Drag(Vec2 perFrame, int frames);
   void LogLine(const std::string& line);
   std::string DumpLine();
