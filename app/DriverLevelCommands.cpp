@@ -89,11 +89,26 @@ std::string Solve(Driver& d, const std::vector<std::string>& a) {
 }
 
 std::string PressKey(Driver& d, const std::vector<std::string>& a) {
-  if (a.size() != 1) return "key expects one key name (tab)";
+  static constexpr const char* NAMES = "key expects one key name (tab, enter, space, escape, backspace or a letter)";
+  if (a.size() != 1) return NAMES;
   std::string k = a[0];
   for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (k != "tab") return "key expects one key name (tab)";
-  d.GetRuntime().GetEngine().GetInput().PressKey(Key::Tab);
+  Input& input = d.GetRuntime().GetEngine().GetInput();
+  if (k == "tab") {
+    input.PressKey(Key::Tab);
+  } else if (k == "enter") {
+    input.PressKey(Key::Return);
+  } else if (k == "space") {
+    input.PressKey(Key::Space);
+  } else if (k == "escape") {
+    input.PressKey(Key::Escape);
+  } else if (k == "backspace") {
+    input.PressKey(Key::Backspace);
+  } else if (k.size() == 1 && k[0] >= 'a' && k[0] <= 'z') {
+    input.PressKey(Key::Letter, static_cast<char>(std::toupper(static_cast<unsigned char>(k[0]))));
+  } else {
+    return NAMES;
+  }
   d.RunFrames(1);
   return "";
 }

@@ -9,12 +9,34 @@
 #include "platform/core/Node.h"
 #include "platform/core/Require.h"
 #include "platform/ui/Button.h"
+#include "ui/WindowsManager.h"
 
 namespace qb {
+
+namespace {
+
+// A button a player could tap now: shown and taking taps.
+bool Pressable(const Button* b) { return b && b->interactable && b->GetNode().ActiveInHierarchy(); }
+
+}  // namespace
+
+bool KeyboardTyping::WindowKeys(bool confirm, bool back) {
+  if (!windows || !windows->current) return false;
+  const std::optional<std::string> name = windows->CurrentWindowName();
+  Button* close = name == std::optional<std::string>("settings") ? settingsCloseButton
+                  : name == std::optional<std::string>("store")  ? storeCloseButton
+                                                                 : nullptr;
+  if (close && (confirm || back) && Pressable(close)) close->Click();
+  if (!close && confirm && Pressable(continueButton)) continueButton->Click();
+  return true;
+}
 
 void KeyboardTyping::Update() {
   QB_REQUIRE(manager, "KeyboardTyping.manager set by the scene builder");
   Input& input = GetInput();
+  const bool confirm = input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space);
+  if (WindowKeys(confirm, input.GetKeyDown(Key::Escape))) return;
+  if (confirm && Pressable(manager->buttonTapTopPlay)) manager->buttonTapTopPlay->Click();
   for (char typed : input.TypedLetters()) {
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(typed)));
     for (ButtonLetter* key : manager->lettersButtons) {

@@ -1,6 +1,9 @@
 // Desktop and browser play with a real keyboard: a typed letter presses the first shown
-// key of that letter, Backspace taps the answer row. Both go through the same buttons as
-// a touch, so the game cannot tell them apart.
+// key of that letter, Backspace taps the answer row; Enter or Space presses the start
+// button on the menu and a window's main button (the end window's continue, the close of
+// settings and the store), Escape closes settings and the store. Every key goes through
+// the same buttons as a touch, so the game cannot tell them apart, and a level can be won
+// and the next one started without a mouse.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -9,13 +12,24 @@ namespace qb {
 
 class QuorbleManager;
 class FieldInputRender;
+class WindowsManager;
+class Button;
 
 class KeyboardTyping : public Component {
  public:
   QuorbleManager* manager = nullptr;
   FieldInputRender* answerRow = nullptr;
+  // Optional: without them those keys do nothing.
+  WindowsManager* windows = nullptr;
+  Button* continueButton = nullptr;  // the end window's
+  Button* settingsCloseButton = nullptr;
+  Button* storeCloseButton = nullptr;
 
   void Update() override;
+
+ private:
+  // A window's keys; true when a window is open (the keys beneath it then do nothing).
+  bool WindowKeys(bool confirm, bool back);
 };
 
 }  // namespace qb

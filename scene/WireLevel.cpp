@@ -6,6 +6,7 @@
 #include "level/QuorbleManager.h"
 #include "platform/core/Node.h"
 #include "scene/SceneBuild.h"
+#include "ui/EndGameView.h"
 
 namespace qb {
 
@@ -48,6 +49,10 @@ void WireLevel(SceneBuild& b) {
   auto& typing = m.GetNode().AddComponent<KeyboardTyping>();
   typing.manager = &m;
   typing.answerRow = r.answerTapArea;
+  typing.windows = r.windows;
+  typing.continueButton = r.endGameView ? r.endGameView->_nextLevelButton : nullptr;
+  typing.settingsCloseButton = r.settingsCloseButton;
+  typing.storeCloseButton = r.storeCloseButton;
 }
 
 }  // namespace qb

@@ -549,6 +549,14 @@ async function refusesAPageOfAnotherBuild(browser, site, base) {
 async function coldStart(browser, base, profile, deviceScaleFactor, play) {
   const context = await phone(browser, deviceScaleFactor);
   await context.addInitScript(perfProbe);
+  // A player who has seen the first level's guide, so the keys are up when play starts
+  // and the level can be won by typing (what is stored changes nothing of the download).
+  if (play) {
+    await context.addInitScript(() => {
+      if (!localStorage.getItem("quorble.prefs"))
+        localStorage.setItem("quorble.prefs", JSON.stringify({ quorble_prefs: 1, values: { TutorialCompleted: 1 } }));
+    });
+  }
   const page = await context.newPage();
   const game = new Game(page);
   const cdp = await context.newCDPSession(page);
@@ -603,9 +611,6 @@ async function playAcrossALevelSwitch(game, what) {
   const level = d.level_index;
   const drawn = await game.ui();
   await hold(page, drawn.free_point, 3000);
-  // The first level's guide keeps the keys away until half the object is back and its
-  // hint has been read: hammer on until they show.
-  for (let i = 0; i < 30 && !(await game.until((x) => x.letters_ui === true, 1000)); i++) await hold(page, drawn.free_point, 1500);
   // The gap counts from here: the level switch, not the sound's first seconds.
   await page.evaluate(() => Module.qbAudio.resetGap());
   // Winning the level opens the end window; its continue builds the next level. (Typed on
