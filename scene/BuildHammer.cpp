@@ -33,6 +33,7 @@
 #include "platform/core/Engine.h"
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/MeshRenderer.h"
+#include "platform/render/Glow.h"
 #include "scene/SceneBuild.h"
 #include "sound/LoopSoundAnimationPlayer.h"
 
@@ -214,7 +215,7 @@ void BuildHammer(SceneBuild& b) {
   r.deform = &strike;
 
   // --- a small light circling the object (it waits while no object carries the tag)
-  Node& firefly = Marker(b.world, "Firefly", 0.07f, Color(1.0f, 0.95f, 0.7f));
+  Node& firefly = AddGlow(b.world, "Firefly", 0.22f, Color(1.0f, 0.9f, 0.6f));
   firefly.SetPosition(centre + Vec3{t.orbitRadius, t.aimHeight, 0.0f});
   auto& orbit = firefly.AddComponent<PlayerCameraOrbit>();
   orbit.radius = t.orbitRadius;

@@ -1,5 +1,6 @@
-// Builds the 3D side of the game scene: the camera on its rig, the sun, the backdrop
-// plane whose material changes per level, and the pivot that turns the level object.
+// Builds the 3D side of the game scene: the camera on its rig, the sun, the fill light
+// that rides with the camera, the backdrop plane whose material changes per level, and
+// the pivot that turns the level object.
 #include <memory>
 
 #include "platform/core/Engine.h"
@@ -8,6 +9,7 @@
 #include "platform/mesh/MeshRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
+#include "platform/render/FillLight.h"
 #include "scene/SceneBuild.h"
 
 namespace qb {
@@ -45,6 +47,13 @@ void BuildWorld(SceneBuild& b) {
   Node& sun = b.world.CreateChild("Sun");
   sun.SetLocalEulerAngles(w.lightEuler);
   sun.AddComponent<DirectionalLight>();
+
+  // The sun stays put while the view tilts under the object, so the fill goes with the
+  // camera: from a little below and to the right of the eye, across from the sun, it
+  // reaches the undersides a raised view shows without flattening the side the sun lights.
+  Node& fill = camera.CreateChild("Fill");
+  fill.SetLocalEulerAngles({-22.0f, -15.0f, 0.0f});
+  fill.AddComponent<FillLight>();
 
   // The backdrop rides with the camera so that tilting the view never shows its edge;
   // its tuned place is where it stands for the untilted view.

@@ -15,6 +15,9 @@ struct Material {
   bool gradient = false;
   bool useVertexColors = false;  // multiply by the mesh's vertex colours
   bool unlit = false;
+  // Drawn as a glow (see platform/render/Glow.h): facing the camera, added to what is
+  // behind it, brightest in the middle and gone at the edge of the square it is drawn on.
+  bool glow = false;
   std::string texture;  // empty: none
 };
 

@@ -1,7 +1,8 @@
 // The sun of the 3D scene: light travels along the node's +z. The ambient colours
-// light what the sun misses (sky from above, ground from below), so no side of the
-// level's object ever goes black. Without one, the renderer uses these defaults
-// shining down and away from the camera.
+// light what the sun misses (sky from above, ground from below; the ground is a pale
+// one, as the backdrops are pale at the bottom), so no side of the level's object ever
+// goes black. Without one, the renderer uses these defaults shining down and away from
+// the camera.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -16,7 +17,7 @@ class DirectionalLight : public Component {
   Color color = Color::Rgb8(255, 248, 235);
   float intensity = 1.0f;
   Color skyAmbient = Color::Rgb8(150, 165, 195);
-  Color groundAmbient = Color::Rgb8(95, 85, 85);
+  Color groundAmbient = Color::Rgb8(215, 205, 200);
 
   static DirectionalLight* Main(Engine& engine);
 };

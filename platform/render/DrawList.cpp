@@ -13,6 +13,7 @@
 #include "platform/mesh/MeshRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
+#include "platform/render/FillLight.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -111,6 +112,7 @@ DrawList BuildDrawList(Engine& engine) {
     list.camera.projection = cam->ProjectionMatrix(aspect);
     list.camera.position = cam->GetNode().Position();
     list.camera.clearColor = cam->clearColor;
+    list.light.fillDirection = cam->GetNode().Forward().Normalized();
   }
   if (DirectionalLight* sun = DirectionalLight::Main(engine)) {
     list.light.direction = sun->GetNode().Forward().Normalized();
@@ -118,6 +120,11 @@ DrawList BuildDrawList(Engine& engine) {
     list.light.intensity = sun->intensity;
     list.light.skyAmbient = sun->skyAmbient;
     list.light.groundAmbient = sun->groundAmbient;
+  }
+  if (FillLight* fill = FillLight::Main(engine)) {
+    list.light.fillDirection = fill->GetNode().Forward().Normalized();
+    list.light.fillColor = fill->color;
+    list.light.fillIntensity = fill->intensity;
   }
 
   for (MeshRenderer* mr : engine.FindObjectsOfType<MeshRenderer>()) {
@@ -208,6 +215,9 @@ std::uint64_t DrawListFingerprint(const DrawList& list) {
   f.Value(list.light.intensity);
   f.Paint(list.light.skyAmbient);
   f.Paint(list.light.groundAmbient);
+  f.Value(list.light.fillDirection);
+  f.Paint(list.light.fillColor);
+  f.Value(list.light.fillIntensity);
   f.Value(list.meshes.size());
   for (const MeshDraw& m : list.meshes) {
     f.Value(m.world);
@@ -220,6 +230,7 @@ std::uint64_t DrawListFingerprint(const DrawList& list) {
       f.Value(m.material->gradient);
       f.Value(m.material->useVertexColors);
       f.Value(m.material->unlit);
+      f.Value(m.material->glow);
       f.Text(m.material->texture);
     }
   }

@@ -1,5 +1,5 @@
 // What one frame draws, as plain description structs that a renderer consumes: the
-// main camera, the sun, every visible mesh, and the UI bottom first. BuildDrawList
+// main camera, the sun and the fill, every visible mesh, and the UI bottom first. BuildDrawList
 // reads the scene once; the renderer never walks the scene itself, so what is drawn
 // can be tested without a GPU.
 //
@@ -38,7 +38,11 @@ struct LightView {
   Color color = Color::Rgb8(255, 248, 235);
   float intensity = 1.0f;
   Color skyAmbient = Color::Rgb8(150, 165, 195);
-  Color groundAmbient = Color::Rgb8(95, 85, 85);
+  Color groundAmbient = Color::Rgb8(215, 205, 200);
+  // The fill: from near the camera, so no face the view reaches is left black.
+  Vec3 fillDirection{0.0f, 0.0f, -1.0f};  // where it travels, unit length
+  Color fillColor = Color::Rgb8(225, 232, 255);
+  float fillIntensity = 0.18f;
 };
 
 struct MeshDraw {

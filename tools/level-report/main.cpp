@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Result.h"
+#include "tools/level-report/Brightness.h"
 #include "tools/level-report/LevelPlay.h"
 #include "tools/level-report/Silhouettes.h"
 
@@ -397,6 +398,16 @@ int Run(int argc, char** argv) {
     }
   }
   for (LevelFigures& f : levels) Judge(o, f);
+  // The light on each restored object at the tilt limits, rendered like the silhouettes.
+  std::vector<int> lightLevels;
+  for (const LevelFigures& f : levels) lightLevels.push_back(f.index);
+  qb::BrightnessReport light;
+  if (o.silhouettes)
+    light = qb::MeasureBrightness(o.content, scratch, lightLevels, o.pictures, o.jobs);
+  else
+    light.note = "Not measured (--no-silhouettes)";
+  for (LevelFigures& f : levels)
+    for (const std::string& fault : light.Faults(f.index)) f.faults.push_back(fault);
 
   // Difficulty by blocks of ten along the whole list.
   std::vector<std::string> orderFaults;
@@ -466,6 +477,7 @@ int Run(int argc, char** argv) {
          << Fixed(blockNines[static_cast<std::size_t>(b)], 0) << " s";
     md << (orderFaults.empty() ? " (rising)" : " (NOT rising)") << ".\n";
   }
+  md << light.Markdown();
   md << "\nBands (patient median): 0.5 restored in " << HALF_EARLIEST << "-" << HALF_LATEST << " s (the guide, level 1, within "
      << GUIDE_HALF_LATEST << " s); 0.9 within " << NINE_LATEST << " s; no run past " << WORST_NINE_LATEST
      << " s to 0.9; crumpled silhouette overlap at most " << CRUMPLED_IOU_MOST << ", half-restored at least "

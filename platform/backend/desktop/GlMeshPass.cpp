@@ -19,12 +19,27 @@ uniform mat4 u_model;
 uniform mat4 u_viewProj;
 uniform mat3 u_normalMatrix;
 uniform vec2 u_gradientRange;
+uniform mediump int u_glow;
+uniform vec3 u_cameraRight;
+uniform vec3 u_cameraUp;
+uniform vec3 u_eye;
 out vec3 v_normal;
 out vec3 v_world;
 out vec4 v_color;
 out float v_gradient;
+out vec2 v_local;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
+  v_local = a_position.xy;
+  if (u_glow == 1) {
+    // Turned to face the camera about the node's place, its scale the radius, and
+    // brought its radius nearer the eye, so a surface the light passes close to does not
+    // cut the halo in two; it still goes behind what really stands in front of it.
+    float radius = length(u_model[0].xyz);
+    vec3 centre = (u_model * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    centre += normalize(u_eye - centre) * radius;
+    world = vec4(centre + (u_cameraRight * a_position.x + u_cameraUp * a_position.y) * radius, 1.0);
+  }
   v_world = world.xyz;
   v_normal = u_normalMatrix * a_normal;
   v_color = a_color;
@@ -40,22 +55,43 @@ in vec3 v_normal;
 in vec3 v_world;
 in vec4 v_color;
 in float v_gradient;
+in vec2 v_local;
 uniform vec4 u_color;
 uniform vec4 u_colorTop;
 uniform int u_gradient;
 uniform int u_unlit;
+uniform mediump int u_glow;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
+uniform vec3 u_toFill;
+uniform vec3 u_fillColor;
 uniform vec3 u_sky;
 uniform vec3 u_ground;
 uniform vec3 u_eye;
 out vec4 fragColor;
+// The sun models the shape; the sky-to-ground ambient and the fill keep what it misses
+// readable, so the sun's share stays the largest.
+const float AMBIENT = 0.42, KEY = 0.55;
+// Near-black paint is lifted a little, so a black piano or a sole still shows its shape
+// (paint from mid grey up keeps its colour).
+const float DARK_LIFT = 0.2;
+// The fill's broad sheen: on dark paint it is most of what shows the form.
+const float SHEEN = 0.4;
 void main() {
   vec4 base = u_gradient == 1 ? mix(u_color, u_colorTop, clamp(v_gradient, 0.0, 1.0)) : u_color;
   // Vertex alpha is the object's remaining deformation, not its opacity.
   base.rgb *= v_color.rgb;
   if (u_unlit == 1) {
     fragColor = vec4(base.rgb * base.a, base.a);
+    return;
+  }
+  if (u_glow == 1) {
+    // A bright core in a wide halo, both gone at the square's inscribed circle; alpha 0
+    // makes the blend add it to what is behind.
+    float d = length(v_local);
+    float halo = 1.0 - smoothstep(0.0, 1.0, d);
+    float core = 1.0 - smoothstep(0.0, 0.3, d);
+    fragColor = vec4(base.rgb * base.a * (halo * halo * 0.8 + core * 0.7), 0.0);
     return;
   }
   vec3 n = normalize(v_normal);
@@ -65,11 +101,17 @@ void main() {
   float nl = dot(n, u_toLight);
   // Wrapped diffuse keeps the shadow side readable instead of black.
   float diffuse = clamp(nl * 0.7 + 0.3, 0.0, 1.0);
+  // The fill comes from near the eye: every face the view reaches gets some of it,
+  // most where the face turns to the viewer, less towards the outline.
+  float fill = clamp(dot(n, u_toFill), 0.0, 1.0);
   vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
   float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
   vec3 h = normalize(u_toLight + v);
   float shine = pow(clamp(dot(n, h), 0.0, 1.0), 40.0) * 0.25 * step(0.0, nl);
-  vec3 colour = base.rgb * (ambient * 0.6 + u_lightColor * diffuse * 0.65) + u_sky * rim * 0.3 + u_lightColor * shine;
+  vec3 light = ambient * AMBIENT + u_lightColor * diffuse * KEY + u_fillColor * fill;
+  vec3 albedo = base.rgb + DARK_LIFT * pow(1.0 - base.rgb, vec3(4.0));
+  float sheen = pow(clamp(dot(n, normalize(u_toFill + v)), 0.0, 1.0), 8.0) * SHEEN;
+  vec3 colour = albedo * light + u_sky * rim * 0.3 + u_lightColor * shine + u_fillColor * sheen;
   colour = min(colour, vec3(1.0));
   fragColor = vec4(colour * base.a, base.a);
 }
@@ -239,6 +281,7 @@ void GlMeshPass::DrawOne(const MeshDraw& draw, const Buffers& b, const DrawList&
   _gl.Uniform4f(_program.Uniform("u_colorTop"), m.gradientTop.r, m.gradientTop.g, m.gradientTop.b, m.gradientTop.a);
   _gl.Uniform1i(_program.Uniform("u_gradient"), m.gradient ? 1 : 0);
   _gl.Uniform1i(_program.Uniform("u_unlit"), m.unlit ? 1 : 0);
+  _gl.Uniform1i(_program.Uniform("u_glow"), m.glow && !m.unlit ? 1 : 0);
   _gl.Uniform2f(_program.Uniform("u_gradientRange"), b.minY, b.maxY);
   _gl.BindVertexArray(b.vao);
   // Vertex colours count only when the material asks for them.
@@ -262,8 +305,16 @@ void GlMeshPass::Draw(const DrawList& list, DebugLog& log) {
     const LightView& l = list.light;
     _gl.Uniform3f(_program.Uniform("u_toLight"), toLight.x, toLight.y, toLight.z);
     _gl.Uniform3f(_program.Uniform("u_lightColor"), l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity);
+    Vec3 toFill = (-l.fillDirection).Normalized();
+    _gl.Uniform3f(_program.Uniform("u_toFill"), toFill.x, toFill.y, toFill.z);
+    _gl.Uniform3f(_program.Uniform("u_fillColor"), l.fillColor.r * l.fillIntensity, l.fillColor.g * l.fillIntensity,
+                  l.fillColor.b * l.fillIntensity);
     _gl.Uniform3f(_program.Uniform("u_sky"), l.skyAmbient.r, l.skyAmbient.g, l.skyAmbient.b);
     _gl.Uniform3f(_program.Uniform("u_ground"), l.groundAmbient.r, l.groundAmbient.g, l.groundAmbient.b);
+    // The view's right and up in the world, for glows: the rows of its rotation.
+    const Mat4& view = list.camera.view;
+    _gl.Uniform3f(_program.Uniform("u_cameraRight"), view.At(0, 0), view.At(0, 1), view.At(0, 2));
+    _gl.Uniform3f(_program.Uniform("u_cameraUp"), view.At(1, 0), view.At(1, 1), view.At(1, 2));
     _gl.Uniform3f(_program.Uniform("u_eye"), list.camera.position.x, list.camera.position.y, list.camera.position.z);
 
     _gl.Enable(GL_DEPTH_TEST);
@@ -275,7 +326,9 @@ void GlMeshPass::Draw(const DrawList& list, DebugLog& log) {
     for (int pass = 0; pass < 2; ++pass) {
       _gl.DepthMask(pass == 0 ? GL_TRUE : GL_FALSE);
       for (const MeshDraw& d : list.meshes) {
-        bool seeThrough = d.material->color.a < 1.0f || (d.material->gradient && d.material->gradientTop.a < 1.0f);
+        // A glow adds light to what is behind it, so it comes after everything solid.
+        bool seeThrough =
+            d.material->color.a < 1.0f || (d.material->gradient && d.material->gradientTop.a < 1.0f) || d.material->glow;
         if (seeThrough != (pass == 1)) continue;
         if (const Buffers* b = Prepare(d, log)) DrawOne(d, *b, list);
       }
