@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/FillLight.h"
 #include "platform/ui/Canvas.h"
 
 using namespace qb;
@@ -104,6 +106,32 @@ TEST_F(DrawListFixture, SunDirectionIsItsForward) {
   DrawList list = BuildDrawList(e);
   EXPECT_NEAR(list.light.direction.y, -1.0f, 1e-5f);
   EXPECT_FLOAT_EQ(list.light.intensity, 0.5f);
+}
+
+TEST_F(DrawListFixture, FillTurnsWithTheCameraItRidesOn) {
+  Node& cam = e.CreateNode("cam");
+  cam.AddComponent<Camera>();
+  // Without a fill light the fill runs along the line of sight.
+  cam.SetLocalEulerAngles({0, 90, 0});
+  DrawList bare = BuildDrawList(e);
+  EXPECT_NEAR(Vec3::Dot(bare.light.fillDirection, cam.Forward()), 1.0f, 1e-5f);
+  Node& fill = cam.CreateChild("fill");
+  fill.SetLocalEulerAngles({-30, 0, 0});  // travelling up: from below the eye
+  fill.AddComponent<FillLight>().intensity = 0.25f;
+  for (float tilt : {0.0f, 60.0f, -60.0f}) {
+    cam.SetLocalEulerAngles({tilt, 0, 0});
+    DrawList list = BuildDrawList(e);
+    const Vec3 want = fill.Forward();
+    EXPECT_NEAR(list.light.fillDirection.x, want.x, 1e-5f) << tilt;
+    EXPECT_NEAR(list.light.fillDirection.y, want.y, 1e-5f) << tilt;
+    EXPECT_NEAR(list.light.fillDirection.z, want.z, 1e-5f) << tilt;
+    // Always 30 degrees up from where the camera looks.
+    EXPECT_NEAR(Vec3::Dot(list.light.fillDirection, cam.Forward()), std::cos(30.0f * 3.14159265f / 180.0f), 1e-4f) << tilt;
+    EXPECT_FLOAT_EQ(list.light.fillIntensity, 0.25f);
+    if (tilt == 0.0f) {
+      EXPECT_GT(list.light.fillDirection.y, 0.4f) << "a negative pitch travels up";
+    }
+  }
 }
 
 TEST_F(DrawListFixture, UiComesInDrawOrderWithScreenRectsAndFields) {
@@ -211,6 +239,8 @@ TEST_F(DrawListFixture, TheFingerprintMovesWithEveryChangeOnTheScreenAndOnlyThen
   Text& label = Widget<Text>(*canvas, "label", {0, 0}, {200, 80});
   label.text = "CAT";
   Image& panel = Widget<Image>(*canvas, "panel", {0, 200}, {300, 100});
+  FillLight& fill = e.CreateNode("fill").AddComponent<FillLight>();
+  fill.intensity = 0.18f;
   const std::uint64_t still = DrawListFingerprint(BuildDrawList(e));
   EXPECT_EQ(DrawListFingerprint(BuildDrawList(e)), still) << "nothing changed";
 
@@ -232,6 +262,8 @@ TEST_F(DrawListFixture, TheFingerprintMovesWithEveryChangeOnTheScreenAndOnlyThen
          model.material.color = Color{0, 1, 0, 1};
        },
        [&] { model.material.color = Color::White(); }},
+      {"the model drawn as a glow", [&] { model.material.glow = true; }, [&] { model.material.glow = false; }},
+      {"the fill's strength", [&] { fill.intensity = 0.5f; }, [&] { fill.intensity = 0.18f; }},
       {"the text", [&] { label.text = "CAR"; }, [&] { label.text = "CAT"; }},
       {"a panel's colour",
        [&] {

@@ -8,12 +8,14 @@
 
 #include <stb_image.h>
 
+#include "platform/backend/desktop/DesktopWindow.h"
 #include "platform/backend/desktop/GlRenderer.h"
 #include "platform/backend/desktop/OffscreenRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/MeshRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Glow.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -107,6 +109,26 @@ TEST_F(OffscreenFixture, BrokenNormalsAreReplacedSoTheSurfaceStillLights) {
   }
 }
 
+TEST_F(OffscreenFixture, GlowIsARoundSoftLightFacingTheCameraAddedToWhatIsBehind) {
+  surface->GetNode().SetActive(false);
+  // Turned edge-on to the camera: a flat square would vanish, a glow faces the camera.
+  Node& glow = AddGlow(e.CreateNode("light"), "glow", 1.0f, Color::Rgb8(200, 150, 100));
+  glow.SetLocalEulerAngles({0, 90, 0});
+  Render();
+  const Pixel background{40, 60, 80};
+  const Pixel centre = At(W / 2, H / 2);
+  EXPECT_GT(centre.r, 200) << "the core is added to the background";
+  EXPECT_GT(centre.b, background.b) << "added, not painted over";
+  // The quad spans about 27 pixels either side of the middle (a 2-unit square 5 units
+  // away, 60 degrees of view over 160 pixels): half way out it is dimmer, at the
+  // square's corner (outside the round) nothing is left.
+  const Pixel half = At(W / 2 + 13, H / 2);
+  EXPECT_LT(half.r, centre.r - 30);
+  EXPECT_GT(half.r, background.r + 10);
+  ExpectNear(At(W / 2 + 21, H / 2 + 21), background, 2, "the square's corner");
+  ExpectNear(At(W / 2 + 26, H / 2), background, 6, "the edge of the round");
+}
+
 TEST_F(OffscreenFixture, ChangedMeshIsDrawnAfterItsUpload) {
   Render();
   ExpectNear(At(W / 2 - 8, H / 2), {0, 200, 0}, 1, "left of centre, before");
@@ -191,6 +213,22 @@ TEST_F(OffscreenFixture, ScreenshotIsAPngOfTheFrame) {
   const std::size_t centre = (static_cast<std::size_t>(H / 2) * W + W / 2) * 4;
   EXPECT_NEAR(png[centre + 1], 200, 1);
   stbi_image_free(png);
+}
+
+// The shaders are the ones the browser compiles too (GL ES 3 / WebGL 2): on a machine
+// that has a GL ES 3 context they must compile and link, never skip.
+TEST(GlRenderer, ShadersCompileAndLinkOnAGlEs3Context) {
+  WindowOptions o;
+  o.width = 16;
+  o.height = 16;
+  o.offscreen = true;
+  Result<std::unique_ptr<DesktopWindow>> window = DesktopWindow::Open(o);
+  if (!window) GTEST_SKIP() << "no offscreen GL context here: " << window.Error();
+  Result<std::unique_ptr<GlRenderer>> renderer =
+      GlRenderer::Create(&DesktopWindow::GetProcAddress, std::string(QB_SOURCE_DIR) + "/content");
+  ASSERT_TRUE(renderer) << renderer.Error();
+  EXPECT_NE(std::string((*renderer)->GlVersion()).find("OpenGL ES 3"), std::string::npos) << (*renderer)->GlVersion();
+  renderer->reset();  // before its context goes
 }
 
 TEST(OffscreenRenderer, ScreenshotBeforeAnyFrameFailsWithAReason) {
