@@ -70,7 +70,7 @@ BonusView& BonusButton(SceneBuild& b, const char* name, BonusType type, const ch
   Shape(buy, ImageShape::Rounded, ui.colors.accent).raycastTarget = false;
   Icon(buy, "coin", {-pillSize.x * 0.28f, 0}, pillSize.y * 0.8f);
   Text& price =
-      Label(buy, "Price", "0", pillSize.y * 0.7f, ui.colors.hudText, {pillSize.x * 0.14f, 0}, {pillSize.x * 0.6f, pillSize.y});
+      Label(buy, "Price", "0", pillSize.y * 0.7f, ui.colors.onAccent, {pillSize.x * 0.14f, 0}, {pillSize.x * 0.6f, pillSize.y});
 
   Node& watch = Placed(btnNode, "WatchAd", {0.5f, 0.5f}, pillPos, pillSize);
   Shape(watch, ImageShape::Rounded, ui.colors.video).raycastTarget = false;
@@ -122,7 +122,7 @@ RestoreMeterView& RestoreMeter(SceneBuild& b, Node& hud) {
   Shape(tick, ImageShape::Rounded, ui.colors.accent).raycastTarget = false;
   Node& pill = Placed(mark, "Mark", {0.5f, 0.0f}, {0, m.markSize.y * 0.5f}, m.markSize);
   Shape(pill, ImageShape::Rounded, ui.colors.accent).raycastTarget = false;
-  Label(pill, "Text", ui.texts.doubleReward, m.markFontSize, ui.colors.hudText, {0, 0}, m.markSize);
+  Label(pill, "Text", ui.texts.doubleReward, m.markFontSize, ui.colors.onAccent, {0, 0}, m.markSize);
 
   view._manager = r.manager;
   view._playStarted = r.startButton ? &r.startButton->OnTap : nullptr;
@@ -165,8 +165,10 @@ void BuildHud(SceneBuild& b) {
       &Label(pill, "Money", "0", l.hudFontSize, ui.colors.hudText, {pillH * 0.4f, 0}, {l.moneyPillWidth - pillH, pillH});
   r.playerStats = &stats;
 
-  // Level caption, top centre.
+  // Level caption, top centre, on a pill like the wallet's: white on the bare sky would
+  // not read on the lighter skies.
   Node& caption = Placed(hud, "LevelCaption", {0.5f, 1.0f}, {0, rowY}, {l.captionWidth, l.captionFontSize * 1.5f});
+  Shape(caption, ImageShape::Rounded, ui.colors.hudPill).raycastTarget = false;
   auto& levelView = caption.AddComponent<LevelView>();
   levelView._levelText = &Label(caption, "Text", "LEVEL 1", l.captionFontSize, ui.colors.hudText, {0, 0},
                                 {l.captionWidth, l.captionFontSize * 1.5f});

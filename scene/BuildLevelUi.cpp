@@ -69,6 +69,15 @@ void BuildMenu(SceneBuild& b, QuorbleManager& manager) {
   titleText.fontSize = t.layout.titleFontSize;
   titleText.color = t.colors.title;
 
+  // The prompt sits on a pill of its own: on the lighter skies white alone would not read.
+  const Vec2 promptSize{t.layout.promptFontSize * 9.0f, t.layout.promptFontSize * 1.6f};
+  Node& promptPill = menu.CreateChild("PromptPill");
+  promptPill.AddComponent<RectTransform>().insideSafeArea = true;
+  promptPill.GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, t.layout.promptBottom}, promptSize);
+  auto& pill = promptPill.AddComponent<Image>();
+  pill.shape = ImageShape::Rounded;
+  pill.color = t.colors.promptPill;
+  pill.raycastTarget = false;
   Node& prompt = menu.CreateChild("Prompt");
   prompt.AddComponent<RectTransform>().insideSafeArea = true;
   prompt.GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, t.layout.promptBottom},

@@ -18,6 +18,7 @@ struct UiColors {
   Color text = Color::Rgb8(43, 45, 66);
   Color mutedText = Color::Rgb8(120, 124, 146);
   Color accent = Color::Rgb8(255, 140, 66);   // main action buttons
+  Color onAccent = Color::Rgb8(43, 45, 66);   // text on the accent (white would not read)
   Color confirm = Color::Rgb8(76, 195, 138);  // continue, buy
   Color video = Color::Rgb8(123, 108, 246);   // rewarded-ad buttons
   Color hudPill = Color::Rgb8(20, 24, 48, 110);

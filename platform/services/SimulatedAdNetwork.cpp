@@ -252,7 +252,7 @@ void SimulatedAdNetwork::BuildOverlay(ShownAd& ad) {
   AddLabel(cta, "Label", "Learn more", 64.0f, TITLE_COLOR, {0.5f, 0.5f}, {680, 160});
 
   Node& close = root.CreateChild("Close");
-  close.AddComponent<RectTransform>().Place({1, 1}, {-40, -40}, {130, 130}, {1, 1});
+  close.AddComponent<RectTransform>().Place({1, 1}, {-40, -40}, {150, 150}, {1, 1});  // a finger's size on the smallest phone
   ad.closeImage = &close.AddComponent<Image>();
   ad.closeImage->shape = ImageShape::Circle;
   ad.close = &close.AddComponent<Button>();

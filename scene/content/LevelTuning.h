@@ -46,6 +46,7 @@ struct LevelColors {
   Color menuShade = Color::Rgb8(20, 24, 48, 70);
   Color title = Color::Rgb8(255, 255, 255);
   Color prompt = Color::Rgb8(255, 255, 255);
+  Color promptPill = Color::Rgb8(20, 24, 48, 110);  // behind the prompt, so it reads on every sky
   Color explosion = Color::Rgb8(255, 183, 3);
 };
 

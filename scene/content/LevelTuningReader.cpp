@@ -94,6 +94,7 @@ Problem ParseColors(const nlohmann::json& j, const std::string& at, LevelColors&
       {"menuShade", &c.menuShade},
       {"title", &c.title},
       {"prompt", &c.prompt},
+      {"promptPill", &c.promptPill},
       {"explosion", &c.explosion},
   };
   std::vector<std::string_view> known;

@@ -42,7 +42,7 @@ Problem ParseColors(const nlohmann::json& ui, const std::string& at, UiColors& c
                           Field{"badge", &c.badge},           Field{"switchOn", &c.switchOn},
                           Field{"switchOff", &c.switchOff},   Field{"bonusUsed", &c.bonusUsed},
                           Field{"itemCard", &c.itemCard},     Field{"itemSelected", &c.itemSelected},
-                          Field{"itemLocked", &c.itemLocked}};
+                          Field{"itemLocked", &c.itemLocked}, Field{"onAccent", &c.onAccent}};
   if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
   for (const Field& f : fields)
     if (auto p = ReadColor(*j, f.key, place, *f.value)) return p;

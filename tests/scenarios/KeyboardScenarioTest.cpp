@@ -41,8 +41,9 @@ std::string Typed(const std::string& word) {
 TEST(KeyboardScenario, ALevelIsStartedWonAndTheNextBegunWithoutATouch) {
   ScratchDir scratch;
   const std::string word = qb::test::LevelWords()[0];
-  const std::vector<json> d = PlayReturning(scratch, "frames 2\nkey enter\nframes 2\ndump\n" + Typed(word) +
-                                                         "wait 6.4\ndump\nkey space\nframes 3\ndump\nkey space\nframes 2\ndump\n");
+  const std::vector<json> d =
+      PlayReturning(scratch, "frames 2\nkey enter\nframes 2\ndump\n" + Typed(word) +
+                                 "wait 6.4\ndump\nkey space\nframes 3\ndump\nkey space\nframes 2\ndump\n");
   ASSERT_EQ(d.size(), 4u);
   EXPECT_EQ(d[0]["menu"], false) << "Enter pressed the start button";
   EXPECT_EQ(d[0]["letters_ui"], true);
@@ -64,8 +65,8 @@ TEST(KeyboardScenario, EscapeEnterAndSpaceCloseSettingsAndTheStore_AndPressNothi
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.open) + " closed by " + c.key);
     ScratchDir scratch;
-    const std::vector<json> d =
-        PlayReturning(scratch, std::string("frames 2\ntap ") + c.open + "\nframes 20\ndump\nkey " + c.key + "\nframes 20\ndump\n");
+    const std::vector<json> d = PlayReturning(
+        scratch, std::string("frames 2\ntap ") + c.open + "\nframes 20\ndump\nkey " + c.key + "\nframes 20\ndump\n");
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(d[0]["window"], c.open);
     EXPECT_EQ(d[1]["window"], nullptr);

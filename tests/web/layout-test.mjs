@@ -33,6 +33,8 @@ const DESKTOP_SCREENS = [{ name: "desktop window", width: 1280, height: 800, ins
 // Device scale 1 keeps the software rasteriser quick; rectangles are CSS px either way.
 const TOUCH_RATIO = 1;
 const MIN_KEY_CSS_PX = 44;
+// The least a finger can hit surely (the web's accessibility guidelines' target size).
+const MIN_TARGET_CSS_PX = 44;
 const START_TIMEOUT_MS = 120000;
 const STEP_TIMEOUT_MS = 30000;
 const WINDOWS = { settings: "SettingsWindow", store: "StoreWindow", endgame: "EndGameWindow" };
@@ -125,6 +127,11 @@ function checkControls(screen, ui, what, window) {
   check(inInsets.length === 0, `${screen.name}: ${what}: none reaches into the safe-area insets ${box(ui.safe)}`,
         inInsets.map((c) => c.name + " " + box(c.rect)).join(", "));
   check(pairs.length === 0, `${screen.name}: ${what}: no two overlap`, pairs.join("; "));
+  // Every control a finger can take is big enough for one; the meter only shows.
+  const tappable = controls.filter((c) => !c.name.includes("/Meter/") && c.group !== "AdBanner");
+  const small = tappable.filter((c) => c.rect.width < MIN_TARGET_CSS_PX - E || c.rect.height < MIN_TARGET_CSS_PX - E);
+  check(small.length === 0, `${screen.name}: ${what}: every control is at least ${MIN_TARGET_CSS_PX} x ${MIN_TARGET_CSS_PX} CSS px`,
+        small.map((c) => c.name + " " + box(c.rect)).join(", "));
 }
 
 function checkPlayScreen(screen, ui) {
