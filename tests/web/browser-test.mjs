@@ -744,6 +744,58 @@ async function desktopMouseAndKeys(browser, base) {
   return context;
 }
 
+// Without a mouse: Enter starts, the keyboard spells the word, Enter continues; Tab walks
+// a ring over the controls, whose hidden buttons a screen reader reads by their names,
+// and the live region follows the level, the letters and the windows.
+async function keyboardAndScreenReader(browser, base) {
+  const context = await browser.newContext({ viewport: { width: 480, height: 800 } });
+  await context.addInitScript(() => {
+    if (!localStorage.getItem("quorble.prefs"))
+      localStorage.setItem("quorble.prefs", JSON.stringify({ quorble_prefs: 1, values: { TutorialCompleted: 1, PlayerName: "localplayer", PlayerMoney: 250 } }));
+  });
+  const game = new Game(await context.newPage());
+  let d = await game.start(base + "/");
+  if (!check(d, "the game starts for keyboard play")) return context;
+  const layer = async () => game.page.evaluate(() => ({
+    names: [...document.querySelectorAll("#a11y button")].map((b) => b.getAttribute("aria-label") || ""),
+    live: document.getElementById("a11y-live").textContent,
+    focused: document.activeElement && document.activeElement.closest("#a11y") ? document.activeElement.getAttribute("aria-label") : null,
+  }));
+  await game.page.waitForFunction(() => document.querySelectorAll("#a11y button").length > 0, null, { timeout: STEP_TIMEOUT_MS }).catch(() => null);
+  let seen = await layer();
+  check(seen.names.includes("Play") && seen.names.includes("Settings") && seen.names.includes("Hammer store") && seen.names.every((n) => n.length > 0),
+        "every control on the menu has a named button for a screen reader", JSON.stringify(seen.names));
+  check(/^Level \d+$/.test(seen.live), "the live region says the level", seen.live);
+  await game.page.keyboard.press("Enter");
+  d = await game.until((x) => x.menu === false && x.letters_ui === true);
+  if (!check(d, "Enter starts the level", JSON.stringify(await game.dump()))) return context;
+  await game.page.waitForFunction(() => document.querySelectorAll("#a11y button[aria-label^='Letter ']").length > 0, null, { timeout: STEP_TIMEOUT_MS })
+    .catch(() => null);
+  seen = await layer();
+  check(seen.names.filter((n) => n.startsWith("Letter ")).length >= d.word.length, "each letter key is a button named for its letter",
+        JSON.stringify(seen.names));
+  await game.page.keyboard.type(d.word.toLowerCase(), { delay: 60 });
+  const won = await game.until((x) => x.window === "endgame" && x.end_window && x.end_window.continue);
+  if (!check(won, "the word typed on the keyboard wins", JSON.stringify(await game.dump()))) return context;
+  await game.page.waitForFunction(() => /Level complete/.test(document.getElementById("a11y-live").textContent), null, { timeout: STEP_TIMEOUT_MS })
+    .catch(() => null);
+  check(/Level complete, \+\d+ coins/.test((await layer()).live), "the live region says the level is complete and its coins", (await layer()).live);
+  await game.page.keyboard.press("Enter");
+  d = await game.until((x) => x.window === null && x.level_index !== won.level_index);
+  check(d, "Enter continues to the next level", JSON.stringify(await game.dump()));
+  await game.page.keyboard.press("Tab");
+  seen = await layer();
+  check(seen.focused, "Tab puts the focus ring on a control", JSON.stringify(seen));
+  await game.page.focus("#a11y button[aria-label='Settings']").catch(() => null);
+  await game.page.keyboard.press("Enter");
+  const open = await game.until((x) => x.window === "settings");
+  check(open, "Enter on the focused settings button opens settings, and only that", JSON.stringify(await game.dump()));
+  check(open && open.menu === true, "the Enter on a focused button starts nothing beneath it", JSON.stringify(open));
+  await game.page.keyboard.press("Escape");
+  check(await game.until((x) => x.window === null), "Escape closes settings", JSON.stringify(await game.dump()));
+  return context;
+}
+
 async function failsOnThePage(browser, base, what, prepare, expect) {
   const context = await phone(browser);
   const page = await context.newPage();
@@ -804,6 +856,7 @@ async function main() {
     await timed("Slow 4G cold start", () => coldStart(browser, base, PROFILES[1], 3, false));
     await (await corruptStore(browser, base)).close();
     await (await desktopMouseAndKeys(browser, base)).close();
+    await (await keyboardAndScreenReader(browser, base)).close();
 
     let r = await failsOnThePage(browser, base, "without WebGL 2 the page says so",
       (context) => context.addInitScript(() => {
