@@ -9,26 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/reliability/GameProcess.h"
+#include "tests/scenarios/ReturningPlayer.h"
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;
+using qb::test::PlayReturning;
 using qb::test::ScratchDir;
 
 namespace {
-
-std::vector<json> PlayReturning(const ScratchDir& scratch, const std::string& script) {
-  qb::test::GameLaunch launch;
-  launch.dataDir = scratch / "data";
-  launch.workDir = scratch.Path();
-  launch.seed = 5;
-  launch.script = "frames 2\ntap start\nquit\n";
-  const qb::test::GameResult first = qb::test::RunGame(launch);
-  EXPECT_TRUE(first.ExitedWith(0)) << first.Describe();
-  launch.script = script;
-  const qb::test::GameResult r = qb::test::RunGame(launch);
-  EXPECT_TRUE(r.ExitedWith(0)) << r.Describe();
-  return r.dumps;
-}
 
 std::string Typed(const std::string& word) {
   std::string s;
@@ -41,9 +29,9 @@ std::string Typed(const std::string& word) {
 TEST(KeyboardScenario, ALevelIsStartedWonAndTheNextBegunWithoutATouch) {
   ScratchDir scratch;
   const std::string word = qb::test::LevelWords()[0];
-  const std::vector<json> d =
-      PlayReturning(scratch, "frames 2\nkey enter\nframes 2\ndump\n" + Typed(word) +
-                                 "wait 6.4\ndump\nkey space\nframes 3\ndump\nkey space\nframes 2\ndump\n");
+  const std::vector<json> d = PlayReturning(scratch, 5,
+                                            "frames 2\nkey enter\nframes 2\ndump\n" + Typed(word) +
+                                                "wait 6.4\ndump\nkey space\nframes 3\ndump\nkey space\nframes 2\ndump\n");
   ASSERT_EQ(d.size(), 4u);
   EXPECT_EQ(d[0]["menu"], false) << "Enter pressed the start button";
   EXPECT_EQ(d[0]["letters_ui"], true);
@@ -66,7 +54,7 @@ TEST(KeyboardScenario, EscapeEnterAndSpaceCloseSettingsAndTheStore_AndPressNothi
     SCOPED_TRACE(std::string(c.open) + " closed by " + c.key);
     ScratchDir scratch;
     const std::vector<json> d = PlayReturning(
-        scratch, std::string("frames 2\ntap ") + c.open + "\nframes 20\ndump\nkey " + c.key + "\nframes 20\ndump\n");
+        scratch, 5, std::string("frames 2\ntap ") + c.open + "\nframes 20\ndump\nkey " + c.key + "\nframes 20\ndump\n");
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(d[0]["window"], c.open);
     EXPECT_EQ(d[1]["window"], nullptr);

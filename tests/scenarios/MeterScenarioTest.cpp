@@ -9,26 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/reliability/GameProcess.h"
+#include "tests/scenarios/ReturningPlayer.h"
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;
+using qb::test::PlayReturning;
 using qb::test::ScratchDir;
 
 namespace {
-
-std::vector<json> PlayReturning(const ScratchDir& scratch, const std::string& script) {
-  qb::test::GameLaunch launch;
-  launch.dataDir = scratch / "data";
-  launch.workDir = scratch.Path();
-  launch.seed = 11;
-  launch.script = "frames 2\ntap start\nquit\n";
-  const qb::test::GameResult first = qb::test::RunGame(launch);
-  EXPECT_TRUE(first.ExitedWith(0)) << first.Describe();
-  launch.script = script;
-  const qb::test::GameResult r = qb::test::RunGame(launch);
-  EXPECT_TRUE(r.ExitedWith(0)) << r.Describe();
-  return r.dumps;
-}
 
 // Sweeps of the view up and down; each drag lasts one strike interval and is followed by
 // a dump, so every strike is seen.
@@ -44,10 +32,11 @@ std::string StrikeByStrike(int rounds) {
 TEST(MeterScenario, FollowsTheShareAtEachStrikeLosesTheDoublePastHalfAndStartsEmptyNextLevel) {
   ScratchDir scratch;
   const int rounds = 14;
-  const std::vector<json> d = PlayReturning(scratch, "frames 2\ndump\ntap start\nframes 3\ndump\n" + StrikeByStrike(rounds) +
-                                                         "solve\nwait 6.4\ndump\n"
-                                                         "tap continue\nframes 3\ndump\n"
-                                                         "tap start\nframes 3\ndump\n");
+  const std::vector<json> d = PlayReturning(scratch, 11,
+                                            "frames 2\ndump\ntap start\nframes 3\ndump\n" + StrikeByStrike(rounds) +
+                                                "solve\nwait 6.4\ndump\n"
+                                                "tap continue\nframes 3\ndump\n"
+                                                "tap start\nframes 3\ndump\n");
   const std::size_t strikes = static_cast<std::size_t>(rounds) * 8;
   ASSERT_EQ(d.size(), 2 + strikes + 3);
 
@@ -96,7 +85,8 @@ TEST(MeterScenario, AHintTakesTheDoubleAwayBeforeHalf) {
   ScratchDir scratch;
   // A returning player's 30 coins buy the lamp; the second tap uses it.
   const std::vector<json> d = PlayReturning(
-      scratch, "frames 2\ntap start\nframes 3\n" + StrikeByStrike(8) + "dump\ntap lamp\nframes 3\ntap lamp\nframes 3\ndump\n");
+      scratch, 11,
+      "frames 2\ntap start\nframes 3\n" + StrikeByStrike(8) + "dump\ntap lamp\nframes 3\ntap lamp\nframes 3\ndump\n");
   ASSERT_EQ(d.size(), 8u * 8 + 2);
   const json& before = d[d.size() - 2];
   const json& after = d.back();
