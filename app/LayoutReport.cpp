@@ -37,19 +37,23 @@ void AddObjectBox(Engine& engine, const Node* pivot, LayoutReport& out) {
   Camera* camera = Camera::Main(engine);
   if (!camera || !pivot) return;
   float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+  const Input& in = engine.GetInput();
+  const float w = static_cast<float>(in.ScreenWidth()), h = static_cast<float>(in.ScreenHeight());
+  if (!(w > 0.0f) || !(h > 0.0f)) return;
+  const Mat4 viewProjection = camera->ProjectionMatrix(w / h) * camera->ViewMatrix();
   for (MeshRenderer* mr : engine.FindObjectsOfType<MeshRenderer>()) {
     if (!mr->GetNode().ActiveInHierarchy()) continue;
     bool under = false;
     for (const Node* n = &mr->GetNode(); n && !under; n = n->Parent()) under = n == pivot;
     auto* filter = mr->GetNode().GetComponent<MeshFilter>();
     if (!under || !filter || !filter->mesh) continue;
-    const Bounds& bounds = filter->mesh->GetBounds();
-    const Vec3 lo = bounds.Min(), hi = bounds.Max();
-    const Mat4 world = mr->GetNode().LocalToWorldMatrix();
-    for (int i = 0; i < 8; ++i) {
-      Vec3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
-      Vec3 s = camera->WorldToScreenPoint(world.MultiplyPoint3x4(corner));
-      if (s.z <= 0.0f) continue;
+    // The vertices as drawn, not the corners of their box: a turned box's corners stand
+    // well outside the object and would report it spilling where it does not.
+    const Mat4 toClip = viewProjection * mr->GetNode().LocalToWorldMatrix();
+    for (const Vec3& v : filter->mesh->vertices) {
+      const Vec4 c = toClip * Vec4{v.x, v.y, v.z, 1.0f};
+      if (c.w <= 0.0f) continue;
+      const Vec2 s{(c.x / c.w + 1.0f) * 0.5f * w, (c.y / c.w + 1.0f) * 0.5f * h};
       x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
       out.hasObject = true;
     }

@@ -1,5 +1,7 @@
 #include "deformation/TestDeform.h"
 
+#include <cmath>
+
 #include "deformation/DeformationControl.h"
 #include "deformation/UITouchChecker.h"
 #include "hammer/HammerEffectController.h"
@@ -68,10 +70,73 @@ bool TestDeform::IsTouchMoved() const {
   return !(_touchChecker && _touchChecker->IsTouched());
 }
 
+bool TestDeform::Deformable(const RaycastHit& hit) const {
+  return hit.node && hit.node->GetComponent<DeformationControl>() != nullptr;
+}
+
 bool TestDeform::IsCollides(RaycastHit& hit) const {
   if (!hammer) return false;
-  if (!Physics::Raycast(GetEngine(), hammer->HitPoint(), hammer->HitDirection(), hit)) return false;
-  return hit.node && hit.node->GetComponent<DeformationControl>() != nullptr;
+  const Vec3 origin = hammer->HitPoint(), direction = hammer->HitDirection();
+  RaycastHit aimed;
+  const bool met = Physics::Raycast(GetEngine(), origin, direction, aimed) && Deformable(aimed);
+  if (!_Camera) {
+    if (met) hit = aimed;
+    return met;
+  }
+  if (!met) {
+    // Where the aim passes the object's centre.
+    Vec3 at = _deform ? _deform->GetNode().Position() : origin + direction;
+    const Vec3 d = direction.Normalized();
+    if (d.SqrMagnitude() > 0.5f) at = origin + d * Vec3::Dot(at - origin, d);
+    return SeenNearest(at, hit);
+  }
+  // The aim comes from beside the eye: what it meets may lie behind something the player
+  // sees in front of it, and the hammer's head is seen over that front surface. A line
+  // of sight that slips through the edge it was cast at searches around it.
+  if (SeenNearest(aimed.point, hit)) return true;
+  hit = aimed;
+  return true;
+}
+
+// The object as seen through `at`, or, where the line of sight through it misses (the
+// aim passed through the gap of a pair or by a thin edge), the seen surface nearest it,
+// searched ring by ring outward on the screen, so some strike lands at every tilt and
+// sweep.
+bool TestDeform::SeenNearest(const Vec3& at, RaycastHit& hit) const {
+  const Vec3 eye = _Camera->Position();
+  const Vec3 toward = at - eye;
+  const float far = toward.Magnitude();
+  if (!(far > 1e-4f)) return false;
+  const Vec3 right = _Camera->Right(), up = _Camera->Up();
+  constexpr int RINGS = 24, SPOKES = 16;
+  constexpr float STEP = 0.02f;  // of the distance to the aim, per ring
+  // The first line of sight goes straight at the point, which lies on an edge of the
+  // surface as often as not: a ray cast exactly along a shared edge can slip between
+  // its two triangles, so lines a hair to each side are cast too and the nearest wins.
+  const float hair = 1e-4f * far;
+  bool found = false;
+  for (const Vec3 side : {Vec3{}, right * hair, right * -hair, up * hair, up * -hair}) {
+    RaycastHit seen;
+    if (Physics::Raycast(GetEngine(), eye, at + side - eye, seen) && Deformable(seen) && (!found || seen.distance < hit.distance)) {
+      hit = seen;
+      found = true;
+    }
+  }
+  if (found) return true;
+  for (int ring = 1; ring <= RINGS; ++ring) {
+    const int spokes = SPOKES;
+    for (int k = 0; k < spokes; ++k) {
+      const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(spokes);
+      const float r = STEP * static_cast<float>(ring) * far;
+      const Vec3 through = at + right * (r * std::cos(a)) + up * (r * std::sin(a));
+      RaycastHit seen;
+      if (Physics::Raycast(GetEngine(), eye, through - eye, seen) && Deformable(seen)) {
+        hit = seen;
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 Quat TestDeform::CalculateLookAngle(const RaycastHit& hit) const {

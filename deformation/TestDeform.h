@@ -35,7 +35,9 @@ class TestDeform : public Component {
   DeformationControl* _deform = nullptr;
   float _BrushSize = 0.1f;
   float _BrushPower = 0.25f;
-  Node* _Camera = nullptr;     // nothing reads it
+  // The view the player sees the object in: a strike lands on the surface seen under
+  // the hammer's aim. Optional; without it the aim ray's own hit is struck.
+  Node* _Camera = nullptr;
   bool _IsCamera = false;      // nothing reads it
   Image* _Progress = nullptr;  // nothing reads it
   std::vector<Color> _Colors;  // a colour gradient; nothing reads it
@@ -67,6 +69,9 @@ class TestDeform : public Component {
   void Start() override;
   void Update() override;
 
+  // Where a strike would land now: the aim ray's hit as the player sees it (the first
+  // surface on the line of sight through it), or, when the ray misses the object, the
+  // seen surface nearest the aim.
   bool IsCollides(RaycastHit& hit) const;
   Quat CalculateLookAngle(const RaycastHit& hit) const;
 
@@ -77,6 +82,8 @@ class TestDeform : public Component {
 
  private:
   void UpdateBehaviour();
+  bool Deformable(const RaycastHit& hit) const;
+  bool SeenNearest(const Vec3& at, RaycastHit& hit) const;
   int _strikes = 0;
   int _lastStrikeFrame = -1;
 };

@@ -46,6 +46,10 @@ void HammerEffectController::SetLookPoint(const Quat& _lookRotation, const Vec3&
 }
 
 void HammerEffectController::ResetLookPoint() {
+  if (restPose) {
+    _originalPosition = restPose->Position();
+    _originaRotation = restPose->Rotation();
+  }
   _targetPosition = _originalPosition;
   _targetRotation = _originaRotation;
 }

@@ -22,6 +22,9 @@ class HammerEffectController : public Component {
   Node* _hammerOrigin = nullptr;
   float turningRate = 10.0f;  // degrees per second
   float movingSpeed = 0.7f;   // world units per second
+  // Optional: a node that carries the rest pose with the view, so the hammer waits out
+  // of sight at whatever tilt the player left; each reset reads the pose from it anew.
+  const Node* restPose = nullptr;
 
   // Suspends the glide: the hammer stays where it is while its targets may change.
   bool IsStopped = false;

@@ -24,4 +24,11 @@ void HammerRotator::Update() {
   }
 }
 
+void HammerRotator::Face(float yaw) {
+  const float pitch = _camera ? _camera->EulerAngles().x : 0.0f;
+  const Vec3 centre = _pivotPoint ? _pivotPoint->Position() : GetNode().Position();
+  GetNode().RotateAround(centre, Vec3::Up(), yaw - GetNode().EulerAngles().y);
+  GetNode().SetRotation(Quat::Euler(pitch, yaw, pitch));
+}
+
 }  // namespace qb

@@ -22,6 +22,10 @@ class HammerRotator : public Component {
   float minAngle = 50.0f;
   float maxAngle = 140.0f;
 
+  // Turns the aim to this yaw about the pivot and tilts it with the camera, as drags
+  // that end there would leave it (the level tools pose the aim with it).
+  void Face(float yaw);
+
   void Update() override;
 };
 

@@ -33,7 +33,9 @@ struct HammerTuning {
   // HammerEffectController
   float turningRate = 10.0f;
   float movingSpeed = 0.7f;
-  Vec3 restPosition{1.7f, -0.9f, -2.4f};  // where the hammer waits between levels
+  // Where the hammer waits between levels, in the camera's frame (+z ahead, +y up): well
+  // above the top of the view, whatever the tilt and the screen.
+  Vec3 restPosition{1.0f, 3.0f, 1.5f};
   Vec3 restEuler{-20.0f, -30.0f, 20.0f};
   // HammerRotator and the aim rig: the aim ray starts aimDistance along the rig's +x and
   // runs back through the rig's centre, aimHeight above the object's centre; a sideways

@@ -15,8 +15,11 @@ void PlayerCameraMovement::Update() {
   if (IsBlocked || in.TouchCount() == 0) return;
   touch = in.GetTouch(0);
   if (touch.phase != TouchPhase::Moved) return;
-  rotationY += touch.deltaPosition.y * sensitivityY / 10.0f;
-  rotationY = ClampAngle(rotationY, -minAngle, maxAngle);
+  Tilt(rotationY + touch.deltaPosition.y * sensitivityY / 10.0f);
+}
+
+void PlayerCameraMovement::Tilt(float value) {
+  rotationY = ClampAngle(value, -minAngle, maxAngle);
   GetNode().SetEulerAngles({2.0f * rotationY, 0.0f, 0.0f});
   // The pivot sinks as the view rises so the object stays framed.
   if (pivotModel) pivotModel->SetPosition({0.0f, (rotationY + rotationY * -0.125f) * -0.125f, 0.0f});

@@ -25,6 +25,10 @@ class PlayerCameraMovement : public Component {
   // Brings an angle past a full turn back by one turn, then clamps it into [min, max].
   static float ClampAngle(float angle, float min, float max);
 
+  // Takes the tilt value (clamped into the limits) and poses the rig and the pivot for
+  // it, as a drag that ends there would.
+  void Tilt(float value);
+
   void Update() override;
 };
 

@@ -135,14 +135,20 @@ void BuildHammer(SceneBuild& b) {
   tilt.minAngle = t.cameraMinAngle;
   r.cameraMovement = &tilt;
 
-  // --- the hammer controller (its rest pose is where the hammer node starts)
+  // --- the hammer controller (its rest pose is where the hammer node starts). The rest
+  // rides on the camera, above the top of the view, so the waiting hammer stays out of
+  // sight at every tilt and on every screen and drops in from above when play starts.
+  Node& restPose = camera ? camera->CreateChild("HammerRest") : b.world.CreateChild("HammerRest");
+  restPose.SetLocalPosition(t.restPosition);
+  restPose.SetLocalEulerAngles(t.restEuler);
   Node& hammerRoot = b.world.CreateChild("Hammer");
-  hammerRoot.SetPosition(t.restPosition);
-  hammerRoot.SetEulerAngles(t.restEuler);
+  hammerRoot.SetPosition(restPose.Position());
+  hammerRoot.SetRotation(restPose.Rotation());
   Node& controllerNode = b.world.CreateChild("HammerController");
   auto& controller = controllerNode.AddComponent<HammerEffectController>();
   controller._store = r.hammersStore;
   controller._hammerOrigin = &hammerRoot;
+  controller.restPose = &restPose;
   controller.turningRate = t.turningRate;
   controller.movingSpeed = t.movingSpeed;
   tilt.pivotHammer = &hammerRoot;

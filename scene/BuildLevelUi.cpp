@@ -6,6 +6,7 @@
 // stands in a column at the right and the object is framed in the area beside it.
 #include <string>
 
+#include "hammer/ObjectFraming.h"
 #include "level/BurstEffect.h"
 #include "level/ButtonInputRender.h"
 #include "level/ButtonLetter.h"
@@ -16,13 +17,13 @@
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/render/CameraFraming.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
 #include "scene/UiParts.h"
+#include "scene/content/ModelPlacement.h"
 
 namespace qb {
 
@@ -187,10 +188,14 @@ void BuildAnswerRow(SceneBuild& b, Node& letters, QuorbleManager& manager) {
 void BuildObjectArea(SceneBuild& b, const UiLandscapeLayout& wide) {
   Node& area = ui_parts::InSafeArea(StretchedGroup(b.canvas, "ObjectArea"));
   ui_parts::InLandscape(area, RectPlacement::Stretched(0.0f, 0.0f, wide.columnWidth, wide.topBar));
-  auto& framing = area.AddComponent<CameraFraming>();
+  auto& framing = area.AddComponent<ObjectFraming>();
   framing.camera = b.refs.camera ? b.refs.camera->GetComponent<Camera>() : nullptr;
-  framing.target = b.refs.pivot;
-  framing.halfExtent = wide.viewHalfExtent;
+  framing.pivot = b.refs.pivot;
+  framing.area = &area;
+  framing.canvas = &b.canvas;
+  framing.keepClearGroups = {"Hud", "Letters", "Bonuses"};
+  const Node* pivot = b.refs.pivot;
+  framing.radiusOf = [pivot](const Node& object) { return ReachRadius(object, pivot->Position()); };
   b.refs.objectArea = &area;
 }
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "deformation/DeformBakeSO.h"
+#include "deformation/DeformationControl.h"
+#include "platform/core/Node.h"
 #include "platform/mesh/Mesh.h"
 
 namespace qb {
@@ -91,6 +94,19 @@ Vec3 PivotAnchor(const Mesh& mesh) {
   else
     for (float y : unique) consider(y);
   return {centre.x, best, centre.z};
+}
+
+float ReachRadius(const Node& object, const Vec3& centre) {
+  const auto* d = object.GetComponentInChildren<DeformationControl>(true);
+  if (!d || !d->_Mesh) return 0.0f;
+  const Mat4 world = d->GetNode().LocalToWorldMatrix();
+  float far2 = 0.0f;
+  auto reach = [&](const Mesh& m) {
+    for (const Vec3& v : m.vertices) far2 = std::max(far2, (world.MultiplyPoint3x4(v) - centre).SqrMagnitude());
+  };
+  reach(*d->_Mesh);
+  if (d->_DeformBake && d->_DeformBake->_Mesh) reach(*d->_DeformBake->_Mesh);
+  return std::sqrt(far2);
 }
 
 }  // namespace qb

@@ -10,6 +10,7 @@
 namespace qb {
 
 class Mesh;
+class Node;
 
 // The model point, in the model's own units, to put on the pivot: the bounding box's
 // centre when the surface closes round it for every aim the player can take; otherwise,
@@ -17,5 +18,11 @@ class Mesh;
 // line nearest the centre (or the crossing nearest it where the surface is not closed
 // there); the box's centre again when the line meets no triangle.
 Vec3 PivotAnchor(const Mesh& mesh);
+
+// How far from `centre` (world space) the level object reaches in any shape it can take:
+// the farthest vertex of its crumpled mesh and of its intact one, both as placed now.
+// Restoring moves each vertex from the one towards the other, so nothing passes it.
+// 0 before the object has made its mesh.
+float ReachRadius(const Node& object, const Vec3& centre);
 
 }  // namespace qb

@@ -52,6 +52,20 @@ TEST_F(HammerFixture, ConstructionBlocksAndInitRecordsTheRestPose) {
   EXPECT_EQ(hammer->TargetRotation(), origin->Rotation());
 }
 
+TEST_F(HammerFixture, ARestThatRidesOnTheViewIsReadAtEachReset) {
+  Node& rest = e.CreateNode("Rest");
+  rest.SetPosition({4, 5, 6});
+  hammer->restPose = &rest;
+  hammer->ResetLookPoint();
+  EXPECT_EQ(hammer->TargetPosition(), Vec3(4, 5, 6));
+  // The view tilted while the hammer was in play: the next reset sends it to the new place.
+  rest.SetPosition({4, -5, 6});
+  rest.SetRotation(Quat::Euler(30, 0, 0));
+  hammer->ResetLookPoint();
+  EXPECT_EQ(hammer->TargetPosition(), Vec3(4, -5, 6));
+  EXPECT_EQ(hammer->TargetRotation(), rest.Rotation());
+}
+
 TEST_F(HammerFixture, PassiveLookOnlyTurnsBeyondTwentyFiveDegrees) {
   struct Case {
     float offDegrees;

@@ -195,6 +195,54 @@ TEST(TestDeform, RayMeetingAnObjectWithoutDeformationCountsAsNoHit) {
   EXPECT_FALSE(s.strike->IsHit);
 }
 
+// The aim comes from the hit point at z = -5 along +z; the player's eye may stand
+// elsewhere. A strike lands on what the eye sees where the aim meets the sphere.
+TEST(TestDeform, AStrikeLandsOnTheSurfaceThePlayerSees) {
+  struct Case {
+    const char* what;
+    bool camera;
+    Vec3 eye;
+    float landsAtZ;
+  };
+  for (const Case& c : {Case{"no view: the aim ray's own hit", false, {}, -1.0f},
+                        Case{"the eye beside the aim's start", true, {0, 0, -6}, -1.0f},
+                        Case{"the eye behind the sphere sees its back", true, {0, 0, 6}, 1.0f}}) {
+    StrikeStage s;
+    s.AddLevel();
+    Node& eye = s.e.CreateNode("Eye");
+    eye.SetPosition(c.eye);
+    eye.SetRotation(Quat::LookRotation(Vec3{} - c.eye));
+    s.strike->_Camera = c.camera ? &eye : nullptr;
+    s.Frame();
+    RaycastHit hit;
+    ASSERT_TRUE(s.strike->IsCollides(hit)) << c.what;
+    EXPECT_NEAR(hit.point.z, c.landsAtZ, 0.02f) << c.what;
+  }
+}
+
+// An aim that passes the object by (the gap of a pair) still lands, on the seen surface
+// nearest it; one far off the object lands nowhere.
+TEST(TestDeform, AnAimBesideTheObjectLandsOnTheNearestSeenSurface) {
+  struct Case {
+    float aimX;
+    bool lands;
+  };
+  for (const Case& c : {Case{1.3f, true}, Case{50.0f, false}}) {
+    StrikeStage s;
+    s.AddLevel();
+    Node& eye = s.e.CreateNode("Eye");
+    eye.SetPosition({0, 0, -6});
+    s.strike->_Camera = &eye;
+    s.hitPointNode->Parent()->SetPosition({c.aimX, 0, 0});
+    s.Frame();
+    RaycastHit hit;
+    ASSERT_EQ(s.strike->IsCollides(hit), c.lands) << c.aimX;
+    if (!c.lands) continue;
+    EXPECT_GT(hit.point.x, 0.5f) << "the side of the sphere the aim passed";
+    EXPECT_LT(hit.point.z, 0.0f) << "the front, as the eye sees it";
+  }
+}
+
 TEST(TestDeform, LookRotationFacesThePointPlusTheUpwardTangent) {
   StrikeStage s;
   struct Case {

@@ -279,12 +279,9 @@ void ExpectReachableControlsFit(const json& dump, const std::string& what) {
       EXPECT_FALSE(Overlap(controls[i].second, controls[j].second)) << controls[i].first << " overlaps " << controls[j].first;
   if (only.empty() && !layout["object"].is_null()) {
     const Box object = BoxOf(layout["object"]);
-    // Upright, the object has always been framed to fill the width, its box a little past it.
-    if (layout["landscape"] == true) {
-      EXPECT_TRUE(Inside(object, screen)) << "the object is not all on screen: " << layout["object"];
-    }
+    EXPECT_TRUE(Inside(object, screen)) << "the object is not all on screen: " << layout["object"];
     for (const auto& [name, box] : controls) {
-      if (name.rfind("Letters/Keyboard/", 0) == 0 || name == "Hud/Meter/Bar") {
+      if (name.rfind("Letters/", 0) == 0 || name.rfind("Hud/", 0) == 0) {
         EXPECT_FALSE(Overlap(box, object)) << name << " covers the object";
       }
     }

@@ -25,6 +25,7 @@
 
 #include "platform/core/Result.h"
 #include "tools/level-report/Brightness.h"
+#include "tools/level-report/Framing.h"
 #include "tools/level-report/LevelPlay.h"
 #include "tools/level-report/Silhouettes.h"
 
@@ -203,6 +204,10 @@ qb::Result<Runs> PlayAll(const Options& o, const std::string& scratch, qb::Silho
       if (!r) return qb::Fail(r.Error());
       runs[p].push_back(std::move(*r));
     }
+  qb::FramingOptions framing{o.content, scratch, f.index, o.quick ? qb::QuickScreenSizes() : qb::AllScreenSizes(), true};
+  qb::Result<qb::FramingResult> framed = qb::CheckFraming(framing);
+  if (!framed) return qb::Fail(framed.Error());
+  if (qb::Result<void> saved = qb::SaveFraming(scratch, f.index, *framed); !saved) return qb::Fail(saved.Error());
   return runs;
 }
 
@@ -397,6 +402,22 @@ int Run(int argc, char** argv) {
       return 3;
     }
   }
+  std::vector<qb::FramingResult> framings;
+  std::vector<std::string> framedWords;
+  std::vector<int> framedLevels;
+  for (LevelFigures& f : levels) {
+    qb::Result<qb::FramingResult> framed = qb::LoadFraming(scratch, f.index);
+    if (!framed) {
+      std::cerr << "level-report: level " << f.index + 1 << " (" << f.word << "): " << framed.Error() << "\n";
+      std::filesystem::remove_all(scratch);
+      return 3;
+    }
+    for (std::string& fault : qb::FramingFaults(*framed, o.quick ? qb::QuickScreenSizes() : qb::AllScreenSizes()))
+      f.faults.push_back(std::move(fault));
+    framings.push_back(std::move(*framed));
+    framedWords.push_back(f.word);
+    framedLevels.push_back(f.index);
+  }
   for (LevelFigures& f : levels) Judge(o, f);
   // The light on each restored object at the tilt limits, rendered like the silhouettes.
   std::vector<int> lightLevels;
@@ -484,6 +505,7 @@ int Run(int argc, char** argv) {
      << Fixed(HALF_IOU_LEAST, 2) << "; at most " << Fixed(100.0 * OUTSIDE_MOST, 0)
      << "% of the silhouette outside the free band between the top bar and the answer row"
      << "; each block of " << BLOCK << " slower to 0.9 than the one before.\n";
+  md << qb::FramingTable(framedWords, framedLevels, framings, o.quick ? qb::QuickScreenSizes() : qb::AllScreenSizes());
 
   std::cout << md.str();
   if (!o.markdown.empty()) {
