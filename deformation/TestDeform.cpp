@@ -117,7 +117,8 @@ bool TestDeform::SeenNearest(const Vec3& at, RaycastHit& hit) const {
   bool found = false;
   for (const Vec3 side : {Vec3{}, right * hair, right * -hair, up * hair, up * -hair}) {
     RaycastHit seen;
-    if (Physics::Raycast(GetEngine(), eye, at + side - eye, seen) && Deformable(seen) && (!found || seen.distance < hit.distance)) {
+    if (Physics::Raycast(GetEngine(), eye, at + side - eye, seen) && Deformable(seen) &&
+        (!found || seen.distance < hit.distance)) {
       hit = seen;
       found = true;
     }

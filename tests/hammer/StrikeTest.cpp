@@ -204,9 +204,9 @@ TEST(TestDeform, AStrikeLandsOnTheSurfaceThePlayerSees) {
     Vec3 eye;
     float landsAtZ;
   };
-  for (const Case& c : {Case{"no view: the aim ray's own hit", false, {}, -1.0f},
-                        Case{"the eye beside the aim's start", true, {0, 0, -6}, -1.0f},
-                        Case{"the eye behind the sphere sees its back", true, {0, 0, 6}, 1.0f}}) {
+  for (const Case& c :
+       {Case{"no view: the aim ray's own hit", false, {}, -1.0f}, Case{"the eye beside the aim's start", true, {0, 0, -6}, -1.0f},
+        Case{"the eye behind the sphere sees its back", true, {0, 0, 6}, 1.0f}}) {
     StrikeStage s;
     s.AddLevel();
     Node& eye = s.e.CreateNode("Eye");

@@ -162,7 +162,7 @@ bool Hidden(Engine& engine, const Vec3& eye, const Vec3& right, const Vec3& up, 
 }  // namespace
 
 const std::vector<ScreenSize>& AllScreenSizes() {
-  static const std::vector<ScreenSize> sizes = {{320, 568},  {360, 800}, {390, 844}, {412, 915},
+  static const std::vector<ScreenSize> sizes = {{320, 568},   {360, 800},  {390, 844}, {412, 915},
                                                 {1080, 2400}, {768, 1024}, {844, 390}, {1280, 800}};
   return sizes;
 }
@@ -280,9 +280,11 @@ Result<FramingResult> CheckFraming(const FramingOptions& o) {
   // Every aim the player can take, over the object's turns.
   HammerRotator& rotator = *refs.hammerRotator;
   std::vector<Vec3> landings;  // in the object's own space
+  const int sweeps = static_cast<int>(std::floor((rotator.maxAngle - rotator.minAngle) / SWEEP_STEP + 1e-3f));
   for (float t : AIM_TILTS)
-    for (float yaw = rotator.minAngle; yaw <= rotator.maxAngle + 1e-3f; yaw += SWEEP_STEP)
+    for (int j = 0; j <= sweeps; ++j)
       for (int k = 0; k < AIM_TURNS; ++k) {
+        const float yaw = rotator.minAngle + SWEEP_STEP * static_cast<float>(j);
         tilt.Tilt(t);
         turn(360.0f * static_cast<float>(k) / AIM_TURNS);
         rotator.Face(yaw);
