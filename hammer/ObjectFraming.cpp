@@ -5,7 +5,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
-#include "platform/core/Require.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Graphic.h"
 
@@ -82,6 +81,15 @@ void CollectGraphics(const Node& n, std::vector<Rect>& out) {
   for (int i = 0; i < n.ChildCount(); ++i) CollectGraphics(*n.Child(i), out);
 }
 
+bool SameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
+
+bool SameRects(const Rect& area, const std::vector<Rect>& keepClear, const Rect& area2, const std::vector<Rect>& keepClear2) {
+  if (!SameRect(area, area2) || keepClear.size() != keepClear2.size()) return false;
+  for (std::size_t i = 0; i < keepClear.size(); ++i)
+    if (!SameRect(keepClear[i], keepClear2[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 ScreenCircle LargestFreeCircle(const Rect& area, const std::vector<Rect>& keepClear) {
@@ -134,7 +142,7 @@ void ObjectFraming::Measure() {
 }
 
 void ObjectFraming::Apply() {
-  QB_REQUIRE(camera && pivot && area, "ObjectFraming's camera, pivot and area set by the scene builder");
+  if (!camera || !pivot || !area) return;  // a stage without a view frames nothing
   Measure();
   const Input& in = GetEngine().GetInput();
   const float w = static_cast<float>(in.ScreenWidth()), h = static_cast<float>(in.ScreenHeight());
@@ -146,7 +154,14 @@ void ObjectFraming::Apply() {
     camera->frame.enabled = false;
     return;
   }
-  _circle = LargestFreeCircle(rect->ScreenRect(), KeepClear());
+  // The search runs when the layout changes (a turned or resized screen), not per frame.
+  const Rect areaRect = rect->ScreenRect();
+  std::vector<Rect> keepClear = KeepClear();
+  if (!SameRects(areaRect, keepClear, _laidOutArea, _laidOutKeepClear)) {
+    _circle = LargestFreeCircle(areaRect, keepClear);
+    _laidOutArea = areaRect;
+    _laidOutKeepClear = std::move(keepClear);
+  }
   const float r = _circle.radius * (1.0f - margin);
   if (!(r > 0.0f)) {
     camera->frame.enabled = false;

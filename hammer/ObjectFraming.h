@@ -63,6 +63,8 @@ class ObjectFraming : public Component {
   const Node* _object = nullptr;  // the object the radius was measured on
   float _radius = 0.0f;
   ScreenCircle _circle;
+  Rect _laidOutArea{0, 0, -1, -1};  // what the circle was found for
+  std::vector<Rect> _laidOutKeepClear;
 };
 
 }  // namespace qb
