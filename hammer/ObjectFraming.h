@@ -38,9 +38,9 @@ bool SphereTangents(const Vec3& centre, float radius, Vec2& middle, float& halfE
 class ObjectFraming : public Component {
  public:
   // --- authored ---
-  Camera* camera = nullptr;                  // required
-  const Node* pivot = nullptr;               // required: the node the level object turns on
-  const Node* area = nullptr;                // required: the screen part the object is seen in
+  Camera* camera = nullptr;                  // optional: without it nothing is framed
+  const Node* pivot = nullptr;               // optional: the node the level object turns on
+  const Node* area = nullptr;                // optional: the screen part the object is seen in
   const Node* canvas = nullptr;              // optional: where the groups below are looked up
   std::vector<std::string> keepClearGroups;  // top-level groups under `canvas` to stay off
   // The radius, about the pivot, that the level object can reach in any of its shapes;
