@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -277,6 +278,20 @@ Result<PlayResult> PlayLevel(const PlayOptions& o) {
   rt.Quit();
   std::filesystem::remove_all(a.dataDir, ec);
   return out;
+}
+
+Result<nlohmann::json> ReadLevelList(const std::string& contentDir) {
+  const std::string path = contentDir + "/levels.json";
+  std::ifstream in(path);
+  if (!in) return Fail("cannot read " + path);
+  nlohmann::json list;
+  try {
+    in >> list;
+  } catch (const std::exception& e) {
+    return Fail(path + ": " + e.what());
+  }
+  if (!list.is_array() || list.empty()) return Fail(path + ": expected a list of levels");
+  return list;
 }
 
 }  // namespace qb

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Result.h"
 
 namespace qb {
@@ -59,5 +61,10 @@ struct PlayResult {
 
 // Plays one level; fails with the reason when the game cannot start.
 Result<PlayResult> PlayLevel(const PlayOptions& options);
+
+// The level list of a content folder as written (`contentDir`/levels.json): a non-empty
+// JSON list, or why not, naming the file. The level tools read it for the levels' count,
+// words and models before they play them through the game's own loader.
+Result<nlohmann::json> ReadLevelList(const std::string& contentDir);
 
 }  // namespace qb

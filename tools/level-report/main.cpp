@@ -298,24 +298,12 @@ int Run(int argc, char** argv) {
   }
   const Options o = std::move(*parsed);
   const std::string listPath = o.content + "/levels.json";
-  nlohmann::json list;
-  {
-    std::ifstream in(listPath);
-    if (!in) {
-      std::cerr << "level-report: cannot read " << listPath << "\n";
-      return 3;
-    }
-    try {
-      in >> list;
-    } catch (const std::exception& e) {
-      std::cerr << "level-report: " << listPath << ": " << e.what() << "\n";
-      return 3;
-    }
-  }
-  if (!list.is_array() || list.empty()) {
-    std::cerr << "level-report: " << listPath << ": expected a list of levels\n";
+  qb::Result<nlohmann::json> read = qb::ReadLevelList(o.content);
+  if (!read) {
+    std::cerr << "level-report: " << read.Error() << "\n";
     return 3;
   }
+  const nlohmann::json list = std::move(*read);
   const int count = static_cast<int>(list.size());
   const int last = o.to == 0 ? count : std::min(o.to, count);
   if (o.from > count) {

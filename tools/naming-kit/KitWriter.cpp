@@ -142,24 +142,12 @@ Result<void> WriteRound(const std::string& out, const NamingKey& key, Stage s, S
 int WriteKit(const WriteOptions& o) {
   const auto start = std::chrono::steady_clock::now();
   const std::string listPath = o.content + "/levels.json";
-  nlohmann::json list;
-  {
-    std::ifstream in(listPath);
-    if (!in) {
-      std::cerr << "naming-kit: cannot read " << listPath << "\n";
-      return 2;
-    }
-    try {
-      in >> list;
-    } catch (const std::exception& e) {
-      std::cerr << "naming-kit: " << listPath << ": " << e.what() << "\n";
-      return 2;
-    }
-  }
-  if (!list.is_array() || list.empty()) {
-    std::cerr << "naming-kit: " << listPath << ": expected a list of levels\n";
+  Result<nlohmann::json> read = ReadLevelList(o.content);
+  if (!read) {
+    std::cerr << "naming-kit: " << read.Error() << "\n";
     return 2;
   }
+  const nlohmann::json list = std::move(*read);
   const int count = static_cast<int>(list.size());
   const int last = o.to == 0 ? count : std::min(o.to, count);
   if (o.from > count) {
