@@ -19,6 +19,7 @@
 #include "hammer/HammerTuning.h"
 #include "level/QuorbleDataObject.h"
 #include "platform/core/Result.h"
+#include "platform/math/Quat.h"
 #include "platform/mesh/Material.h"
 #include "scene/content/LevelTuning.h"
 #include "scene/content/ModelBakes.h"
@@ -39,6 +40,7 @@ struct LateLevelModel {
   DeformTuning tuning;
   Material material;
   float size = 1.0f;
+  Quat pose;             // the level's turn of its model
   ObjectTemplate model;  // made when the asset is read; invalid until then
 };
 

@@ -1,8 +1,10 @@
 // Reads content/levels.json: the level list in play order. Each entry names its word,
-// its reward, its model and the model's deformation tuning; the list is checked whole
-// before anything is built, and the first problem stops the game with one message that
-// names the file, the level's position and what was expected.
+// its reward, its model, the pose the model opens in and the model's deformation
+// tuning; the list is checked whole before anything is built, and the first problem
+// stops the game with one message that names the file, the level's position and what
+// was expected.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -24,26 +26,29 @@ using namespace json_fields;
 
 // ------------------------------------------------------------------ models
 
-// Wraps a model so that its largest extent is `size` world units and its pivot anchor
-// sits at the wrapper's origin: the models come at whatever scale and offset they were
-// made in, every level should show its object as large, and the aim through the pivot's
-// centre should always meet the object.
-ObjectTemplate FittedTemplate(const ObjectTemplate& inner, const std::shared_ptr<const Mesh>& mesh, float size) {
+// Wraps a model so that, turned by its level's pose, its largest extent is `size` world
+// units and its pivot anchor sits at the wrapper's origin: the models come at whatever
+// scale and offset they were made in, every level should show its object as large, and
+// the aim through the pivot's centre should always meet the object.
+ObjectTemplate FittedTemplate(const ObjectTemplate& inner, const std::shared_ptr<const Mesh>& mesh, float size,
+                              const Quat& pose) {
   Vec3 lo, hi;
   for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
-    lo = i == 0 ? mesh->vertices[i] : Vec3::Min(lo, mesh->vertices[i]);
-    hi = i == 0 ? mesh->vertices[i] : Vec3::Max(hi, mesh->vertices[i]);
+    const Vec3 p = pose * mesh->vertices[i];
+    lo = i == 0 ? p : Vec3::Min(lo, p);
+    hi = i == 0 ? p : Vec3::Max(hi, p);
   }
   const Vec3 ext = hi - lo;
   const float largest = std::max(ext.x, std::max(ext.y, ext.z));
   const float scale = largest > 1e-6f && size > 0 ? size / largest : 1.0f;
   // Found when the level is first built, not for every level at load time.
   auto anchor = std::make_shared<std::optional<Vec3>>();
-  return ObjectTemplate{inner.name, [inner, scale, mesh, anchor](Node& root) {
-                          if (!*anchor) *anchor = PivotAnchor(*mesh);
+  return ObjectTemplate{inner.name, [inner, scale, mesh, pose, anchor](Node& root) {
+                          if (!*anchor) *anchor = PivotAnchor(*mesh, pose);
                           root.SetName(inner.name);
                           Node& model = root.CreateChild(inner.name);
                           inner.build(model);
+                          model.SetLocalRotation(pose * model.LocalRotation());
                           model.SetLocalScale(model.LocalScale() * scale);
                           model.SetLocalPosition(**anchor * -scale);
                         }};
@@ -104,13 +109,29 @@ Problem ParseDeformTuning(const nlohmann::json& j, const std::string& at, Deform
   return std::nullopt;
 }
 
+// A level's pose: {"yaw", "pitch", "roll"} in degrees, each optional.
+Problem ParsePose(const nlohmann::json& j, const std::string& at, Quat& out) {
+  if (!j.is_object()) return at + ": expected an object such as {\"yaw\": 180, \"pitch\": 0, \"roll\": 0} (degrees)";
+  if (auto p = UnknownKey(j, {"yaw", "pitch", "roll"}, at)) return p;
+  ModelPose pose;
+  for (auto [key, angle] : {std::pair{"yaw", &pose.yaw}, std::pair{"pitch", &pose.pitch}, std::pair{"roll", &pose.roll}}) {
+    auto v = j.find(key);
+    if (v == j.end()) continue;
+    if (!v->is_number() || !FitsFloat(*v) || std::fabs(v->get<double>()) > 360.0)
+      return Where(at, key) + ": expected a number of degrees from -360 to 360";
+    *angle = v->get<float>();
+  }
+  out = pose.Rotation();
+  return std::nullopt;
+}
+
 bool IsPlainLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Messages from here carry the key path inside the level; the caller names the file
 // and the level.
 Problem ParseLevel(const nlohmann::json& j, GameContent& content, QuorbleDataObject& out) {
   if (!j.is_object()) return std::string("expected an object with \"word\", \"money\" and \"model\"");
-  if (auto p = UnknownKey(j, {"word", "money", "model", "tuning", "color"}, "")) return p;
+  if (auto p = UnknownKey(j, {"word", "money", "model", "tuning", "color", "pose"}, "")) return p;
   auto w = j.find("word");
   if (w == j.end()) return std::string("missing \"word\"");
   if (!w->is_string()) return std::string("word: expected a string");
@@ -137,6 +158,10 @@ Problem ParseLevel(const nlohmann::json& j, GameContent& content, QuorbleDataObj
   if (auto t = j.find("tuning"); t != j.end())
     if (auto p = ParseDeformTuning(*t, "tuning", tuning)) return p;
 
+  Quat pose;
+  if (auto p = j.find("pose"); p != j.end())
+    if (auto problem = ParsePose(*p, "pose", pose)) return problem;
+
   Material material;
   material.name = model;
   material.color = content.levelTuning.world.modelColor;
@@ -146,13 +171,14 @@ Problem ParseLevel(const nlohmann::json& j, GameContent& content, QuorbleDataObj
     return "model: unknown model \"" + Escaped(model) + "\" (known: " + KnownModels(content) + ")";
   // The asset is read when the level is first built or asked whether it is ready, not
   // with the list: a level that is never played costs nothing at the start.
-  auto slot = std::make_shared<LateLevelModel>(LateLevelModel{tuning, material, content.levelTuning.world.modelSize, {}});
+  auto slot = std::make_shared<LateLevelModel>(LateLevelModel{tuning, material, content.levelTuning.world.modelSize, pose, {}});
   auto ready = [slot, bakes = content.models, model] {
     if (slot->model.Valid()) return true;
     if (!bakes->Present(model)) return false;
     Result<ModelBakes::Asset> bake = bakes->Read(model);
     if (!bake) return false;
-    slot->model = FittedTemplate(MakeModelTemplate(model, *bake, slot->tuning, slot->material), (*bake)->_Mesh, slot->size);
+    slot->model =
+        FittedTemplate(MakeModelTemplate(model, *bake, slot->tuning, slot->material), (*bake)->_Mesh, slot->size, slot->pose);
     return true;
   };
   out.model = ObjectTemplate{model, [slot, ready](Node& root) {

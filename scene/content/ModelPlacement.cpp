@@ -109,4 +109,13 @@ float ReachRadius(const Node& object, const Vec3& centre) {
   return std::sqrt(far2);
 }
 
+Vec3 PivotAnchor(const Mesh& mesh, const Quat& pose) {
+  if (pose == Quat::Identity()) return PivotAnchor(mesh);
+  Mesh turned;
+  turned.vertices.reserve(mesh.vertices.size());
+  for (const Vec3& p : mesh.vertices) turned.vertices.push_back(pose * p);
+  turned.triangles = mesh.triangles;
+  return PivotAnchor(turned);
+}
+
 }  // namespace qb

@@ -5,6 +5,7 @@
 // be empty air.
 #pragma once
 
+#include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 
 namespace qb {
@@ -24,5 +25,18 @@ Vec3 PivotAnchor(const Mesh& mesh);
 // Restoring moves each vertex from the one towards the other, so nothing passes it.
 // 0 before the object has made its mesh.
 float ReachRadius(const Node& object, const Vec3& centre);
+
+// How a level turns its model before placing it, in degrees, so that the opening view
+// shows the side that says what the object is (an oven's door, a mug's handle): roll
+// about the view axis first, then pitch about the right axis, then yaw about the up
+// axis. The zero pose keeps the model as it was imported.
+struct ModelPose {
+  float yaw = 0.0f, pitch = 0.0f, roll = 0.0f;
+  Quat Rotation() const { return Quat::Euler(pitch, yaw, roll); }
+};
+
+// The anchor of the model once turned by `pose`, in the turned model's frame: the
+// vertical axis it looks along is the world's, not the model's own.
+Vec3 PivotAnchor(const Mesh& mesh, const Quat& pose);
 
 }  // namespace qb

@@ -6,6 +6,7 @@
 #include "deformation/BakeAssetFile.h"
 #include "deformation/DeformationControl.h"
 #include "platform/core/Engine.h"
+#include "platform/mesh/Mesh.h"
 #include "platform/mesh/MeshRenderer.h"
 #include "scene/GameContent.h"
 #include "tests/scene/ContentProblem.h"
@@ -118,6 +119,45 @@ TEST(LevelList, ALaterLevelsDamagedAssetStopsTheGameWhenTheLevelIsBuilt) {
   EXPECT_EQ(c.models->FilesRead(), 2);
 }
 
+// The placed model's bounds in the level object's frame: where the player sees it.
+void PlacedBounds(Node& level, const Mesh& mesh, Vec3& lo, Vec3& hi) {
+  Node* model = level.Child(0);
+  const auto& vertices = mesh.vertices;
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const Vec3 p = model->TransformPoint(vertices[i]);
+    lo = i == 0 ? p : Vec3::Min(lo, p);
+    hi = i == 0 ? p : Vec3::Max(hi, p);
+  }
+}
+
+TEST(LevelList, APoseTurnsThePlacedModelAndKeepsItsSize) {
+  ScratchDir dir;
+  GameContent c = WithModels();
+  auto problem = LoadLevels(dir,
+                            R"([{"word": "chair", "model": "chair"},
+                                {"word": "chair", "model": "chair", "pose": {"yaw": 90}},
+                                {"word": "chair", "model": "chair", "pose": {"yaw": 0, "pitch": -90, "roll": 0}}])",
+                            c);
+  ASSERT_FALSE(problem) << *problem;
+  Engine e;
+  Vec3 lo[3], hi[3];
+  for (int i = 0; i < 3; ++i)
+    PlacedBounds(*e.Instantiate(c.levels[static_cast<std::size_t>(i)].Model()), *ShippedAsset(c, "chair")._Mesh, lo[i], hi[i]);
+  const Vec3 plain = hi[0] - lo[0], yawed = hi[1] - lo[1], pitched = hi[2] - lo[2];
+  // A quarter turn about the upright swaps width and depth; a quarter pitch swaps height
+  // and depth; the largest extent stays the level's object size either way.
+  EXPECT_NEAR(yawed.x, plain.z, 1e-3f);
+  EXPECT_NEAR(yawed.z, plain.x, 1e-3f);
+  EXPECT_NEAR(yawed.y, plain.y, 1e-3f);
+  EXPECT_NEAR(pitched.y, plain.z, 1e-3f);
+  EXPECT_NEAR(pitched.z, plain.y, 1e-3f);
+  const float size = c.levelTuning.world.modelSize;
+  for (const Vec3& ext : {plain, yawed, pitched}) EXPECT_NEAR(std::max(ext.x, std::max(ext.y, ext.z)), size, 1e-3f);
+  // The pitched chair lies on its back: what was its seat's front now faces up or down,
+  // and its bounds are not those of the upright chair.
+  EXPECT_GT(std::fabs(pitched.y - plain.y), 0.05f);
+}
+
 TEST(LevelList, TheShippedListLoadsWithTheShippedTuning) {
   GameContent c = WithModels();
   const std::string dir = std::string(QB_SOURCE_DIR) + "/content";
@@ -187,6 +227,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "tuning.deviance.max: expected a number"},
         BadList{"BadColour", "[{\"word\": \"chair\", \"model\": \"chair\", \"color\": \"blue\"}]", "level 1",
                 "color: expected a colour"},
+        BadList{"PoseNotAnObject", "[{\"word\": \"chair\", \"model\": \"chair\", \"pose\": 180}]", "level 1",
+                "pose: expected an object such as {\"yaw\": 180"},
+        BadList{"PoseAngleNotANumber", "[{\"word\": \"chair\", \"model\": \"chair\", \"pose\": {\"yaw\": \"back\"}}]", "level 1",
+                "pose.yaw: expected a number of degrees from -360 to 360"},
+        BadList{"PoseAnglePastATurn", "[{\"word\": \"chair\", \"model\": \"chair\", \"pose\": {\"pitch\": 450}}]", "level 1",
+                "pose.pitch: expected a number of degrees from -360 to 360"},
+        BadList{"PoseUnknownAxis", "[{\"word\": \"chair\", \"model\": \"chair\", \"pose\": {\"yew\": 180}}]", "level 1",
+                "pose: unknown key 'yew'"},
         BadList{"BadFalloffKey", "[{\"word\": \"chair\", \"model\": \"chair\", \"tuning\": {\"falloff\": [{\"time\": 0}]}}]",
                 "level 1", "tuning.falloff[0]: expected a key with at least \"time\" and \"value\""}),
     [](const ::testing::TestParamInfo<BadList>& info) { return std::string(info.param.name); });

@@ -1,4 +1,6 @@
 // The point of a level model that goes on the pivot, where every aim passes.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/mesh/Mesh.h"
@@ -61,4 +63,23 @@ TEST(PivotAnchor, SitsInTheMaterialOnTheVerticalAxis) {
     EXPECT_NEAR(a.y, c.expected.y, 1e-5f) << c.shape;
     EXPECT_NEAR(a.z, c.expected.z, 1e-5f) << c.shape;
   }
+}
+
+TEST(PivotAnchor, OfATurnedModelLooksAlongTheWorldsUpright) {
+  // A large block and a small one side by side with air between them: upright, the
+  // vertical line through the middle meets nothing. Rolled onto its side, the blocks
+  // stand one over the other and the anchor is the middle of the large one, as turned.
+  Mesh mesh;
+  AddBox(mesh, {-2, -1, -1}, {-0.5f, 1, 1});
+  AddBox(mesh, {1.5f, -0.5f, -0.5f}, {2, 0.5f, 0.5f});
+  const Vec3 upright = PivotAnchor(mesh, qb::Quat::Identity());
+  EXPECT_NEAR(upright.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(upright.y, 0.0f, 1e-5f);
+  const qb::Quat roll = qb::ModelPose{0, 0, 90}.Rotation();
+  const Vec3 turned = PivotAnchor(mesh, roll);
+  const Vec3 expected = roll * Vec3{-1.25f, 0, 0};
+  EXPECT_NEAR(std::fabs(expected.y), 1.25f, 1e-4f) << "the roll stands the blocks up";
+  EXPECT_NEAR(turned.x, expected.x, 1e-4f);
+  EXPECT_NEAR(turned.y, expected.y, 1e-4f);
+  EXPECT_NEAR(turned.z, expected.z, 1e-4f);
 }

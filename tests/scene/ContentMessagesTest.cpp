@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"LevelKeyWithQuotes", "levels.json", R"([{"word": "cup", "model": "cup", "xyz', did you mean 'money": 1}])",
                 R"(level 1 (index 0): unknown key 'xyz\', did you mean \'money' (expected one of:)", true},
         Refusal{"LevelKeyWithEscapes", "levels.json", R"([{"word": "cup", "model": "cup", "\n\u001b[2J": 1}])",
-                "level 1 (index 0): unknown key '\\n\\x1b[2J' (expected one of: word, money, model, tuning, color)"},
+                "level 1 (index 0): unknown key '\\n\\x1b[2J' (expected one of: word, money, model, tuning, color, pose)"},
         Refusal{"LevelWordWithEscapes", "levels.json", R"([{"word": "cu\u001b[8mp", "model": "cup"}])",
                 "level 1 (index 0): word: \"cu\\x1b[8mp\" may hold only the letters A to Z"},
         Refusal{"LevelModelWithNewline", "levels.json", R"([{"word": "cup", "model": "cup\nline two"}])",
