@@ -30,12 +30,12 @@ std::string Slurp(const fs::path& p) {
   return s.str();
 }
 
-// The fence as it was tuned before the half-restored band: a crumple up to 0.5 model
-// units, times and crumpled overlap inside their bands, half restored still a lump.
-const char* kBulgingFence =
-    R"([{"word": "fence", "model": "fence", "tuning": {"deviance": {"min": -0.05, "max": 0.5}, "roughness": 0.5, "type": 0,)"
-    R"( "brushSize": 0.45, "brushPower": 0.41, "falloff": [{"time": 0, "value": 0, "inTangent": 1, "outTangent": 1},)"
-    R"( {"time": 1, "value": 1, "inTangent": 1, "outTangent": 1}]}}])";
+// The glasses as they were first tried: a crumple up to 0.4 model units and a small
+// brush, times and crumpled overlap inside their bands, half restored still a lump.
+const char* kBulgingGlasses =
+    R"([{"word": "glasses", "model": "glasses", "tuning": {"deviance": {"min": -0.05, "max": 0.4}, "roughness": 0.5,)"
+    R"( "type": 0, "brushSize": 0.45, "brushPower": 0.25, "falloff": [{"time": 0, "value": 0, "inTangent": 1,)"
+    R"( "outTangent": 1}, {"time": 1, "value": 1, "inTangent": 1, "outTangent": 1}]}}])";
 
 TEST(LevelReport, RefusesALevelStillALumpAtHalfRestored) {
   // A folder of its own, so runs side by side (the sanitizer stage, a second checkout)
@@ -46,7 +46,7 @@ TEST(LevelReport, RefusesALevelStillALumpAtHalfRestored) {
   fs::create_directories(dir / "content");
   for (const fs::directory_entry& e : fs::directory_iterator(fs::path(QB_SOURCE_DIR) / "content"))
     if (e.path().filename() != "levels.json") fs::create_directory_symlink(e.path(), dir / "content" / e.path().filename());
-  std::ofstream(dir / "content" / "levels.json") << kBulgingFence;
+  std::ofstream(dir / "content" / "levels.json") << kBulgingGlasses;
 
   // Started without a shell, its output kept in files of its own.
   std::vector<std::string> args{QB_LEVEL_REPORT_TOOL, "--quick", "--content", (dir / "content").string()};
