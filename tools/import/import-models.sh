@@ -38,11 +38,10 @@ done <<'LIST'
 cup         caffe_final     Reduno
 basketball  basketball      SEspider
 lamp        desklamp        ColdShiverGames
-umbrella    umbrella        BigMouse
-cactus      cactus          Evivivi
-teddy       teddyBear       Manitislate        --turn 180
+cactus      cactus          Evivivi            --max-vertices 3000
+teddy       teddyBear       Manitislate        --turn 180 --max-vertices 3000
 barrel      barrel          GyngaNynja
-cupcake     cupcake         Dvachib
+cupcake     cupcake         Dvachib            --max-vertices 3000
 hotdog      hotDog          Erickfree
 chicken     chicken         CDmir230           --turn 90
 horse       horse2          Twin97             --turn 90
@@ -82,6 +81,7 @@ table       table            MZiemys        --max-vertices 5000
 toilet      toiletsUnit      Nhumrod        --max-vertices 5000
 guitar      electricGuitar   Seavenois      --max-vertices 2500
 mailbox     mofx_mailbox     Mofx           --max-vertices 2500
+milk        tetrapak         Tastykle3d     --max-vertices 2500
 LIST
 
 [ -n "$byCatalogue" ] || exit 0
@@ -92,16 +92,16 @@ while read -r name folder creator options; do
     --credit "${creator//_/ }, CC-BY 3.0 (sweethome3d-furniture, BlendSwap-CC-BY.sh3f: $folder)" $options
 done <<'LIST'
 cat         siameseCat         Gwinna            --max-vertices 2500
-dog         bulldog            Priide            --max-vertices 2500
+dog         bulldog            Priide            --max-vertices 2500 --crease 80
 truck       dafTruck           Kartoffelphantom  --max-vertices 2500
 bike        bike               Rodrigoalves123   --max-vertices 2500
 toycar      carrito-de-madera  Oldtimer          --max-vertices 2500
 train       toyTrain           RegusTtef         --max-vertices 2500
-laptop      laptop             Mayollo           --max-vertices 2500
 glasses     sunglasses         Krabz             --max-vertices 2500
 kettle      espressokettle     Krabz             --max-vertices 2500
 blender     kitchenblender     PrinterKiller     --max-vertices 2500
-burger      hamburger          SaiZyca2          --max-vertices 2500
 gift        gift               Tadine            --max-vertices 2500
 safe        sef-kasa           Bocko             --max-vertices 2500
+boat        rowboat            Asterlil          --max-vertices 2500
+tree        arbolito           Hermescn          --max-vertices 2500
 LIST
