@@ -8,9 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build="${1:-out/release}"
-if [ ! -x "$build/tools/level-report/level-report" ]; then
+if [ ! -x "$build/tools/level-report/level-report" ] || [ ! -x "$build/tools/naming-kit/naming-kit" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORBLE_TESTS=OFF -DQUORBLE_BENCH=OFF
-  cmake --build "$build" --target level-report -j"$(nproc)"
+  cmake --build "$build" --target level-report naming-kit -j"$(nproc)"
 fi
 
 pictures="$(mktemp -d)"
@@ -42,6 +42,21 @@ fi
   cat "$table"
   echo
   echo "![every level: intact, crumpled, half restored](levels.png)"
+  # What the blind panel named, from the kit and the viewers' sheets in docs/naming/.
+  viewers=(docs/naming/viewer-*/)
+  if [ -f docs/naming/key.json ] && [ -d "${viewers[0]}" ]; then
+    echo
+    echo "## What a blind panel named"
+    echo
+    echo "Viewers who saw nothing but the pictures of the naming kit (docs/naming/README.md)"
+    echo "named each level's object crumpled, half restored and restored; the bands are that"
+    echo "every viewer names the restored object from the opening view, at least two of three"
+    echo "name it half restored, and none names it crumpled. The level numbers are the kit's."
+    echo
+    "$build/tools/naming-kit/naming-kit" score --key docs/naming/key.json "${viewers[@]}" --md "$pictures/panel.md" \
+      >/dev/null || true
+    cat "$pictures/panel.md"
+  fi
 } > docs/levels.md
 
 # The contact sheet: one row of three per level, five levels side by side.
