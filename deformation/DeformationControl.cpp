@@ -382,13 +382,18 @@ void DeformationControl::RestorePointStraightforward(const Vec3& point, float si
   const Vec3 p = GetNode().InverseTransformPoint(point);
   const float h = size * size;
   int count = 0;
+  _lastRemoved = 0.0;
+  _lastTouched = 0;
   const std::size_t n = _CurrVertexes.size();
   for (std::size_t k = 0; k < n; ++k) {
     const Vec3& ref = _CollideDeformed ? _MaxVertexes[k] : _BaseVertexes[k];
     float d1 = (p - ref).SqrMagnitude();
     float d2 = (p - _BaseVertexes[k]).SqrMagnitude();
     if (d1 <= h || d2 <= h) {
+      const float before = _Offset[k];
       _Offset[k] = ClampF(_Offset[k] - (1.0f - _Curve.Evaluate(d1 / h)) * power, 0.0f, 1.0f);
+      _lastRemoved += static_cast<double>(before) - static_cast<double>(_Offset[k]);
+      ++_lastTouched;
       float t = ClampF(_Offset[k], 0.0f, 1.0f);
       _CurrVertexes[k] = _BaseVertexes[k] + (_MaxVertexes[k] - _BaseVertexes[k]) * t;
       _Colors[k] = Color(0, 0, 0, _Offset[k]);
@@ -410,6 +415,8 @@ void DeformationControl::RestorePoint(const Vec3& point, float size, float power
   _changed.clear();
   _touched.clear();
   _grid->Query(p, size, _changed);
+  _lastRemoved = 0.0;
+  _lastTouched = 0;
   std::size_t kept = 0;
   for (int kv : _changed) {
     const std::size_t k = static_cast<std::size_t>(kv);
@@ -419,7 +426,10 @@ void DeformationControl::RestorePoint(const Vec3& point, float size, float power
     if (!(d1 <= h || d2 <= h)) continue;
     const bool wasRestored = _Offset[k] == 0.0f;
     const Vec3 was = _CurrVertexes[k];
+    const float before = _Offset[k];
     _Offset[k] = ClampF(_Offset[k] - (1.0f - _Curve.Evaluate(d1 / h)) * power, 0.0f, 1.0f);
+    _lastRemoved += static_cast<double>(before) - static_cast<double>(_Offset[k]);
+    ++_lastTouched;
     float t = ClampF(_Offset[k], 0.0f, 1.0f);
     _CurrVertexes[k] = _BaseVertexes[k] + (_MaxVertexes[k] - _BaseVertexes[k]) * t;
     _Colors[k] = Color(0, 0, 0, _Offset[k]);

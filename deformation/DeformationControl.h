@@ -102,6 +102,12 @@ class DeformationControl : public Component {
   void RevealOriginalMesh();
   // Vertices whose remaining deformation is exactly 0.
   int RestoredCount() const { return _restoredCount; }
+  // What the last brush application did, for what answers a strike (its dust, its
+  // thud): the remaining deformation it took away, summed over the vertices (a vertex
+  // brought from crumpled to true counts 1), and how many vertices lay within the brush.
+  // Nothing in the rules reads them.
+  float LastRemoved() const { return static_cast<float>(_lastRemoved); }
+  int LastTouched() const { return _lastTouched; }
 
  private:
   bool Displace(const std::vector<float>& deviance);
@@ -113,6 +119,8 @@ class DeformationControl : public Component {
 
   std::vector<float> _deviance;
   int _restoredCount = 0;
+  double _lastRemoved = 0.0;
+  int _lastTouched = 0;
   // Fast paths: adjacency shared by the walk and the normal update, the brush's
   // spatial index, and the vertices whose uploaded normals follow from the last
   // recomputation (their blend must be redone at the next upload).

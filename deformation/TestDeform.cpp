@@ -1,5 +1,6 @@
 #include "deformation/TestDeform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "deformation/DeformationControl.h"
@@ -24,6 +25,20 @@ bool InPlay(const Node& n) {
   for (const Node* p = &n; p; p = p->Parent())
     if (p->IsDestroyed()) return false;
   return true;
+}
+
+// What the strike just did to the object, for what answers it.
+HammerStrike Answered(const RaycastHit& hit, const DeformationControl& struck, float power, const Vec3& direction) {
+  HammerStrike s;
+  s.point = hit.point;
+  s.normal = hit.normal;
+  s.direction = direction;
+  s.object = hit.node;
+  s.triangle = hit.triangleIndex;
+  const float reach = static_cast<float>(struck.LastTouched()) * power;
+  s.yield = reach > 0.0f ? std::clamp(struck.LastRemoved() / reach, 0.0f, 1.0f) : 0.0f;
+  if (struck.LastRemoved() <= 0.0f) s.yield = 0.0f;
+  return s;
 }
 
 }  // namespace
@@ -57,8 +72,9 @@ void TestDeform::UpdateBehaviour() {
     // The object the ray met, which is the bound one in play.
     ++_strikes;
     _lastStrikeFrame = GetTime().frameCount;
-    hit.node->GetComponent<DeformationControl>()->RestorePoint(hit.point, _BrushSize, _BrushPower);
-    hammer->onStrike.Raise();
+    DeformationControl& struck = *hit.node->GetComponent<DeformationControl>();
+    struck.RestorePoint(hit.point, _BrushSize, _BrushPower);
+    hammer->onStrike.Raise(Answered(hit, struck, _BrushPower, hammer->HitDirection()));
     timeTmp = 0.0f;
   } else {
     timeTmp = timeTmp + TIMER_STEP;

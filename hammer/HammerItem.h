@@ -12,6 +12,19 @@ namespace qb {
 class Node;
 class Animator;
 
+// One strike that landed, as what answers it (the dust, the give, the thud) sees it.
+struct HammerStrike {
+  Vec3 point;              // world space
+  Vec3 normal;             // of the surface there, world space
+  Vec3 direction;          // the way the blow travelled, world space
+  Node* object = nullptr;  // the node struck
+  int triangle = -1;       // of the object's mesh, where the blow fell
+  // Of what the brush could have taken from the deformation it reached, the share it
+  // took: about half on a freshly crumpled spot, falling as the spot comes true, and 0
+  // exactly when the strike restored nothing.
+  float yield = 0.0f;
+};
+
 class HammerItem : public Component {
  public:
   // --- authored ---
@@ -19,7 +32,7 @@ class HammerItem : public Component {
   Node* hitPoint = nullptr;
   // Raised by the strike input in the frame a strike lands (not while the swing merely
   // plays: a finger that only touches down, or a tap on a button, lands none).
-  Event<> onStrike;
+  Event<const HammerStrike&> onStrike;
 
   qb::Animator* Animator() const { return animator; }
   Vec3 HitPoint() const;

@@ -29,6 +29,7 @@
 #include "hammer/PlayerCameraMovement.h"
 #include "hammer/PlayerCameraOrbit.h"
 #include "hammer/ShardBurst.h"
+#include "hammer/StrikeFeel.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/mesh/MeshFilter.h"
@@ -200,7 +201,12 @@ void BuildHammer(SceneBuild& b) {
   item.animator = &animator;
   auto& hitSound = hammerRoot.AddComponent<LoopSoundAnimationPlayer>();
   hitSound.SetTargetAnimation(hitClip);
-  item.onStrike.Subscribe([&hitSound] { hitSound.Strike(); });  // the thud lands with the strike
+  // The thud, the dust and the give land with the strike.
+  auto& feel = hammerRoot.AddComponent<StrikeFeel>();
+  item.onStrike.Subscribe([&hitSound, &feel](const HammerStrike& h) {
+    hitSound.Strike(h.yield);
+    feel.Strike(h);
+  });
   auto& skinChanger = hammerRoot.AddComponent<HammerSkinChanger>();
   skinChanger._skins = skins;
   controller._skinChanger = &skinChanger;

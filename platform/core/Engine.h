@@ -98,6 +98,12 @@ class Engine {
   SeedSource& Seeds() { return _seeds; }
   // A fresh base-library generator, seeded from the clock (or the run's seed sequence).
   SystemRandom NewSystemRandom() { return SystemRandom(_seeds.NextSeed()); }
+  // A generator of its own for one stream of draws that must not disturb the others
+  // (see SeedSource::StreamSeed): repeatable under --seed, like the rest.
+  Random NewOwnRandom(std::uint64_t stream) const {
+    const std::uint64_t seed = _seeds.StreamSeed(stream);
+    return Random(static_cast<std::uint32_t>(seed ^ (seed >> 32)));
+  }
   // Seeds both generators for an exactly repeatable run.
   void Seed(std::uint64_t seed);
   // Never without a preferences store: an in-memory one until the app sets its own, so

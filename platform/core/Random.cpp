@@ -56,15 +56,23 @@ int SystemRandom::Next(int min, int max) {
 }
 
 SeedSource::SeedSource()
-    : _state(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())), _repeatable(false) {}
+    : _state(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())),
+      _runSeed(_state),
+      _repeatable(false) {}
 
-SeedSource::SeedSource(std::uint64_t runSeed) : _state(runSeed ^ 0x5157524Cull), _repeatable(true) {}
+SeedSource::SeedSource(std::uint64_t runSeed) : _state(runSeed ^ 0x5157524Cull), _runSeed(runSeed), _repeatable(true) {}
 
 std::uint64_t SeedSource::NextSeed() {
   if (!_repeatable) {
     _state ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   }
   return SplitMix64(_state);
+}
+
+std::uint64_t SeedSource::StreamSeed(std::uint64_t stream) const {
+  std::uint64_t x = _runSeed ^ (stream * 0xD1B54A32D192ED03ull);
+  if (!_repeatable) x ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return SplitMix64(x);
 }
 
 }  // namespace qb

@@ -45,10 +45,16 @@ class SeedSource {
   SeedSource();                                // clock-seeded
   explicit SeedSource(std::uint64_t runSeed);  // repeatable
   std::uint64_t NextSeed();
+  // The seed of a generator that keeps to itself (the feel of a strike: its dust, its
+  // give, its thud): from the run's seed and the stream's number, without taking a seed
+  // of the sequence, so adding such a generator changes no other generator's draws.
+  // Clock-seeded, like the rest, when the run is not repeatable.
+  std::uint64_t StreamSeed(std::uint64_t stream) const;
   bool Repeatable() const { return _repeatable; }
 
  private:
   std::uint64_t _state;
+  std::uint64_t _runSeed;
   bool _repeatable;
 };
 

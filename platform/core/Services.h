@@ -15,6 +15,7 @@ class Vibration;
 class Reachability;
 class Browser;
 class AudioMixer;
+class MotionPreference;
 
 struct Services {
   PlayerPrefs* prefs = nullptr;
@@ -25,6 +26,7 @@ struct Services {
   Reachability* reachability = nullptr;
   Browser* browser = nullptr;
   AudioMixer* audio = nullptr;
+  MotionPreference* motion = nullptr;
 };
 
 }  // namespace qb

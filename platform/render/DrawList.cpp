@@ -132,7 +132,7 @@ DrawList BuildDrawList(Engine& engine) {
     auto* filter = mr->GetNode().GetComponent<MeshFilter>();
     if (!filter || !filter->mesh || filter->mesh->triangles.empty()) continue;
     MeshDraw d;
-    d.world = mr->GetNode().LocalToWorldMatrix();
+    d.world = mr->drawOver ? *mr->drawOver * mr->GetNode().LocalToWorldMatrix() : mr->GetNode().LocalToWorldMatrix();
     d.mesh = filter->mesh;
     d.meshVersion = filter->mesh->Version();
     d.material = &mr->material;

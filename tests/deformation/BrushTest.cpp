@@ -41,6 +41,9 @@ void ExpectSameState(DeformScene& a, DeformScene& b, const std::string& where) {
   ASSERT_TRUE(SameBits(x._Mesh->Uploaded()->normals, y._Mesh->Uploaded()->normals)) << where;
   ASSERT_TRUE(SameBits(x._Mesh->Uploaded()->colors, y._Mesh->Uploaded()->colors)) << where;
   ASSERT_EQ(x.RestoredCount(), y.RestoredCount()) << where;
+  ASSERT_EQ(x.LastTouched(), y.LastTouched()) << where;
+  // Summed in a different vertex order, so alike only to rounding.
+  ASSERT_NEAR(x.LastRemoved(), y.LastRemoved(), 1e-4f * (1.0f + std::fabs(y.LastRemoved()))) << where;
 }
 
 void ExpectSameHits(DeformScene& a, DeformScene& b, Random& rnd, const std::string& where) {
@@ -161,6 +164,28 @@ TEST(Brush, TwoStrikesWithAZeroCurveRestoreEverythingTouched) {
   s.deform->RestorePoint({50, 0, 0}, 0.1f, 0.5f);
   EXPECT_EQ(reports.back(), 1.0f);
   EXPECT_EQ(completes, 2);
+}
+
+// What answers a strike reads what the brush took away: the full power from each of the
+// 24 corners twice, then nothing once they are all true, and nothing out of reach.
+TEST(Brush, EachStrikeReportsTheDeformationItTookAway) {
+  DeformScene s(BakeOf(MeshShapes::Cube24()), 1);
+  struct Case {
+    Vec3 point;
+    float size;
+    float removed;
+    int touched;
+  } cases[] = {
+      {{0, 0, 0}, 10.0f, 12.0f, 24},
+      {{0, 0, 0}, 10.0f, 12.0f, 24},
+      {{0, 0, 0}, 10.0f, 0.0f, 24},
+      {{0, 0, 100}, 0.3f, 0.0f, 0},
+  };
+  for (const Case& c : cases) {
+    s.deform->RestorePoint(c.point, c.size, 0.5f);
+    EXPECT_FLOAT_EQ(s.deform->LastRemoved(), c.removed);
+    EXPECT_EQ(s.deform->LastTouched(), c.touched);
+  }
 }
 
 TEST(Brush, APaintedModelKeepsItsPaintWhileTheVertexColoursTrackTheDeformation) {

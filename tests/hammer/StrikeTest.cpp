@@ -106,7 +106,7 @@ TEST(TestDeform, TheHammerReportsEachStrikeInItsFrameAndAKeyTapNone) {
   s.Frame();
   std::vector<int> reported;  // the strike count as each report sees it
   bool inItsFrame = true;
-  s.item->onStrike.Subscribe([&] {
+  s.item->onStrike.Subscribe([&](const HammerStrike&) {
     reported.push_back(s.strike->StrikeCount());
     inItsFrame = inItsFrame && s.strike->LastStrikeFrame() == s.e.GetTime().frameCount;
   });
@@ -314,4 +314,26 @@ TEST(TestDeform, RevealSpawnsTheEffectWhereTheObjectIsAndSwapsInTheIntactModel) 
   ASSERT_NE(fx, nullptr);
   EXPECT_EQ(fx->Position(), Vec3(0, 2, 0));
   EXPECT_FALSE(s.level->ActiveSelf());
+}
+
+// With no falloff every vertex in reach loses the full power: the spot yields all it
+// could twice, then, true again, nothing.
+TEST(TestDeform, EachStrikeReportsWhereItLandedAndWhatItYielded) {
+  StrikeStage s;
+  s.tuning.timeTickRate = 0.0f;
+  s.AddLevel();
+  s.Frame();
+  std::vector<HammerStrike> strikes;
+  s.item->onStrike.Subscribe([&](const HammerStrike& h) { strikes.push_back(h); });
+  s.FingerDown();
+  s.Frames(3);
+  ASSERT_EQ(strikes.size(), 3u);
+  std::vector<float> yields;
+  for (const HammerStrike& h : strikes) {
+    yields.push_back(h.yield);
+    EXPECT_EQ(h.object, &s.deform->GetNode());
+    EXPECT_NEAR((h.point - s.deform->GetNode().Position()).Magnitude(), 1.0f, 0.02f) << "on the sphere's surface";
+    EXPECT_GT(Vec3::Dot(h.normal, -h.direction), 0.5f) << "the surface faces the blow";
+  }
+  EXPECT_EQ(yields, (std::vector<float>{1.0f, 1.0f, 0.0f}));
 }

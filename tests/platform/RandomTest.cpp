@@ -48,3 +48,14 @@ TEST(Random, SystemRandomNextBelowN) {
   }
   EXPECT_EQ(r.Next(0), 0);
 }
+
+TEST(Random, StreamSeed_RepeatsPerRunAndLeavesTheSequenceAlone) {
+  SeedSource plain(9), withStreams(9);
+  const std::uint64_t first = withStreams.StreamSeed(1);
+  EXPECT_EQ(first, SeedSource(9).StreamSeed(1));   // the same run seed, the same stream
+  EXPECT_NE(first, withStreams.StreamSeed(2));     // another stream draws otherwise
+  EXPECT_NE(first, SeedSource(10).StreamSeed(1));  // and so does another run
+  // Asking for stream seeds takes nothing from the sequence the other generators use.
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(plain.NextSeed(), withStreams.NextSeed());
+  EXPECT_EQ(withStreams.StreamSeed(1), first);
+}

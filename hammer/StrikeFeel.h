@@ -1,0 +1,65 @@
+// What answers a strike that landed, beyond the thud: a burst of dust and chips out of
+// the struck surface, as big as what the blow restored (a blow that restored nothing
+// raises a small puff of dust and throws no chip), and a short give of the object under
+// it, which the reduced-motion switch turns off. Every random draw comes from a
+// generator of its own, so a seeded run strikes, crumples and deals as it would
+// without it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Random.h"
+#include "platform/math/Vec3.h"
+#include "platform/math/Vec4.h"
+
+namespace qb {
+
+struct HammerStrike;
+class Mesh;
+class ShardBurst;
+
+class StrikeFeel : public Component {
+ public:
+  // The seed stream of the strikes' own generator.
+  static constexpr std::uint64_t RANDOM_STREAM = 0x5354524B;  // "STRK"
+
+  // --- authored ---
+  int chipsMin = 3;   // a blow that restored a little
+  int chipsMax = 12;  // one that restored all it could
+  float chipSize = 0.07f;
+  float chipSpeedMin = 1.2f, chipSpeedMax = 2.6f;
+  float chipLifetime = 0.55f;
+  float chipGravity = 7.0f;
+  int dustMin = 2;  // the puff of a blow that restored nothing
+  int dustMax = 7;
+  float dustSize = 0.16f;
+  float dustSpeedMin = 0.35f, dustSpeedMax = 0.9f;
+  float dustLifetime = 0.7f;
+  float dustSwell = 1.6f;
+  Color dust{0.93f, 0.9f, 0.84f, 0.6f};
+  // Yield at which a burst is full: a blow on a freshly crumpled spot takes about half
+  // of what the brush could (its falloff), so that is already a big one.
+  float fullYield = 0.5f;
+  float giveDepth = 0.045f;  // the object's squash under a full blow
+  float giveDepthDull = 0.02f;
+
+  void Awake() override;
+  // The scene builder hooks this to the hammer's strike event.
+  void Strike(const HammerStrike& strike);
+
+  // How big the answer to a blow of this yield is: 0 for nothing restored, up to 1.
+  float Strength(float yield) const;
+  int Chips(float yield) const;
+  int Puffs(float yield) const;
+
+ private:
+  bool MotionReduced() const;
+  void Throw(const char* name, const Vec3& at, std::function<void(ShardBurst&)> set);
+  std::optional<Random> _random;
+  std::shared_ptr<Mesh> _chip, _dust;  // shared by every burst
+};
+
+}  // namespace qb
