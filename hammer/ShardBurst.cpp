@@ -66,8 +66,8 @@ void ShardBurst::ThrowAlongAxis(Random& random, Node& n, std::vector<Shard>& out
   Material m;
   m.name = look == Look::Dust ? "Dust" : "Shard";
   m.color = Pick(random, colors);
-  // Chips catch the light like the object they came off; dust is a flat haze.
-  m.unlit = look == Look::Dust;
+  // Flat tones: at a chip's size the light would only darken it against the object.
+  m.unlit = true;
   auto& renderer = n.AddComponent<MeshRenderer>();
   renderer.material = m;
   const Vec3 out1 = axis.Normalized();

@@ -102,7 +102,7 @@ void StrikeFeel::Strike(const HammerStrike& s) {
     b.gravity = -0.3f;  // warm dust drifts up a little
     b.drag = 3.5f;
     b.swell = dustSwell;
-    b.spread = 1.1f;
+    b.spread = 1.3f;
     b.axis = s.normal;
     b.colors = {tinted, pale};
     b.random = dustDraws;
@@ -124,7 +124,7 @@ void StrikeFeel::Strike(const HammerStrike& s) {
       b.drag = 0.6f;
       b.spread = 0.85f;
       b.axis = s.normal;
-      b.colors = {surface, Shade(surface, 0.78f), Shade(surface, 0.6f)};
+      b.colors = {Shade(surface, 0.92f), Shade(surface, 0.75f), Shade(surface, 0.58f)};
       b.random = chipDraws;
       b.mesh = _chip;
     });

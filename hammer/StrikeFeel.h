@@ -27,18 +27,18 @@ class StrikeFeel : public Component {
   static constexpr std::uint64_t RANDOM_STREAM = 0x5354524B;  // "STRK"
 
   // --- authored ---
-  int chipsMin = 3;   // a blow that restored a little
-  int chipsMax = 12;  // one that restored all it could
-  float chipSize = 0.07f;
-  float chipSpeedMin = 1.2f, chipSpeedMax = 2.6f;
-  float chipLifetime = 0.55f;
-  float chipGravity = 7.0f;
-  int dustMin = 2;  // the puff of a blow that restored nothing
-  int dustMax = 7;
-  float dustSize = 0.16f;
-  float dustSpeedMin = 0.35f, dustSpeedMax = 0.9f;
-  float dustLifetime = 0.7f;
-  float dustSwell = 1.6f;
+  int chipsMin = 4;   // a blow that restored a little
+  int chipsMax = 16;  // one that restored all it could
+  float chipSize = 0.13f;
+  float chipSpeedMin = 2.2f, chipSpeedMax = 5.5f;
+  float chipLifetime = 0.6f;
+  float chipGravity = 9.0f;
+  int dustMin = 3;  // the puff of a blow that restored nothing
+  int dustMax = 10;
+  float dustSize = 0.24f;
+  float dustSpeedMin = 0.6f, dustSpeedMax = 1.7f;
+  float dustLifetime = 0.75f;
+  float dustSwell = 1.3f;
   Color dust{0.93f, 0.9f, 0.84f, 0.6f};
   // Yield at which a burst is full: a blow on a freshly crumpled spot takes about half
   // of what the brush could (its falloff), so that is already a big one.

@@ -182,3 +182,47 @@ TEST(LoopSoundAnimationPlayer, ALoopingHitWithoutAnAnimatorIsStopped) {
   w.Frames(1);
   EXPECT_FALSE(w.manager->IsPlaying(SoundType::HammerHit));
 }
+
+// Each thud strays a little from the authored pitch and volume; a blow that restored
+// nothing sounds lower and softer; a seeded run repeats its thuds; and the shared
+// generator, which deals the letters, is not touched.
+TEST(LoopSoundAnimationPlayer, ThudsVaryALittleAndADullBlowSoundsLowerAndSofter) {
+  Sound entry = Entry(SoundType::HammerHit, 0.1);
+  entry.volume = 0.4f;
+  entry.pitch = 1.1f;
+  auto run = [&](std::uint64_t seed, std::vector<float>& pitches, std::vector<float>& volumes) {
+    SoundWorld w({entry});
+    w.engine.Seed(seed);
+    auto& thud = w.engine.CreateNode("hammer").AddComponent<LoopSoundAnimationPlayer>();
+    Random shared = w.engine.GetRandom();
+    for (int i = 0; i < 20; ++i) {
+      thud.Strike(i % 4 == 3 ? 0.0f : 0.5f);
+      pitches.push_back(w.SourceOf(SoundType::HammerHit).Pitch());
+      volumes.push_back(w.SourceOf(SoundType::HammerHit).Volume());
+      w.Frames(1);
+    }
+    EXPECT_EQ(w.Starts(SoundType::HammerHit), 20) << "every strike thuds, dull or not";
+    EXPECT_EQ(w.engine.GetRandom().NextU32(), shared.NextU32());
+    const LoopSoundAnimationPlayer& t = thud;
+    for (int i = 0; i < 20; ++i) {
+      const bool dull = i % 4 == 3;
+      const float p = pitches[static_cast<std::size_t>(i)] / entry.pitch;
+      const float v = volumes[static_cast<std::size_t>(i)] / entry.volume;
+      const float pk = dull ? t.dullPitch : 1.0f, vk = dull ? t.dullVolume : 1.0f;
+      EXPECT_NEAR(p, pk, pk * t.pitchSpread + 1e-5f) << i;
+      EXPECT_NEAR(v, vk, vk * t.volumeSpread + 1e-5f) << i;
+      if (dull) {
+        EXPECT_LT(p, 1.0f - t.pitchSpread) << "lower than any full thud";
+        EXPECT_LT(v, 1.0f - t.volumeSpread) << "softer than any full thud";
+      }
+    }
+  };
+  std::vector<float> p1, v1, p2, v2, p3, v3;
+  run(11, p1, v1);
+  run(11, p2, v2);
+  run(12, p3, v3);
+  EXPECT_EQ(p1, p2);
+  EXPECT_EQ(v1, v2);
+  EXPECT_NE(p1, p3);
+  EXPECT_NE(p1[0], p1[1]) << "two thuds in a row differ";
+}
