@@ -113,6 +113,8 @@ void DumpEconomy(Driver& d, nlohmann::json& out) {
   PlayerSettings* settings = player ? player->Settings() : nullptr;
   out["settings"] =
       settings ? nlohmann::json{{"vibro", settings->VibroValue()}, {"sfx", settings->SfxValue()}} : nlohmann::json(nullptr);
+  // Its own key, so scripts that compare the switches above keep working.
+  out["reduced_motion"] = settings ? nlohmann::json(settings->ReducedMotionValue()) : nlohmann::json(nullptr);
 }
 
 }  // namespace
@@ -128,6 +130,8 @@ void RegisterEconomyCommands(Driver& d) {
   AddControl(d, "settings-close", [](GameSceneRefs& r) { return NodeOf(r.settingsCloseButton); });
   AddControl(d, "vibro", [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->vibroToggle) : nullptr; });
   AddControl(d, "sfx", [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->sfxToggle) : nullptr; });
+  AddControl(d, "reduced-motion",
+             [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->reducedMotionToggle) : nullptr; });
   AddControl(d, "privacy", [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->_privacyBtn) : nullptr; });
   AddControl(d, "store", [](GameSceneRefs& r) { return NodeOf(r.storeButton); });
   AddControl(d, "store-close", [](GameSceneRefs& r) { return NodeOf(r.storeCloseButton); });

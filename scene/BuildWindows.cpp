@@ -1,5 +1,5 @@
 // Builds the window manager and its three windows: "endgame" (the winnings counted up,
-// the gifts, continue), "settings" (the two switches and the privacy link) and "store"
+// the gifts, continue), "settings" (the three switches and the privacy link) and "store"
 // (the hammer grid with the buy and reward buttons, sliding up from the bottom). Each
 // window dims the whole screen behind a white card that stands in the safe area; sizes,
 // colours and texts come from the "ui" tuning. On a landscape canvas the cards are
@@ -171,7 +171,8 @@ WindowSettings& BuildSettingsWindow(SceneBuild& b) {
     ToggleSwitchable** toggle;
   };
   for (const Row& row : {Row{"vibro", ui.texts.vibration, s.vibrationY, &window.vibroToggle},
-                         Row{"sound", ui.texts.sound, s.soundY, &window.sfxToggle}}) {
+                         Row{"sound", ui.texts.sound, s.soundY, &window.sfxToggle},
+                         Row{"motion", ui.texts.reducedMotion, s.reducedMotionY, &window.reducedMotionToggle}}) {
     Node& n = Placed(card, row.sprite, {0.5f, 0.5f}, {0, row.y}, {l.panelWidth - s.rowInset, s.rowHeight});
     const float w = l.panelWidth - s.rowInset;
     Icon(n, row.sprite, {-w * 0.5f + s.iconX, 0}, s.iconSize, ui.colors.roundIcon);

@@ -40,6 +40,7 @@ struct UiTexts {
   std::string settingsTitle = "SETTINGS";
   std::string vibration = "VIBRATION";
   std::string sound = "SOUND";
+  std::string reducedMotion = "REDUCE MOTION";
   std::string privacy = "PRIVACY POLICY";
   std::string storeTitle = "HAMMERS";
   std::string buy = "BUY";
@@ -92,11 +93,13 @@ struct UiEndWindowLayout {
 };
 
 // The settings card: a row per switch (icon, label, switch) and the privacy link at
-// the bottom.
+// the bottom. The rows stand the same on an upright and a landscape card, so they must
+// fit between the title and the link of the shorter one.
 struct UiSettingsLayout {
   float cardHeight = 900.0f;
-  float vibrationY = 130.0f;  // the rows' centres above the card's centre
-  float soundY = -40.0f;
+  float vibrationY = 160.0f;  // the rows' centres above the card's centre
+  float soundY = 0.0f;
+  float reducedMotionY = -160.0f;
   float rowInset = 120.0f;  // a row is this much narrower than the panel
   float rowHeight = 130.0f;
   float iconX = 55.0f;  // from the row's left edge to the icon's centre

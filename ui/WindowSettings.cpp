@@ -21,6 +21,8 @@ void WindowSettings::OpenWindow(const WindowArgs&) {
   RemoveListeners();
   if (vibroToggle) _vibroListener = vibroToggle->OnValueChanged.Subscribe([this](bool v) { ActionVibroValueChanged(v); });
   if (sfxToggle) _sfxListener = sfxToggle->OnValueChanged.Subscribe([this](bool v) { ActionSfxValueChanged(v); });
+  if (reducedMotionToggle)
+    _motionListener = reducedMotionToggle->OnValueChanged.Subscribe([this](bool v) { ActionReducedMotionChanged(v); });
   if (_privacyBtn) _privacyListener = _privacyBtn->onClick.Subscribe([this] { OnPrivacyPolicy(); });
 }
 
@@ -32,8 +34,9 @@ void WindowSettings::CloseWindow() {
 void WindowSettings::RemoveListeners() {
   if (vibroToggle && _vibroListener) vibroToggle->OnValueChanged.Unsubscribe(_vibroListener);
   if (sfxToggle && _sfxListener) sfxToggle->OnValueChanged.Unsubscribe(_sfxListener);
+  if (reducedMotionToggle && _motionListener) reducedMotionToggle->OnValueChanged.Unsubscribe(_motionListener);
   if (_privacyBtn && _privacyListener) _privacyBtn->onClick.Unsubscribe(_privacyListener);
-  _vibroListener = _sfxListener = _privacyListener = 0;
+  _vibroListener = _sfxListener = _motionListener = _privacyListener = 0;
 }
 
 void WindowSettings::LoadSettingValues() {
@@ -41,6 +44,7 @@ void WindowSettings::LoadSettingValues() {
   if (!settings) return;
   if (vibroToggle) vibroToggle->SetIsOn(settings->VibroValue());
   if (sfxToggle) sfxToggle->SetIsOn(settings->SfxValue());
+  if (reducedMotionToggle) reducedMotionToggle->SetIsOn(settings->ReducedMotionValue());
 }
 
 void WindowSettings::ActionVibroValueChanged(bool value) {
@@ -49,6 +53,10 @@ void WindowSettings::ActionVibroValueChanged(bool value) {
 
 void WindowSettings::ActionSfxValueChanged(bool value) {
   if (PlayerSettings* settings = CurrentSettings()) settings->ActionSetValueSfxSettings.Raise(value);
+}
+
+void WindowSettings::ActionReducedMotionChanged(bool value) {
+  if (PlayerSettings* settings = CurrentSettings()) settings->ActionSetValueReducedMotion.Raise(value);
 }
 
 void WindowSettings::OnPrivacyPolicy() {

@@ -1,4 +1,5 @@
-// The settings window: the vibration and sound switches and the privacy-policy link.
+// The settings window: the vibration, sound and reduced-motion switches and the
+// privacy-policy link.
 // Its listeners exist only while it is open, so closed toggles never reach the settings.
 #pragma once
 
@@ -17,6 +18,7 @@ class WindowSettings : public UiWindow {
   // Authored.
   ToggleSwitchable* vibroToggle = nullptr;
   ToggleSwitchable* sfxToggle = nullptr;
+  ToggleSwitchable* reducedMotionToggle = nullptr;
   Button* _privacyBtn = nullptr;
   std::string _privacyPolicyUrl;  // configuration: the address the link opens
 
@@ -28,10 +30,12 @@ class WindowSettings : public UiWindow {
   void LoadSettingValues();
   void ActionVibroValueChanged(bool value);
   void ActionSfxValueChanged(bool value);
+  void ActionReducedMotionChanged(bool value);
   void RemoveListeners();
 
   EventHandle _vibroListener = 0;
   EventHandle _sfxListener = 0;
+  EventHandle _motionListener = 0;
   EventHandle _privacyListener = 0;
 };
 

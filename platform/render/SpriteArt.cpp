@@ -393,6 +393,16 @@ void Vibro(Painter& g) {
   });
 }
 
+// A ball on the move, speed lines trailing it: the motion that the switch calms.
+void Motion(Painter& g) {
+  g.Glyph([](Vec2 p) {
+    float d = CircleSd(p, {0.64f, 0.5f}, 0.17f);
+    d = std::min(d, CapsuleSd(p, {0.16f, 0.62f}, {0.38f, 0.62f}, 0.035f));
+    d = std::min(d, CapsuleSd(p, {0.1f, 0.5f}, {0.38f, 0.5f}, 0.035f));
+    return std::min(d, CapsuleSd(p, {0.16f, 0.38f}, {0.38f, 0.38f}, 0.035f));
+  });
+}
+
 void Hammer(Painter& g) {
   auto handle = [](Vec2 p) { return CapsuleSd(p, {0.3f, 0.12f}, {0.58f, 0.62f}, 0.055f); };
   auto head = [](Vec2 p) { return BoxSd(Rotate(p, {0.62f, 0.69f}, -29.0f), {0.62f, 0.69f}, {0.26f, 0.12f}, 0.05f); };
@@ -418,6 +428,7 @@ const Entry ENTRIES[] = {
     {"check", Check},        {"plus", Plus},       {"star", Star},
     {"video", Video},        {"skip", Skip},       {"sound", Sound},
     {"sound_off", SoundOff}, {"vibro", Vibro},     {"hammer", Hammer, 0.88f},
+    {"motion", Motion},
 };
 
 }  // namespace

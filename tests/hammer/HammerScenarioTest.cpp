@@ -279,3 +279,24 @@ TEST(HammerScenario, StrikesLandAtEveryTiltAndSweepOnEveryShape) {
     }
   }
 }
+
+// Reduced motion is the player's to flip in the settings window and is kept; it changes
+// only how a strike looks, never where strikes land, what they restore or what sounds.
+TEST(HammerScenario, ReducedMotionIsStoredAndLeavesEveryStrikeAsItWas) {
+  const std::string play = "tap start\nframes 5\nhold 200\ndrag 2 1 40\nhold 120\ndump\nquit\n";
+  Game still, moving;
+  const std::vector<json> chosen = still.Run("frames 2\ndump\ntap settings\ntap reduced-motion\ndump\nkill\n");
+  ASSERT_EQ(chosen.size(), 2u);
+  EXPECT_EQ(chosen[0]["reduced_motion"], false) << "off on a fresh install";
+  EXPECT_EQ(chosen[1]["reduced_motion"], true);
+  EXPECT_EQ(chosen[1]["settings"], (json{{"vibro", true}, {"sfx", true}})) << "the other switches untouched";
+  moving.Run("frames 2\ntap settings\ntap reduced-motion\ntap reduced-motion\nkill\n");
+
+  const std::vector<json> a = still.Run(play), b = moving.Run(play);
+  ASSERT_EQ(a.size(), 1u);
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(a[0]["reduced_motion"], true) << "kept across a kill";
+  EXPECT_EQ(b[0]["reduced_motion"], false);
+  EXPECT_GT(a[0]["strikes"]["count"].get<int>(), 10);
+  for (const char* key : {"strikes", "restored", "sounds", "vibrations", "word", "keys"}) EXPECT_EQ(a[0][key], b[0][key]) << key;
+}

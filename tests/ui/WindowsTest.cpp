@@ -153,6 +153,7 @@ TEST_F(WindowsTest, SettingsShowTheStoredSwitchesAndReachThePlayerOnlyWhileOpen)
   };
   window.vibroToggle = makeToggle("Vibro", {0, 300});
   window.sfxToggle = makeToggle("Sfx", {0, 0});
+  window.reducedMotionToggle = makeToggle("Motion", {0, -150});
   Node& privacy = UiNode(node, "Privacy", {0, -300}, {400, 100});
   privacy.AddComponent<Image>();
   window._privacyBtn = &privacy.AddComponent<Button>();
@@ -165,10 +166,14 @@ TEST_F(WindowsTest, SettingsShowTheStoredSwitchesAndReachThePlayerOnlyWhileOpen)
   EXPECT_TRUE(node.ActiveSelf());
   EXPECT_FALSE(window.vibroToggle->IsOn());
   EXPECT_TRUE(window.sfxToggle->IsOn());
+  EXPECT_FALSE(window.reducedMotionToggle->IsOn());
 
   Tap(window.vibroToggle->GetNode());
   EXPECT_TRUE(Player::Singletone->Settings()->VibroValue());
   EXPECT_EQ(prefs.GetInt("SettingsVibro"), 1);
+  Tap(window.reducedMotionToggle->GetNode());
+  EXPECT_TRUE(Player::Singletone->Settings()->ReducedMotionValue());
+  EXPECT_EQ(prefs.GetInt("ReducedMotion"), 1);
   Tap(privacy);
   EXPECT_EQ(browser.Opened(), 1);
   EXPECT_TRUE(engine.Log().Contains("[Browser] Open https://quorble.example.com/privacy"));
@@ -177,8 +182,10 @@ TEST_F(WindowsTest, SettingsShowTheStoredSwitchesAndReachThePlayerOnlyWhileOpen)
   EXPECT_FALSE(node.ActiveSelf());
   // Closed: the toggle no longer reaches the settings, the link no longer opens.
   window.vibroToggle->OnPointerClick({});
+  window.reducedMotionToggle->OnPointerClick({});
   window._privacyBtn->onClick.Raise();
   EXPECT_TRUE(Player::Singletone->Settings()->VibroValue());
+  EXPECT_TRUE(Player::Singletone->Settings()->ReducedMotionValue());
   EXPECT_EQ(browser.Opened(), 1);
 
   // Opening again shows what is stored, and opening twice adds no second listener.
@@ -188,6 +195,8 @@ TEST_F(WindowsTest, SettingsShowTheStoredSwitchesAndReachThePlayerOnlyWhileOpen)
   EXPECT_TRUE(window.vibroToggle->IsOn());
   EXPECT_FALSE(window.sfxToggle->IsOn());
   EXPECT_EQ(window.sfxToggle->OnValueChanged.Count(), 1u);
+  EXPECT_TRUE(window.reducedMotionToggle->IsOn()) << "the stored switch, not what a click on the closed window left";
+  EXPECT_EQ(window.reducedMotionToggle->OnValueChanged.Count(), 1u);
 }
 
 TEST_F(WindowsTest, EndWindowCountsUpCreditsOnTheFrameAfterTheLastStepThenOffersContinue) {
