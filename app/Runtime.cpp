@@ -17,13 +17,16 @@
 #include "platform/backend/web/WebAnalyticsOutbox.h"
 #include "platform/backend/web/WebBeacon.h"
 #include "platform/backend/web/WebBrowser.h"
+#include "platform/backend/web/WebMotionPreference.h"
 #include "platform/backend/web/WebPrefs.h"
+#include "platform/backend/web/WebVibration.h"
 #else
 #include "platform/services/SqlitePrefs.h"
 #endif
 #ifdef QB_HAVE_DESKTOP
 #include "platform/backend/desktop/OffscreenRenderer.h"
 #endif
+#include "platform/services/MotionPreference.h"
 #include "platform/services/VibrationRecorder.h"
 
 namespace qb {
@@ -111,7 +114,13 @@ Result<void> Runtime::StartServices() {
   _engine.GetServices().audio = &_mixer;
   _virtualAudio = std::make_unique<VirtualAudioDevice>(_mixer);
   _engine.AddModule(_virtualAudio.get());
-  _vibration = std::make_unique<VibrationRecorder>(&_engine.Log());
+#ifdef __EMSCRIPTEN__
+  // The phone feels every request the switch lets through, at the same moment and length.
+  _deviceVibration = std::make_unique<WebVibration>();
+  _motion = std::make_unique<WebMotionPreference>();
+  _engine.GetServices().motion = _motion.get();
+#endif
+  _vibration = std::make_unique<VibrationRecorder>(&_engine.Log(), _deviceVibration.get());
   _engine.GetServices().vibration = _vibration.get();
 #ifdef __EMSCRIPTEN__
   _browser = std::make_unique<WebBrowser>(_engine.Log());

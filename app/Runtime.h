@@ -27,6 +27,8 @@ class LocalSocialService;
 class SimulatedAdNetwork;
 
 class VibrationRecorder;
+class Vibration;
+class MotionPreference;
 class Browser;
 class VirtualAudioDevice;
 
@@ -109,6 +111,10 @@ class Runtime {
   // scene is torn down.
   AudioMixer _mixer;
   std::unique_ptr<VirtualAudioDevice> _virtualAudio;
+  // The browser's vibrator and reduced-motion wish, on the web (qualified: Vibration()
+  // above names the recorder).
+  std::unique_ptr<qb::Vibration> _deviceVibration;
+  std::unique_ptr<MotionPreference> _motion;
   std::unique_ptr<VibrationRecorder> _vibration;
   // Opens the privacy-policy address: logged headless, handed to xdg-open in a window.
   std::unique_ptr<Browser> _browser;

@@ -1,6 +1,7 @@
-// The vibration service of our own builds (headless and desktop have no vibrator): each
-// request is counted and written to the debug log as "vibrate 50 ms", so scripted runs
-// and tests can see exactly what the device would have felt.
+// The vibration service of our own builds: each request is counted and written to the
+// debug log as "vibrate 50 ms", so scripted runs and tests can see exactly what the
+// device felt, then passed on to the device where there is one (the browser's
+// vibrator; headless and desktop have none).
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class DebugLog;
 
 class VibrationRecorder : public Vibration {
  public:
-  explicit VibrationRecorder(DebugLog* log) : _log(log) {}
+  explicit VibrationRecorder(DebugLog* log, Vibration* device = nullptr) : _log(log), _device(device) {}
 
   void Vibrate(std::int64_t milliseconds) override;
 
@@ -22,6 +23,7 @@ class VibrationRecorder : public Vibration {
 
  private:
   DebugLog* _log;
+  Vibration* _device;
   int _requests = 0;
   std::int64_t _lastMilliseconds = 0;
 };

@@ -1,6 +1,8 @@
 // The device vibration call and the vibration switch.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/Node.h"
 #include "sound/AndroidVibration.h"
 #include "tests/sound/SoundFixture.h"
@@ -44,4 +46,23 @@ TEST(AndroidVibration, NothingHappensWithoutAPlayerOrADevice) {
   w.engine.GetServices().vibration = nullptr;
   AndroidVibration::Vibrate(50);
   EXPECT_EQ(w.vibration.Requests(), 0);
+}
+
+// The device behind the recorder (the browser's vibrator on the web) feels exactly the
+// requests the switch lets through, with their lengths, in order.
+TEST(AndroidVibration, TheDeviceFeelsWhatTheSwitchLetsThroughAtItsLength) {
+  struct Device : Vibration {
+    std::vector<std::int64_t> felt;
+    void Vibrate(std::int64_t ms) override { felt.push_back(ms); }
+  } device;
+  SoundWorld w;
+  VibrationRecorder recorder(&w.engine.Log(), &device);
+  w.engine.GetServices().vibration = &recorder;
+  AndroidVibration::Vibrate(40);
+  w.settings->ActionSetValueVibroSettings.Raise(false);
+  AndroidVibration::Vibrate(400);
+  w.settings->ActionSetValueVibroSettings.Raise(true);
+  AndroidVibration::Vibrate(400);
+  EXPECT_EQ(device.felt, (std::vector<std::int64_t>{40, 400}));
+  EXPECT_EQ(recorder.Requests(), 2) << "the count the driver reports is what the device felt";
 }
