@@ -100,7 +100,7 @@ void StrikeFeel::Strike(const HammerStrike& s) {
     b.speedMax = dustFast;
     b.shardSize = puffSize;
     b.gravity = -0.3f;  // warm dust drifts up a little
-    b.drag = 3.5f;
+    b.drag = 4.0f;
     b.swell = dustSwell;
     b.spread = 1.3f;
     b.axis = s.normal;

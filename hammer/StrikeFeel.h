@@ -34,12 +34,12 @@ class StrikeFeel : public Component {
   float chipLifetime = 0.6f;
   float chipGravity = 9.0f;
   int dustMin = 3;  // the puff of a blow that restored nothing
-  int dustMax = 10;
+  int dustMax = 12;
   float dustSize = 0.24f;
-  float dustSpeedMin = 0.6f, dustSpeedMax = 1.7f;
+  float dustSpeedMin = 1.0f, dustSpeedMax = 2.8f;
   float dustLifetime = 0.75f;
-  float dustSwell = 1.3f;
-  Color dust{0.93f, 0.9f, 0.84f, 0.6f};
+  float dustSwell = 1.0f;
+  Color dust{0.86f, 0.8f, 0.7f, 0.7f};
   // Yield at which a burst is full: a blow on a freshly crumpled spot takes about half
   // of what the brush could (its falloff), so that is already a big one.
   float fullYield = 0.5f;

@@ -43,7 +43,9 @@ frames 30
 screenshot 01-menu
 tap start
 frames 20
-hold 12
+# The first strike lands on the finger's 17th frame: seven frames on, its dust and chips
+# are in flight.
+hold 24
 screenshot 02-playing
 ${strokes}wait 4
 tap key ${first:-A}

@@ -17,7 +17,7 @@ import os from "node:os";
 import path from "node:path";
 import process from "node:process";
 
-import { argument, check, failures, folders, launch, launchWithProfile, serveSite } from "./harness.mjs";
+import { argument, check, failures, folders, launch, launchWithProfile, repo, serveSite } from "./harness.mjs";
 
 const { siteDir, shotDir } = folders("browser-test", "docs/screenshots");
 
@@ -796,6 +796,67 @@ async function keyboardAndScreenReader(browser, base) {
   return context;
 }
 
+// The phone's vibrator: a key tap reaches navigator.vibrate with the designed length
+// (stubbed here, to see the call); a browser without it plays on without a word. The
+// first page asks for reduced motion and the other does not: the switch follows it
+// while the player has never chosen.
+async function vibratesOnAPhone(browser, base) {
+  const designed = JSON.parse(readFileSync(path.join(repo, "content/tuning.json"), "utf8")).level.vibrationClick;
+  for (const vibrator of [true, false]) {
+    const name = vibrator ? "with navigator.vibrate" : "without navigator.vibrate";
+    const context = await browser.newContext({
+      viewport: PHONE, deviceScaleFactor: 2, isMobile: true, hasTouch: true, reducedMotion: vibrator ? "reduce" : "no-preference",
+    });
+    await context.addInitScript((vibrator) => {
+      if (vibrator) {
+        window.qbVibrations = [];
+        Object.defineProperty(Navigator.prototype, "vibrate", {
+          configurable: true,
+          value(pattern) {
+            window.qbVibrations.push(pattern);
+            return true;
+          },
+        });
+      } else {
+        delete Navigator.prototype.vibrate;
+      }
+      if (!localStorage.getItem("quorble.prefs"))
+        localStorage.setItem("quorble.prefs", JSON.stringify({ quorble_prefs: 1, values: { TutorialCompleted: 1, PlayerName: "localplayer", PlayerMoney: 30 } }));
+    }, vibrator);
+    const game = new Game(await context.newPage());
+    let d = await game.start(base + "/");
+    if (!check(d, `${name}: the game starts`, game.console.slice(-5).join(" | "))) {
+      await context.close();
+      continue;
+    }
+    check(d.reduced_motion === vibrator, `${name}: reduced motion follows the browser's prefers-reduced-motion until the player chooses`,
+          JSON.stringify(d.reduced_motion));
+    check((await game.page.evaluate(() => "vibrate" in navigator)) === vibrator, `${name}: the page is as stubbed`);
+    await game.tap((await game.ui()).start);
+    d = await game.until((x) => x.menu === false && x.keys.some((k) => k.shown));
+    if (!check(d, `${name}: the keys are up`, JSON.stringify(await game.dump()))) {
+      await context.close();
+      continue;
+    }
+    const key = (await game.ui()).keys.find((k, n) => k.rect && d.keys[n].shown && k.letter === d.word[0]);
+    if (check(key, `${name}: a shown key for ${d.word[0]}`)) {
+      await game.tap(key.rect);
+      const typed = await game.until((x) => x.answer[0] !== "_");
+      check(typed && typed.vibrations === d.vibrations + 1, `${name}: the key tap types and asks for one vibration`, JSON.stringify(typed && typed.vibrations));
+      if (vibrator) {
+        const felt = await game.page.evaluate(() => window.qbVibrations);
+        check(JSON.stringify(felt) === JSON.stringify([designed]), `the key tap calls navigator.vibrate(${designed}) once`, JSON.stringify(felt));
+      }
+    }
+    await hold(game.page, (await game.ui()).free_point, 1500);
+    const after = await game.dump();
+    const errors = game.console.filter((l) => /pageerror|Aborted|exception|Vibration/i.test(l));
+    check(after && after.frame > d.frame && errors.length === 0, `${name}: play goes on with no error`, errors.join(" | "));
+    await context.close();
+  }
+  return { close: async () => {} };
+}
+
 async function failsOnThePage(browser, base, what, prepare, expect) {
   const context = await phone(browser);
   const page = await context.newPage();
@@ -857,6 +918,7 @@ async function main() {
     await (await corruptStore(browser, base)).close();
     await (await desktopMouseAndKeys(browser, base)).close();
     await (await keyboardAndScreenReader(browser, base)).close();
+    await timed("vibration on a phone", () => vibratesOnAPhone(browser, base));
 
     let r = await failsOnThePage(browser, base, "without WebGL 2 the page says so",
       (context) => context.addInitScript(() => {

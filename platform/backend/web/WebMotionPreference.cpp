@@ -1,6 +1,7 @@
 #include "platform/backend/web/WebMotionPreference.h"
 
 #include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 namespace qb {
 

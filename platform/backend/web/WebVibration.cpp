@@ -1,6 +1,7 @@
 #include "platform/backend/web/WebVibration.h"
 
 #include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 #include <algorithm>
 
