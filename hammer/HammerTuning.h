@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hammer/StrikeFeelTuning.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/math/Vec4.h"
@@ -65,6 +66,8 @@ struct HammerTuning {
   HammerShape shape;
   std::vector<HammerSkinLook> skins{HammerSkinLook{"Classic"}};
   Color cursor{1.0f, 1.0f, 1.0f, 0.85f};
+  // How each strike answers: dust, chips, the object's give, the thud's spread.
+  StrikeFeelTuning strike;
   // Tutorial
   std::string handText = "HOLD AND DRAG";
   std::string typeHintText = "NOW TYPE ITS NAME!";

@@ -56,18 +56,18 @@ void StrikeFeel::Awake() {
 
 float StrikeFeel::Strength(float yield) const {
   if (yield <= 0.0f) return 0.0f;
-  return fullYield > 0.0f ? std::clamp(yield / fullYield, 0.0f, 1.0f) : 1.0f;
+  return tuning.fullYield > 0.0f ? std::clamp(yield / tuning.fullYield, 0.0f, 1.0f) : 1.0f;
 }
 
 int StrikeFeel::Chips(float yield) const {
   const float k = Strength(yield);
   if (k <= 0.0f) return 0;
-  return chipsMin + static_cast<int>(std::lround(k * static_cast<float>(std::max(0, chipsMax - chipsMin))));
+  return tuning.chipsMin + static_cast<int>(std::lround(k * static_cast<float>(std::max(0, tuning.chipsMax - tuning.chipsMin))));
 }
 
 int StrikeFeel::Puffs(float yield) const {
   const float k = Strength(yield);
-  return dustMin + static_cast<int>(std::lround(k * static_cast<float>(std::max(0, dustMax - dustMin))));
+  return tuning.dustMin + static_cast<int>(std::lround(k * static_cast<float>(std::max(0, tuning.dustMax - tuning.dustMin))));
 }
 
 bool StrikeFeel::MotionReduced() const {
@@ -84,24 +84,24 @@ void StrikeFeel::Strike(const HammerStrike& s) {
   Random& random = *_random;
 
   // Dust takes a little of the surface's colour.
-  const Color tinted(dust.r * 0.8f + surface.r * 0.2f, dust.g * 0.8f + surface.g * 0.2f, dust.b * 0.8f + surface.b * 0.2f,
-                     dust.a);
+  const Color tinted(tuning.dustColor.r * 0.8f + surface.r * 0.2f, tuning.dustColor.g * 0.8f + surface.g * 0.2f,
+                     tuning.dustColor.b * 0.8f + surface.b * 0.2f, tuning.dustColor.a);
   const int puffs = Puffs(s.yield);
-  const float dustLife = dustLifetime * (0.7f + 0.3f * k);
-  const float dustFast = dustSpeedMin + (dustSpeedMax - dustSpeedMin) * (0.3f + 0.7f * k);
-  const float puffSize = dustSize * (0.6f + 0.4f * k);
-  const Color pale = dust;
+  const float dustLife = tuning.dustLifetime * (0.7f + 0.3f * k);
+  const float dustFast = tuning.dustSpeedMin + (tuning.dustSpeedMax - tuning.dustSpeedMin) * (0.3f + 0.7f * k);
+  const float puffSize = tuning.dustSize * (0.6f + 0.4f * k);
+  const Color pale = tuning.dustColor;
   const Random dustDraws(random.NextU32());
   Throw("StrikeDust", at, [=, this](ShardBurst& b) {
     b.look = ShardBurst::Look::Dust;
     b.shardCount = puffs;
     b.lifetime = dustLife;
-    b.speedMin = dustSpeedMin;
+    b.speedMin = tuning.dustSpeedMin;
     b.speedMax = dustFast;
     b.shardSize = puffSize;
     b.gravity = -0.3f;  // warm dust drifts up a little
     b.drag = 4.0f;
-    b.swell = dustSwell;
+    b.swell = tuning.dustSwell;
     b.spread = 1.3f;
     b.axis = s.normal;
     b.colors = {tinted, pale};
@@ -111,16 +111,16 @@ void StrikeFeel::Strike(const HammerStrike& s) {
 
   const int chips = Chips(s.yield);
   if (chips > 0) {
-    const float chipFast = chipSpeedMin + (chipSpeedMax - chipSpeedMin) * (0.4f + 0.6f * k);
+    const float chipFast = tuning.chipSpeedMin + (tuning.chipSpeedMax - tuning.chipSpeedMin) * (0.4f + 0.6f * k);
     const Random chipDraws(random.NextU32());
     Throw("StrikeChips", at, [=, this](ShardBurst& b) {
       b.look = ShardBurst::Look::Chip;
       b.shardCount = chips;
-      b.lifetime = chipLifetime;
-      b.speedMin = chipSpeedMin;
+      b.lifetime = tuning.chipLifetime;
+      b.speedMin = tuning.chipSpeedMin;
       b.speedMax = chipFast;
-      b.shardSize = chipSize;
-      b.gravity = chipGravity;
+      b.shardSize = tuning.chipSize;
+      b.gravity = tuning.chipGravity;
       b.drag = 0.6f;
       b.spread = 0.85f;
       b.axis = s.normal;
@@ -133,7 +133,8 @@ void StrikeFeel::Strike(const HammerStrike& s) {
   if (MotionReduced()) return;
   auto* give = s.object->GetComponent<ObjectGive>();
   if (!give) give = &s.object->AddComponent<ObjectGive>();
-  give->Give(s.direction, k > 0.0f ? giveDepthDull + (giveDepth - giveDepthDull) * k : giveDepthDull);
+  give->seconds = tuning.giveSeconds;
+  give->Give(s.direction, k > 0.0f ? tuning.giveDepthDull + (tuning.giveDepth - tuning.giveDepthDull) * k : tuning.giveDepthDull);
 }
 
 }  // namespace qb

@@ -10,10 +10,10 @@
 #include <memory>
 #include <optional>
 
+#include "hammer/StrikeFeelTuning.h"
 #include "platform/core/Component.h"
 #include "platform/core/Random.h"
 #include "platform/math/Vec3.h"
-#include "platform/math/Vec4.h"
 
 namespace qb {
 
@@ -27,24 +27,7 @@ class StrikeFeel : public Component {
   static constexpr std::uint64_t RANDOM_STREAM = 0x5354524B;  // "STRK"
 
   // --- authored ---
-  int chipsMin = 4;   // a blow that restored a little
-  int chipsMax = 16;  // one that restored all it could
-  float chipSize = 0.13f;
-  float chipSpeedMin = 2.2f, chipSpeedMax = 5.5f;
-  float chipLifetime = 0.6f;
-  float chipGravity = 9.0f;
-  int dustMin = 3;  // the puff of a blow that restored nothing
-  int dustMax = 12;
-  float dustSize = 0.24f;
-  float dustSpeedMin = 1.0f, dustSpeedMax = 2.8f;
-  float dustLifetime = 0.75f;
-  float dustSwell = 1.0f;
-  Color dust{0.86f, 0.8f, 0.7f, 0.7f};
-  // Yield at which a burst is full: a blow on a freshly crumpled spot takes about half
-  // of what the brush could (its falloff), so that is already a big one.
-  float fullYield = 0.5f;
-  float giveDepth = 0.045f;  // the object's squash under a full blow
-  float giveDepthDull = 0.02f;
+  StrikeFeelTuning tuning;
 
   void Awake() override;
   // The scene builder hooks this to the hammer's strike event.

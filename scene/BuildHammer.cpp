@@ -203,6 +203,11 @@ void BuildHammer(SceneBuild& b) {
   hitSound.SetTargetAnimation(hitClip);
   // The thud, the dust and the give land with the strike.
   auto& feel = hammerRoot.AddComponent<StrikeFeel>();
+  feel.tuning = t.strike;
+  hitSound.pitchSpread = t.strike.pitchSpread;
+  hitSound.volumeSpread = t.strike.volumeSpread;
+  hitSound.dullPitch = t.strike.dullPitch;
+  hitSound.dullVolume = t.strike.dullVolume;
   item.onStrike.Subscribe([&hitSound, &feel](const HammerStrike& h) {
     hitSound.Strike(h.yield);
     feel.Strike(h);

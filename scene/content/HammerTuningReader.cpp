@@ -64,6 +64,60 @@ Problem ParseSkins(const nlohmann::json& section, const std::string& at, std::ve
   return std::nullopt;
 }
 
+Problem ReadCountRange(const nlohmann::json& obj, const char* minKey, const char* maxKey, const std::string& at, int& lo,
+                       int& hi) {
+  if (auto p = ReadInt(obj, minKey, at, lo, 0, 200)) return p;
+  if (auto p = ReadInt(obj, maxKey, at, hi, 0, 200)) return p;
+  if (hi < lo) return Where(at, maxKey) + ": expected at least " + minKey + " (" + std::to_string(lo) + ")";
+  return std::nullopt;
+}
+
+Problem ParseStrike(const nlohmann::json& section, const std::string& at, StrikeFeelTuning& out) {
+  const nlohmann::json* j = nullptr;
+  if (auto p = Section(section, "strike", at, j)) return p;
+  if (!j) return std::nullopt;
+  const std::string place = Where(at, "strike");
+  if (auto p = UnknownKey(*j, {"chipsMin",     "chipsMax",    "chipSize",     "chipSpeedMin", "chipSpeedMax", "chipLifetime",
+                               "chipGravity",  "dustMin",     "dustMax",      "dustSize",     "dustSpeedMin", "dustSpeedMax",
+                               "dustLifetime", "dustSwell",   "dustColor",    "fullYield",    "giveDepth",    "giveDepthDull",
+                               "giveSeconds",  "pitchSpread", "volumeSpread", "dullPitch",    "dullVolume"},
+                          place))
+    return p;
+  StrikeFeelTuning t = out;
+  if (auto p = ReadCountRange(*j, "chipsMin", "chipsMax", place, t.chipsMin, t.chipsMax)) return p;
+  if (auto p = ReadCountRange(*j, "dustMin", "dustMax", place, t.dustMin, t.dustMax)) return p;
+  for (auto [key, value] : {std::pair{"chipSize", &t.chipSize},
+                            {"chipLifetime", &t.chipLifetime},
+                            {"dustSize", &t.dustSize},
+                            {"dustLifetime", &t.dustLifetime},
+                            {"fullYield", &t.fullYield},
+                            {"giveSeconds", &t.giveSeconds},
+                            {"dullPitch", &t.dullPitch}})
+    if (auto p = ReadPositive(*j, key, place, *value)) return p;
+  for (auto [key, value] : {std::pair{"chipSpeedMin", &t.chipSpeedMin},
+                            {"chipSpeedMax", &t.chipSpeedMax},
+                            {"chipGravity", &t.chipGravity},
+                            {"dustSpeedMin", &t.dustSpeedMin},
+                            {"dustSpeedMax", &t.dustSpeedMax},
+                            {"dustSwell", &t.dustSwell},
+                            {"giveDepth", &t.giveDepth},
+                            {"giveDepthDull", &t.giveDepthDull},
+                            {"pitchSpread", &t.pitchSpread},
+                            {"volumeSpread", &t.volumeSpread},
+                            {"dullVolume", &t.dullVolume}})
+    if (auto p = ReadNonNegative(*j, key, place, *value)) return p;
+  if (t.chipSpeedMax < t.chipSpeedMin) return Where(place, "chipSpeedMax") + ": expected at least chipSpeedMin";
+  if (t.dustSpeedMax < t.dustSpeedMin) return Where(place, "dustSpeedMax") + ": expected at least dustSpeedMin";
+  // A squash of the whole object or more would turn it inside out.
+  if (t.giveDepth >= 0.5f) return Where(place, "giveDepth") + ": expected less than 0.5";
+  if (t.giveDepthDull >= 0.5f) return Where(place, "giveDepthDull") + ": expected less than 0.5";
+  // A thud may stray only so far that its pitch stays above zero.
+  if (t.pitchSpread >= 1.0f) return Where(place, "pitchSpread") + ": expected less than 1";
+  if (auto p = ReadColor(*j, "dustColor", place, t.dustColor)) return p;
+  out = t;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ParseHammerTuning(const nlohmann::json& root, const std::string& path, GameContent& out) {
@@ -72,13 +126,34 @@ std::optional<std::string> ParseHammerTuning(const nlohmann::json& root, const s
   if (!section) return std::nullopt;
   const nlohmann::json& s = *section;
   const std::string at = path + ": hammer";
-  if (auto p = UnknownKey(
-          s, {"turningRate",       "movingSpeed",        "restPosition", "restEuler",      "sensivity",      "minAngle",
-              "maxAngle",          "startYaw",           "aimHeight",    "aimDistance",    "turnDistance",   "strikeSeconds",
-              "strikeRaisedAngle", "idleRaisedAngle",    "sensitivityY", "cameraMaxAngle", "cameraMinAngle", "orbitRadius",
-              "orbitRadiusSpeed",  "orbitRotationSpeed", "shape",        "skins",          "cursor",         "handText",
-              "typeHintText"},
-          at))
+  if (auto p = UnknownKey(s,
+                          {"turningRate",
+                           "movingSpeed",
+                           "restPosition",
+                           "restEuler",
+                           "sensivity",
+                           "minAngle",
+                           "maxAngle",
+                           "startYaw",
+                           "aimHeight",
+                           "aimDistance",
+                           "turnDistance",
+                           "strikeSeconds",
+                           "strikeRaisedAngle",
+                           "idleRaisedAngle",
+                           "sensitivityY",
+                           "cameraMaxAngle",
+                           "cameraMinAngle",
+                           "orbitRadius",
+                           "orbitRadiusSpeed",
+                           "orbitRotationSpeed",
+                           "shape",
+                           "skins",
+                           "cursor",
+                           "handText",
+                           "typeHintText",
+                           "strike"},
+                          at))
     return p;
   HammerTuning t = out.hammer;
   if (auto p = ReadNonNegative(s, "turningRate", at, t.turningRate)) return p;
@@ -104,6 +179,7 @@ std::optional<std::string> ParseHammerTuning(const nlohmann::json& root, const s
   if (auto p = ReadFloat(s, "orbitRotationSpeed", at, t.orbitRotationSpeed)) return p;
   if (auto p = ParseShape(s, at, t.shape)) return p;
   if (auto p = ParseSkins(s, at, t.skins)) return p;
+  if (auto p = ParseStrike(s, at, t.strike)) return p;
   if (auto p = ReadColor(s, "cursor", at, t.cursor)) return p;
   if (auto p = ReadString(s, "handText", at, t.handText)) return p;
   if (auto p = ReadString(s, "typeHintText", at, t.typeHintText)) return p;

@@ -90,11 +90,11 @@ TEST(StrikeFeel, TheBurstGrowsWithWhatTheBlowRestored) {
     float yield;
     int chips, puffs;
   } cases[] = {
-      {0.0f, 0, f.dustMin},  // nothing restored: a small puff and no chip
-      {1e-6f, f.chipsMin, f.dustMin},
-      {f.fullYield * 0.5f, (f.chipsMin + f.chipsMax + 1) / 2, (f.dustMin + f.dustMax + 1) / 2},
-      {f.fullYield, f.chipsMax, f.dustMax},
-      {1.0f, f.chipsMax, f.dustMax},
+      {0.0f, 0, f.tuning.dustMin},  // nothing restored: a small puff and no chip
+      {1e-6f, f.tuning.chipsMin, f.tuning.dustMin},
+      {f.tuning.fullYield * 0.5f, (f.tuning.chipsMin + f.tuning.chipsMax + 1) / 2, (f.tuning.dustMin + f.tuning.dustMax + 1) / 2},
+      {f.tuning.fullYield, f.tuning.chipsMax, f.tuning.dustMax},
+      {1.0f, f.tuning.chipsMax, f.tuning.dustMax},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(f.Chips(c.yield), c.chips) << c.yield;
