@@ -35,9 +35,10 @@ HammerStrike Answered(const RaycastHit& hit, const DeformationControl& struck, f
   s.direction = direction;
   s.object = hit.node;
   s.triangle = hit.triangleIndex;
+  // Exactly 0 when nothing was restored, whatever the brush reached.
   const float reach = static_cast<float>(struck.LastTouched()) * power;
-  s.yield = reach > 0.0f ? std::clamp(struck.LastRemoved() / reach, 0.0f, 1.0f) : 0.0f;
-  if (struck.LastRemoved() <= 0.0f) s.yield = 0.0f;
+  const float removed = struck.LastRemoved();
+  s.yield = removed > 0.0f && reach > 0.0f ? std::clamp(removed / reach, 0.0f, 1.0f) : 0.0f;
   return s;
 }
 
