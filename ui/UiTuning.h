@@ -56,7 +56,6 @@ struct UiLandscapeLayout {
   float columnWidth = 1080.0f;
   float topBar = 230.0f;             // height kept clear of the object along the top
   float skipBottom = 780.0f;         // the skip button's centre, between the bonus buttons
-  float viewHalfExtent = 0.36f;      // tangent of the half view angle fitted into the object's area
   float storeButtonsWidth = 770.0f;  // the store's buy and reward buttons, beside its grid
   float cardHeight = 840.0f;         // the end and settings windows' cards
   float cardRaise = 70.0f;           // the cards' centres above the middle, clear of a bottom banner

@@ -112,13 +112,9 @@ Problem ParseLandscape(const nlohmann::json& layout, const std::string& at, UiLa
     float* value;
   };
   // Sizes must be positive; the cards' raise above the middle may be 0.
-  const Field fields[] = {Field{"columnWidth", &l.columnWidth},
-                          Field{"topBar", &l.topBar},
-                          Field{"skipBottom", &l.skipBottom},
-                          Field{"viewHalfExtent", &l.viewHalfExtent},
-                          Field{"storeButtonsWidth", &l.storeButtonsWidth},
-                          Field{"cardHeight", &l.cardHeight},
-                          Field{"cardRaise", &l.cardRaise}};
+  const Field fields[] = {Field{"columnWidth", &l.columnWidth}, Field{"topBar", &l.topBar},
+                          Field{"skipBottom", &l.skipBottom},   Field{"storeButtonsWidth", &l.storeButtonsWidth},
+                          Field{"cardHeight", &l.cardHeight},   Field{"cardRaise", &l.cardRaise}};
   if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
   for (const Field& f : fields) {
     if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
