@@ -17,7 +17,7 @@ import os from "node:os";
 import path from "node:path";
 import process from "node:process";
 
-import { argument, check, failures, folders, launch, launchWithProfile, repo, serveSite } from "./harness.mjs";
+import { argument, check, failures, folders, launch, launchWithProfile, repo, serveSite, untilGame } from "./harness.mjs";
 
 const { siteDir, shotDir } = folders("browser-test", "docs/screenshots");
 
@@ -112,14 +112,7 @@ class Game {
 
   // Polls the dump until `test` holds; the last dump, or null on time-out.
   async until(test, timeout = STEP_TIMEOUT_MS) {
-    const end = Date.now() + timeout;
-    let d = null;
-    while (Date.now() < end) {
-      d = await this.dump().catch(() => null);
-      if (d && test(d)) return d;
-      await this.page.waitForTimeout(100);
-    }
-    return null;
+    return untilGame(this.page, () => this.dump(), test, timeout);
   }
 
   async start(url) {

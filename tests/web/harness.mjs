@@ -144,6 +144,30 @@ export async function launchWithProfile(dir, contextOptions) {
   return chromium.launchPersistentContext(dir, { executablePath: chromiumPath(), ...LAUNCH, ...contextOptions });
 }
 
+// Waits until `test` holds for a dump of the game. Once the game runs, the wait counts on
+// the game's own clock (the dump's `time`): on two busy cores a throttled page draws a
+// few frames a second and its game time falls far behind the wall's, so a wall-clock wait
+// gives up on a game that is only slow. The wall's WALL_FACTOR times as long still ends a
+// wait on a game that stopped; before the game runs, the wall clock counts as it is.
+const WALL_FACTOR = 6;
+export async function untilGame(page, dumpOf, test, timeoutMs) {
+  const start = Date.now();
+  const wallEnd = start + timeoutMs * WALL_FACTOR;
+  let began = null;
+  while (Date.now() < wallEnd) {
+    const d = await dumpOf().catch(() => null);
+    if (d && test(d)) return d;
+    if (d && typeof d.time === "number") {
+      if (began === null) began = d.time;
+      else if (d.time - began > timeoutMs / 1000) return null;
+    } else if (began === null && Date.now() - start > timeoutMs) {
+      return null;
+    }
+    await page.waitForTimeout(100);
+  }
+  return null;
+}
+
 // One line per check; a test ends by reading `failures` (a live count).
 export let failures = 0;
 export function check(ok, what, detail) {

@@ -15,7 +15,7 @@ import { mkdirSync } from "node:fs";
 import path from "node:path";
 import process from "node:process";
 
-import { check, failures, folders, launch, serveSite } from "./harness.mjs";
+import { check, failures, folders, launch, serveSite, untilGame } from "./harness.mjs";
 
 const { siteDir, shotDir } = folders("layout-test", "docs/screenshots");
 
@@ -62,13 +62,7 @@ class Game {
     return this.page.evaluate(() => Module.quorbleUi());
   }
   async until(test, timeout = STEP_TIMEOUT_MS) {
-    const end = Date.now() + timeout;
-    while (Date.now() < end) {
-      const d = await this.dump().catch(() => null);
-      if (d && test(d)) return d;
-      await this.page.waitForTimeout(100);
-    }
-    return null;
+    return untilGame(this.page, () => this.dump(), test, timeout);
   }
   async tap(rect) {
     const x = rect.x + rect.width / 2, y = rect.y + rect.height / 2;

@@ -11,7 +11,7 @@ import { mkdirSync } from "node:fs";
 import path from "node:path";
 import process from "node:process";
 
-import { check, failures, folders, launch, listen, serveSite } from "./harness.mjs";
+import { check, failures, folders, launch, listen, serveSite, untilGame } from "./harness.mjs";
 
 const { siteDir, shotDir } = folders("storage-test", "out/web-screenshots");
 
@@ -85,13 +85,7 @@ class Game {
   }
 
   async until(test, timeout = STEP_TIMEOUT_MS) {
-    const end = Date.now() + timeout;
-    while (Date.now() < end) {
-      const d = await this.dump().catch(() => null);
-      if (d && test(d)) return d;
-      await this.page.waitForTimeout(100);
-    }
-    return null;
+    return untilGame(this.page, () => this.dump(), test, timeout);
   }
 
   async running() {
