@@ -1,6 +1,7 @@
 // The bake asset file: round trip, and refusal of every damaged or inconsistent file
 // with a message instead of a crash.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -50,8 +51,9 @@ std::uint32_t U32At(const std::vector<unsigned char>& b, std::size_t at) {
 }
 
 std::string TempDir() {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("qb_bake_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  auto dir =
+      std::filesystem::temp_directory_path() /
+      ("qb_bake_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   return dir.string();
 }

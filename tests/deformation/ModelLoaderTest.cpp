@@ -1,6 +1,7 @@
 // The model section of the content: every model source has its asset, each asset is
 // read once, when first asked for, and checked, and the shipped models load.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path FreshDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("qb_models_" + name);
+  fs::path d = fs::temp_directory_path() / ("qb_models_" + name + "_" + std::to_string(::getpid()));
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <limits>
@@ -198,7 +199,8 @@ TEST_F(OffscreenFixture, TextAndSpritesLeaveInk) {
 }
 
 TEST_F(OffscreenFixture, ScreenshotIsAPngOfTheFrame) {
-  std::string path = (std::filesystem::temp_directory_path() / "qb_render_test" / "shot.png").string();
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("qb_render_test_" + std::to_string(::getpid())) / "shot.png").string();
   std::filesystem::remove_all(std::filesystem::path(path).parent_path());
   Render();
   Result<void> saved = renderer->SaveScreenshot(path);

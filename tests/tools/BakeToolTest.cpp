@@ -2,6 +2,7 @@
 // every kind of bad input gives one message naming the file, exit status 1, and no
 // asset (not even a partial one).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -27,7 +28,8 @@ class BakeTool : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("qb_bake_tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("qb_bake_tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

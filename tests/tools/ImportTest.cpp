@@ -2,6 +2,7 @@
 // through splitting and simplifying), the file it writes reading back as itself, and
 // the tool as a user runs it, with the bake accepting what it wrote.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -202,7 +203,8 @@ class ImportFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir =
-        fs::temp_directory_path() / ("qb_import_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::temp_directory_path() / ("qb_import_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                     "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
