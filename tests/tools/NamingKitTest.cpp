@@ -79,6 +79,18 @@ TEST(NamingKey, ReadsBackWhatItWrote) {
   EXPECT_NE(bad.Error().find("bad.json: picture 1: unknown stage"), std::string::npos) << bad.Error();
 }
 
+// Viewers answering in Spanish write accents and tildes; the sheet keeps them, in lower
+// case, so the score compares them with the answer as written.
+TEST(AnswerSheets, ReadsWordsInOtherLatinAlphabets) {
+  const NamingKey key = TwoLevels();
+  ViewerAnswers v;
+  Result<void> r = ReadSheet("A1 Camión\nA2 Ñandú\nA3 pingüino\n", "round1.txt", key, v);
+  ASSERT_TRUE(r) << r.Error();
+  EXPECT_EQ(v.words["A1"], "camión");
+  EXPECT_EQ(v.words["A2"], "ñandú");
+  EXPECT_EQ(v.words["A3"], "pingüino");
+}
+
 TEST(AnswerSheets, RefusesAMalformedSheetNamingItsLine) {
   const NamingKey key = TwoLevels();
   struct Case {
@@ -93,6 +105,8 @@ TEST(AnswerSheets, RefusesAMalformedSheetNamingItsLine) {
       {"A1 coffee cup\n", "round1.txt:1: more than one word for A1"},
       {"A1 cup3\n", "round1.txt:1: 'cup3' for A1 is not a word"},
       {"A1 ?!\n", "round1.txt:1: '?!' for A1 is not a word"},
+      {"A1 cami\xc3\n", "round1.txt:1: 'cami\xc3' for A1 is not a word"},
+      {"A1 café€\n", "for A1 is not a word"},
   };
   for (const Case& c : cases) {
     ViewerAnswers v;

@@ -19,18 +19,51 @@ bool ReadText(const std::string& path, std::string& out) {
   return true;
 }
 
+// Viewers answer in their own language, so a word is read as UTF-8: ASCII letters and
+// the Latin letters with accents or tildes (U+00C0 to U+024F, less the two signs of
+// Latin-1), with hyphens and apostrophes inside. Anything else, or a broken UTF-8
+// sequence, is not a word.
+std::vector<char32_t> CodePoints(const std::string& w, bool& ok) {
+  std::vector<char32_t> out;
+  ok = true;
+  for (std::size_t i = 0; i < w.size();) {
+    const auto b = static_cast<unsigned char>(w[i]);
+    const int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || (extra > 0 && i + static_cast<std::size_t>(extra) >= w.size())) {
+      ok = false;
+      return out;
+    }
+    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(w[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) {
+        ok = false;
+        return out;
+      }
+      c = (c << 6) | (next & 0x3F);
+    }
+    out.push_back(c);
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+bool IsLatinLetter(char32_t c) {
+  if (c < 0x80) return std::isalpha(static_cast<int>(c)) != 0;
+  return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
+}
+
 bool IsWord(const std::string& w) {
   if (w == "?") return true;
-  bool letter = false;
-  for (char c : w) {
-    const auto u = static_cast<unsigned char>(c);
-    if (std::isalpha(u)) {
+  bool ok = true, letter = false;
+  for (char32_t c : CodePoints(w, ok)) {
+    if (IsLatinLetter(c)) {
       letter = true;
     } else if (c != '-' && c != '\'') {
       return false;
     }
   }
-  return letter;
+  return ok && letter;
 }
 
 std::string Upper(std::string s) {
@@ -38,8 +71,19 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// Lower case for ASCII and for Latin-1's capitals (two-byte sequences C3 80 to C3 9E,
+// less the multiplication sign), which is every capital a Spanish or French answer uses.
 std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    if (u == 0xC3 && i + 1 < s.size()) {
+      const auto next = static_cast<unsigned char>(s[i + 1]);
+      if (next >= 0x80 && next <= 0x9E && next != 0x97) s[i + 1] = static_cast<char>(next + 0x20);
+      ++i;
+    } else if (u < 0x80) {
+      s[i] = static_cast<char>(std::tolower(u));
+    }
+  }
   return s;
 }
 
