@@ -24,6 +24,7 @@
 #include "level/ButtonTapTopPlay.h"
 #include "platform/core/Node.h"
 #include "platform/render/DrawList.h"
+#include "tools/level-report/LevelPlay.h"
 
 #ifdef QB_HAVE_DESKTOP
 #include "platform/backend/desktop/GlRenderer.h"
@@ -79,23 +80,11 @@ BrightnessFigures MeasureLevel(BrightnessMeter& meter, const std::string& conten
     f.error = why;
     return f;
   };
-  AppOptions a;
-  a.headless = true;
-  a.contentDir = contentDir;
-  a.dataDir = scratchDir + "/light" + std::to_string(level);
-  std::error_code ec;
-  std::filesystem::remove_all(a.dataDir, ec);
-  a.logFile = a.dataDir + "/debug.log";
-  a.screenshotDir = a.dataDir;
-  a.seed = 1;
-  a.network = false;
-  Runtime rt(a);
-  if (Result<void> started = rt.Start(); !started) return fail(started.Error());
-  GameContent& content = rt.EditContent();
-  if (level < 0 || level >= static_cast<int>(content.levels.size()))
-    return fail("no level " + std::to_string(level + 1) + " in " + contentDir + "/levels.json");
-  QuorbleDataObject chosen = content.levels[static_cast<std::size_t>(level)];
-  content.levels = {chosen};
+  const std::string dataDir = scratchDir + "/light" + std::to_string(level);
+  Result<OneLevelGame> game = StartOneLevel(contentDir, dataDir, level, 1);
+  if (!game) return fail(game.Error());
+  Runtime& rt = *game->runtime;
+  const QuorbleDataObject& chosen = game->level;
   f.word = chosen.Word();
   f.tiltUp = rt.Content().hammer.cameraMaxAngle;
   f.tiltDown = rt.Content().hammer.cameraMinAngle;
@@ -145,7 +134,8 @@ BrightnessFigures MeasureLevel(BrightnessMeter& meter, const std::string& conten
   if (Result<void> down = TiltTo(driver, *refs.cameraMovement, -f.tiltDown); !down) return fail(down.Error());
   f.above = measure("above");
   rt.Quit();
-  std::filesystem::remove_all(a.dataDir, ec);
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
   if (f.level < 0.0) return fail("the restored object covers no pixel of the opening view");
   return f;
 }

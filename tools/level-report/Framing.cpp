@@ -25,6 +25,7 @@
 #include "platform/mesh/MeshRenderer.h"
 #include "platform/mesh/Physics.h"
 #include "platform/render/Camera.h"
+#include "tools/level-report/LevelPlay.h"
 
 namespace qb {
 
@@ -174,22 +175,11 @@ const std::vector<ScreenSize>& QuickScreenSizes() {
 
 Result<FramingResult> CheckFraming(const FramingOptions& o) {
   FramingResult out;
-  AppOptions a;
-  a.headless = true;
-  a.contentDir = o.contentDir;
-  a.dataDir = o.scratchDir + "/framing" + std::to_string(o.level);
+  const std::string dataDir = o.scratchDir + "/framing" + std::to_string(o.level);
+  Result<OneLevelGame> game = StartOneLevel(o.contentDir, dataDir, o.level, 1);
+  if (!game) return Fail(game.Error());
+  Runtime& rt = *game->runtime;
   std::error_code ec;
-  std::filesystem::remove_all(a.dataDir, ec);
-  a.logFile = a.dataDir + "/debug.log";
-  a.screenshotDir = a.dataDir;
-  a.seed = 1;
-  a.network = false;
-  Runtime rt(a);
-  if (Result<void> started = rt.Start(); !started) return Fail(started.Error());
-  GameContent& content = rt.EditContent();
-  if (o.level < 0 || o.level >= static_cast<int>(content.levels.size()))
-    return Fail("no level " + std::to_string(o.level + 1) + " in " + o.contentDir + "/levels.json");
-  content.levels = {content.levels[static_cast<std::size_t>(o.level)]};
   // The play screen as every level after the first shows it.
   rt.Prefs().SetInt(GlobalData::KEY_TUTORIAL_COMPLETED, 1);
   rt.Boot();
@@ -252,7 +242,7 @@ Result<FramingResult> CheckFraming(const FramingOptions& o) {
   }
   if (!o.reach) {
     rt.Quit();
-    std::filesystem::remove_all(a.dataDir, ec);
+    std::filesystem::remove_all(dataDir, ec);
     return out;
   }
 
@@ -308,7 +298,7 @@ Result<FramingResult> CheckFraming(const FramingOptions& o) {
   }
   out.reachable = seen.empty() ? 0.0 : static_cast<double>(restorable) / static_cast<double>(seen.size());
   rt.Quit();
-  std::filesystem::remove_all(a.dataDir, ec);
+  std::filesystem::remove_all(dataDir, ec);
   return out;
 }
 

@@ -1,5 +1,8 @@
 #include "tools/level-report/LevelPlay.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -171,27 +174,37 @@ View Look(Runtime& rt, float startYaw) {
 
 const char* PlayerName(PlayerKind kind) { return kind == PlayerKind::Patient ? "patient" : "restless"; }
 
-Result<PlayResult> PlayLevel(const PlayOptions& o) {
-  PlayResult out;
+Result<OneLevelGame> StartOneLevel(const std::string& contentDir, const std::string& dataDir, int level, std::uint64_t seed) {
   AppOptions a;
   a.headless = true;
-  a.contentDir = o.contentDir;
-  a.dataDir = o.scratchDir + "/level" + std::to_string(o.level) + "-" + PlayerName(o.player) + "-" + std::to_string(o.seed);
+  a.contentDir = contentDir;
+  a.dataDir = dataDir;
   std::error_code ec;
   std::filesystem::remove_all(a.dataDir, ec);
   a.logFile = a.dataDir + "/debug.log";
   a.screenshotDir = a.dataDir;
-  a.seed = o.seed;
+  a.seed = seed;
   a.network = false;
-  Runtime rt(a);
-  if (Result<void> started = rt.Start(); !started) return Fail(started.Error());
+  OneLevelGame game{std::make_unique<Runtime>(a), {}};
+  if (Result<void> started = game.runtime->Start(); !started) return Fail(started.Error());
+  GameContent& content = game.runtime->EditContent();
+  if (level < 0 || level >= static_cast<int>(content.levels.size()))
+    return Fail("no level " + std::to_string(level + 1) + " in " + contentDir + "/levels.json");
+  game.level = content.levels[static_cast<std::size_t>(level)];
+  content.levels = {game.level};
+  return game;
+}
+
+Result<PlayResult> PlayLevel(const PlayOptions& o) {
+  PlayResult out;
+  const std::string dataDir =
+      o.scratchDir + "/level" + std::to_string(o.level) + "-" + PlayerName(o.player) + "-" + std::to_string(o.seed);
+  Result<OneLevelGame> game = StartOneLevel(o.contentDir, dataDir, o.level, o.seed);
+  if (!game) return Fail(game.Error());
+  Runtime& rt = *game->runtime;
   if (o.screenWidth > 0 && o.screenHeight > 0)
     if (Result<void> resized = rt.ResizeScreen(o.screenWidth, o.screenHeight); !resized) return Fail(resized.Error());
-  GameContent& content = rt.EditContent();
-  if (o.level < 0 || o.level >= static_cast<int>(content.levels.size()))
-    return Fail("no level " + std::to_string(o.level + 1) + " in " + o.contentDir + "/levels.json");
-  QuorbleDataObject level = content.levels[static_cast<std::size_t>(o.level)];
-  content.levels = {level};
+  const QuorbleDataObject& level = game->level;
   out.word = level.Word();
   // Only the first level of the list is a new player's: the rest are played as they come
   // after the guide.
@@ -276,7 +289,8 @@ Result<PlayResult> PlayLevel(const PlayOptions& o) {
   out.reach = reachSamples ? reachSum / reachSamples : 0.0;
   if (pictures) out.outside = pictures->Outside();
   rt.Quit();
-  std::filesystem::remove_all(a.dataDir, ec);
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
   return out;
 }
 
@@ -292,6 +306,40 @@ Result<nlohmann::json> ReadLevelList(const std::string& contentDir) {
   }
   if (!list.is_array() || list.empty()) return Fail(path + ": expected a list of levels");
   return list;
+}
+
+bool ForEachInWorkers(int count, int jobs, const std::function<bool(int)>& job) {
+  if (jobs <= 1) {
+    for (int i = 0; i < count; ++i)
+      if (!job(i)) return false;
+    return true;
+  }
+  int next = 0, running = 0;
+  bool failed = false;
+  while ((next < count && !failed) || running > 0) {
+    if (next < count && running < jobs && !failed) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        const bool ok = job(next);
+        std::cout.flush();
+        std::cerr.flush();
+        ::_exit(ok ? 0 : 3);
+      }
+      if (pid < 0) {
+        std::cerr << "cannot start a worker\n";
+        failed = true;
+      } else {
+        ++next;
+        ++running;
+      }
+      continue;
+    }
+    int status = 0;
+    if (::wait(&status) < 0) break;
+    --running;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+  }
+  return !failed;
 }
 
 }  // namespace qb

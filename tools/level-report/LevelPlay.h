@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "level/QuorbleDataObject.h"
 #include "platform/core/Result.h"
 
 namespace qb {
@@ -62,9 +64,28 @@ struct PlayResult {
 // Plays one level; fails with the reason when the game cannot start.
 Result<PlayResult> PlayLevel(const PlayOptions& options);
 
+class Runtime;
+
+// A headless game of one level, started but not booted: its data folder `dataDir` made
+// afresh (debug.log and screenshots go there too), the network off, the seed given, and
+// the level list cut to the one level (0-based `level`), so the game builds that level
+// first. Fails, naming the list, when there is no such level.
+struct OneLevelGame {
+  std::unique_ptr<Runtime> runtime;
+  QuorbleDataObject level;
+};
+Result<OneLevelGame> StartOneLevel(const std::string& contentDir, const std::string& dataDir, int level, std::uint64_t seed);
+
 // The level list of a content folder as written (`contentDir`/levels.json): a non-empty
 // JSON list, or why not, naming the file. The level tools read it for the levels' count,
 // words and models before they play them through the game's own loader.
 Result<nlohmann::json> ReadLevelList(const std::string& contentDir);
+
+// Runs `job(i)` for every i in [0, count): in this process one after another when `jobs`
+// is 1 or less, otherwise in forked workers, up to `jobs` at once. A GL context does not
+// survive a fork, so a job makes its own renderer. A job reports success by returning
+// true (a worker's output reaches the parent only through files it writes); after a
+// failure no further job starts. Returns whether every job that ran succeeded.
+bool ForEachInWorkers(int count, int jobs, const std::function<bool(int)>& job);
 
 }  // namespace qb

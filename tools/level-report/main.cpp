@@ -6,7 +6,6 @@
 // Exit status: 0 every level in its bands, 1 some level outside them, 2 bad command
 // line, 3 the game could not be played.
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -337,58 +336,29 @@ int Run(int argc, char** argv) {
     }
     return std::move(*s);
   };
-  if (o.jobs <= 1) {
-    std::unique_ptr<qb::Silhouettes> silhouettes = renderer();
-    for (LevelFigures& f : levels) {
-      qb::Result<Runs> runs = PlayAll(o, scratch, silhouettes.get(), f);
-      if (!runs) {
-        std::cerr << "level-report: level " << f.index + 1 << " (" << f.word << "): " << runs.Error() << "\n";
-        std::filesystem::remove_all(scratch);
-        return 3;
-      }
-      f.runs = std::move(*runs);
+  // Made on a job's first need, so a run in this process makes one renderer for every
+  // level and each worker makes its own.
+  std::unique_ptr<qb::Silhouettes> silhouettes;
+  const bool played = qb::ForEachInWorkers(static_cast<int>(levels.size()), o.jobs, [&](int i) {
+    if (!silhouettes) silhouettes = renderer();
+    LevelFigures& f = levels[static_cast<std::size_t>(i)];
+    qb::Result<Runs> runs = PlayAll(o, scratch, silhouettes.get(), f);
+    if (!runs) {
+      std::cerr << "level-report: level " << f.index + 1 << " (" << f.word << "): " << runs.Error() << "\n";
+      return false;
     }
-  } else {
-    std::size_t next = 0, running = 0;
-    bool failed = false;
-    while (next < levels.size() || running > 0) {
-      if (next < levels.size() && static_cast<int>(running) < o.jobs && !failed) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-          std::unique_ptr<qb::Silhouettes> silhouettes = renderer();
-          LevelFigures& f = levels[next];
-          qb::Result<Runs> runs = PlayAll(o, scratch, silhouettes.get(), f);
-          if (runs) {
-            f.runs = std::move(*runs);
-            WriteRuns(scratch, f, silhouetteNote);
-          } else {
-            std::cerr << "level-report: level " << f.index + 1 << " (" << f.word << "): " << runs.Error() << "\n";
-          }
-          std::cout.flush();
-          ::_exit(runs ? 0 : 3);
-        }
-        if (pid < 0) {
-          std::cerr << "level-report: cannot start a worker\n";
-          failed = true;
-        } else {
-          ++next;
-          ++running;
-        }
-        continue;
-      }
-      int status = 0;
-      if (::wait(&status) < 0) break;
-      --running;
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
-      if (failed) next = levels.size();
-    }
+    f.runs = std::move(*runs);
+    if (o.jobs > 1) WriteRuns(scratch, f, silhouetteNote);
+    return true;
+  });
+  bool failed = !played;
+  if (played && o.jobs > 1)
     for (LevelFigures& f : levels)
-      if (!failed && !ReadRuns(scratch, f, silhouetteNote)) failed = true;
-    if (failed) {
-      std::cerr << "level-report: a worker failed\n";
-      std::filesystem::remove_all(scratch);
-      return 3;
-    }
+      if (!ReadRuns(scratch, f, silhouetteNote)) failed = true;
+  if (failed) {
+    std::cerr << "level-report: " << (o.jobs > 1 ? "a worker failed" : "a level failed") << "\n";
+    std::filesystem::remove_all(scratch);
+    return 3;
   }
   std::vector<qb::FramingResult> framings;
   std::vector<std::string> framedWords;

@@ -1,6 +1,5 @@
 #include "tools/naming-kit/KitWriter.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -187,47 +186,16 @@ int WriteKit(const WriteOptions& o) {
 
   std::map<int, std::vector<const KeyEntry*>> byLevel;
   for (const KeyEntry& e : key.entries) byLevel[e.level].push_back(&e);
-  bool failed = false;
-  auto report = [&](int level, const Result<void>& r) {
-    if (r) return;
-    std::cerr << "naming-kit: level " << level << ": " << r.Error() << "\n";
-    failed = true;
-  };
-  // A GL context does not survive a fork: each worker makes its own renderer.
-  if (o.jobs <= 1) {
-    for (const auto& [level, entries] : byLevel) {
-      report(level, WriteLevel(o, scratch, level, entries));
-      if (failed) break;
-    }
-  } else {
-    auto next = byLevel.begin();
-    int running = 0;
-    while ((next != byLevel.end() && !failed) || running > 0) {
-      if (next != byLevel.end() && running < o.jobs && !failed) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-          const Result<void> r = WriteLevel(o, scratch, next->first, next->second);
-          if (!r) std::cerr << "naming-kit: level " << next->first << ": " << r.Error() << "\n";
-          std::cerr.flush();
-          ::_exit(r ? 0 : 3);
-        }
-        if (pid < 0) {
-          std::cerr << "naming-kit: cannot start a worker\n";
-          failed = true;
-        } else {
-          ++next;
-          ++running;
-        }
-        continue;
-      }
-      int status = 0;
-      if (::wait(&status) < 0) break;
-      --running;
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
-    }
-  }
+  std::vector<std::pair<int, std::vector<const KeyEntry*>>> byLevelList(byLevel.begin(), byLevel.end());
+  const bool written =
+      ForEachInWorkers(static_cast<int>(byLevelList.size()), o.jobs, [&](int i) {
+        const auto& [level, entries] = byLevelList[static_cast<std::size_t>(i)];
+        const Result<void> r = WriteLevel(o, scratch, level, entries);
+        if (!r) std::cerr << "naming-kit: level " << level << ": " << r.Error() << "\n";
+        return static_cast<bool>(r);
+      });
   fs::remove_all(scratch, ec);
-  if (failed) return 3;
+  if (!written) return 3;
 
   Result<std::unique_ptr<SheetPage>> pages = SheetPage::Create(o.content + "/fonts/Fredoka-Bold.ttf");
   if (!pages) {
