@@ -187,13 +187,12 @@ int WriteKit(const WriteOptions& o) {
   std::map<int, std::vector<const KeyEntry*>> byLevel;
   for (const KeyEntry& e : key.entries) byLevel[e.level].push_back(&e);
   std::vector<std::pair<int, std::vector<const KeyEntry*>>> byLevelList(byLevel.begin(), byLevel.end());
-  const bool written =
-      ForEachInWorkers(static_cast<int>(byLevelList.size()), o.jobs, [&](int i) {
-        const auto& [level, entries] = byLevelList[static_cast<std::size_t>(i)];
-        const Result<void> r = WriteLevel(o, scratch, level, entries);
-        if (!r) std::cerr << "naming-kit: level " << level << ": " << r.Error() << "\n";
-        return static_cast<bool>(r);
-      });
+  const bool written = ForEachInWorkers(static_cast<int>(byLevelList.size()), o.jobs, [&](int i) {
+    const auto& [level, entries] = byLevelList[static_cast<std::size_t>(i)];
+    const Result<void> r = WriteLevel(o, scratch, level, entries);
+    if (!r) std::cerr << "naming-kit: level " << level << ": " << r.Error() << "\n";
+    return static_cast<bool>(r);
+  });
   fs::remove_all(scratch, ec);
   if (!written) return 3;
 
