@@ -34,6 +34,23 @@ std::unique_ptr<SqlitePrefs> OpenOk(const std::string& path) {
   return std::move(r->prefs);
 }
 
+// A store as a launch opens it: its lines go to the engine's log and the engine's frames
+// commit its writes; the store leaves the engine before it closes.
+struct Launch {
+  explicit Launch(const std::string& path) : prefs(OpenOk(path)) {
+    if (!prefs) return;
+    prefs->SetLog(&engine.Log());
+    engine.AddModule(prefs.get());
+  }
+  ~Launch() {
+    if (prefs) engine.RemoveModule(prefs.get());
+  }
+  Launch(const Launch&) = delete;
+  Launch& operator=(const Launch&) = delete;
+  Engine engine;
+  std::unique_ptr<SqlitePrefs> prefs;
+};
+
 // What another process reading the file would see: "int:5", "text:abc", or nothing.
 std::optional<std::string> InFile(const std::string& path, const std::string& key) {
   sqlite3* db = nullptr;
@@ -167,10 +184,10 @@ TEST(SqlitePrefs, ReadAsTheOtherType_AValueGivesItsExactSelfOrTheDefault_AndTheL
 TEST(SqlitePrefs, WritesAreReadableAtOnce_AndReachTheFileTogetherAtFrameEnd) {
   ScratchDir dir;
   const std::string path = dir / SqlitePrefs::FILE_NAME;
-  auto prefs = OpenOk(path);
-  ASSERT_TRUE(prefs);
-  Engine engine;
-  engine.AddModule(prefs.get());
+  Launch launch(path);
+  ASSERT_TRUE(launch.prefs);
+  SqlitePrefs* prefs = launch.prefs.get();
+  Engine& engine = launch.engine;
 
   prefs->SetInt("CurrentLevelIndex", 4);
   prefs->SetString("PlayerName", "ann");
@@ -188,16 +205,15 @@ TEST(SqlitePrefs, WritesAreReadableAtOnce_AndReachTheFileTogetherAtFrameEnd) {
   EXPECT_EQ(InFile(path, "CurrentLevelIndex"), "int:4");
   engine.Quit();  // the quit notification commits what the last frame left
   EXPECT_EQ(InFile(path, "CurrentLevelIndex"), "int:5");
-  engine.RemoveModule(prefs.get());
 }
 
 TEST(SqlitePrefs, ALockedFile_KeepsTheWritesAndCommitsThemOnceFree) {
   ScratchDir dir;
   const std::string path = dir / SqlitePrefs::FILE_NAME;
-  auto prefs = OpenOk(path);
-  ASSERT_TRUE(prefs);
-  Engine engine;
-  engine.AddModule(prefs.get());
+  Launch launch(path);
+  ASSERT_TRUE(launch.prefs);
+  SqlitePrefs* prefs = launch.prefs.get();
+  Engine& engine = launch.engine;
 
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
@@ -220,7 +236,6 @@ TEST(SqlitePrefs, ALockedFile_KeepsTheWritesAndCommitsThemOnceFree) {
   EXPECT_EQ(prefs->LastError(), "");
   EXPECT_EQ(prefs->PendingWrites(), 0u);
   EXPECT_EQ(InFile(path, "PlayerMoney"), "int:130");
-  engine.RemoveModule(prefs.get());
 }
 
 // ------------------------------------------------------------ unreadable files
@@ -384,11 +399,10 @@ TEST(SqlitePrefs, AWrongTypedValue_IsReportedOnce_AndTheFileIsCopiedAsideBeforeI
     Exec(path, std::string("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
                            "INSERT INTO prefs VALUES ('PlayerMoney', ") +
                    c.stored + "), ('CurrentSkin', 2);");
-    auto prefs = OpenOk(path);
-    ASSERT_TRUE(prefs);
-    Engine engine;
-    prefs->SetLog(&engine.Log());
-    engine.AddModule(prefs.get());
+    Launch launch(path);
+    ASSERT_TRUE(launch.prefs);
+    SqlitePrefs* prefs = launch.prefs.get();
+    Engine& engine = launch.engine;
 
     EXPECT_TRUE(prefs->HasKey("PlayerMoney")) << "a key that is there is not created afresh";
     EXPECT_EQ(prefs->GetInt("PlayerMoney", -7), c.reads);
@@ -411,7 +425,6 @@ TEST(SqlitePrefs, AWrongTypedValue_IsReportedOnce_AndTheFileIsCopiedAsideBeforeI
     prefs->SetInt("PlayerMoney", 600);
     engine.RunFrame(DT);
     EXPECT_EQ(dir.Matching("prefs.db.as-found-").size(), 1u) << "copied once";
-    engine.RemoveModule(prefs.get());
   }
 }
 
@@ -424,33 +437,26 @@ TEST(SqlitePrefs, AWrongTypedValueReadEveryFrame_IsReportedCopiedAndRepairedOnce
   const std::string path = dir / SqlitePrefs::FILE_NAME;
   { ASSERT_TRUE(OpenOk(path)); }
   Exec(path, "INSERT INTO prefs VALUES ('BonusLamp_spell', 'three')");
-  auto prefs = OpenOk(path);
-  ASSERT_TRUE(prefs);
-  Engine engine;
-  prefs->SetLog(&engine.Log());
-  engine.AddModule(prefs.get());
-  for (int frame = 1; frame <= 5; ++frame) {
-    EXPECT_EQ(prefs->GetInt("BonusLamp_spell"), 0);
-    prefs->SetInt("CurrentSkin", frame);
-    engine.RunFrame(DT);
+  {
+    Launch first(path);
+    ASSERT_TRUE(first.prefs);
+    for (int frame = 1; frame <= 5; ++frame) {
+      EXPECT_EQ(first.prefs->GetInt("BonusLamp_spell"), 0);
+      first.prefs->SetInt("CurrentSkin", frame);
+      first.engine.RunFrame(DT);
+    }
+    EXPECT_EQ(LinesWith(first.engine.Log(), "'BonusLamp_spell'"), 1);
+    EXPECT_EQ(dir.Matching("prefs.db.as-found-").size(), 1u);
+    EXPECT_EQ(InFile(path, "BonusLamp_spell"), "int:0") << "saved over with the value used";
   }
-  EXPECT_EQ(LinesWith(engine.Log(), "'BonusLamp_spell'"), 1);
-  EXPECT_EQ(dir.Matching("prefs.db.as-found-").size(), 1u);
-  EXPECT_EQ(InFile(path, "BonusLamp_spell"), "int:0") << "saved over with the value used";
-  engine.RemoveModule(prefs.get());
-  prefs.reset();
 
-  for (int launch = 0; launch < 3; ++launch) {
-    auto again = OpenOk(path);
-    ASSERT_TRUE(again);
-    Engine next;
-    again->SetLog(&next.Log());
-    next.AddModule(again.get());
-    EXPECT_EQ(again->GetInt("BonusLamp_spell"), 0);
-    again->SetInt("CurrentSkin", 9);
-    next.RunFrame(DT);
-    EXPECT_EQ(LinesWith(next.Log(), "'BonusLamp_spell'"), 0) << "clean from the next launch on";
-    next.RemoveModule(again.get());
+  for (int later = 0; later < 3; ++later) {
+    Launch again(path);
+    ASSERT_TRUE(again.prefs);
+    EXPECT_EQ(again.prefs->GetInt("BonusLamp_spell"), 0);
+    again.prefs->SetInt("CurrentSkin", 9);
+    again.engine.RunFrame(DT);
+    EXPECT_EQ(LinesWith(again.engine.Log(), "'BonusLamp_spell'"), 0) << "clean from the next launch on";
   }
   EXPECT_EQ(dir.Matching("prefs.db.as-found-").size(), 1u) << "no new copy at later launches";
 }
@@ -461,19 +467,15 @@ TEST(SqlitePrefs, CopiesAsFoundStayBounded_TheOldestDroppedWithALine) {
   { ASSERT_TRUE(OpenOk(path)); }
   for (int day = 1; day <= 7; ++day) WriteBytes(path + ".as-found-2026010" + std::to_string(day) + "-120000", "old copy");
   Exec(path, "INSERT INTO prefs VALUES ('CurrentSkin', 'two')");
-  auto prefs = OpenOk(path);
-  ASSERT_TRUE(prefs);
-  Engine engine;
-  prefs->SetLog(&engine.Log());
-  engine.AddModule(prefs.get());
-  EXPECT_EQ(prefs->GetInt("CurrentSkin"), 0);
-  engine.RunFrame(DT);
+  Launch launch(path);
+  ASSERT_TRUE(launch.prefs);
+  EXPECT_EQ(launch.prefs->GetInt("CurrentSkin"), 0);
+  launch.engine.RunFrame(DT);
   std::vector<std::string> copies = dir.Matching("prefs.db.as-found-");
   EXPECT_EQ(copies.size(), SqlitePrefs::MAX_AS_FOUND_COPIES);
   EXPECT_TRUE(dir.Matching("prefs.db.as-found-20260103-").empty()) << "the oldest went";
   EXPECT_FALSE(dir.Matching("prefs.db.as-found-20260107-").empty()) << "the newest old ones stay";
-  EXPECT_EQ(LinesWith(engine.Log(), "Removed the oldest copy as found"), 3);
-  engine.RemoveModule(prefs.get());
+  EXPECT_EQ(LinesWith(launch.engine.Log(), "Removed the oldest copy as found"), 3);
 }
 
 TEST(SqlitePrefs, StoreThatCannotBeOpened_IsAnErrorNamingTheFile_AndMovesNothing) {
