@@ -36,7 +36,6 @@ while read -r name folder creator options; do
     --credit "${creator//_/ }, CC0 (sweethome3d-furniture, BlendSwap-CC-0.sh3f: $folder)" $options
 done <<'LIST'
 cup         caffe_final     Reduno
-basketball  basketball      SEspider
 lamp        desklamp        ColdShiverGames
 cactus      cactus          Evivivi            --max-vertices 3000
 teddy       teddyBear       Manitislate        --turn 180 --max-vertices 3000
@@ -98,10 +97,12 @@ bike        bike               Rodrigoalves123   --max-vertices 2500
 toycar      carrito-de-madera  Oldtimer          --max-vertices 2500
 train       toyTrain           RegusTtef         --max-vertices 2500
 glasses     sunglasses         Krabz             --max-vertices 2500
-kettle      espressokettle     Krabz             --max-vertices 2500
 blender     kitchenblender     PrinterKiller     --max-vertices 2500
 gift        gift               Tadine            --max-vertices 2500
 safe        sef-kasa           Bocko             --max-vertices 2500
 boat        rowboat            Asterlil          --max-vertices 2500
 tree        arbolito           Hermescn          --max-vertices 2500
+laptop      laptop             Mayollo           --max-vertices 5000
+suitcase    suitcase           Pyrophorus        --max-vertices 2500
+pan         largePan           Jay-Artist        --max-vertices 2500
 LIST
