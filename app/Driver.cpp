@@ -61,6 +61,7 @@ Driver::Driver(Runtime& runtime, LineOut out) : _runtime(runtime), _out(std::mov
   RegisterAdsCommands(*this);
   RegisterSoundCommands(*this);
   RegisterLayoutCommands(*this);
+  RegisterMapCommands(*this);
 }
 
 void Driver::AddCommand(const std::string& name, Command command) { _commands[name] = std::move(command); }

@@ -79,6 +79,7 @@ void RegisterEconomyCommands(Driver& driver);
 void RegisterAdsCommands(Driver& driver);
 void RegisterSoundCommands(Driver& driver);
 void RegisterLayoutCommands(Driver& driver);
+void RegisterMapCommands(Driver& driver);
 
 // The script line without its comment.
 std::string StripComment(const std::string& line);

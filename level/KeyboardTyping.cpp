@@ -9,6 +9,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Require.h"
 #include "platform/ui/Button.h"
+#include "ui/WindowLevelMap.h"
 #include "ui/WindowsManager.h"
 
 namespace qb {
@@ -22,6 +23,15 @@ bool Pressable(const Button* b) { return b && b->interactable && b->GetNode().Ac
 
 bool KeyboardTyping::WindowKeys(bool confirm, bool back) {
   if (!windows || !windows->current) return false;
+  if (levelMap && windows->current == levelMap) {
+    const Input& input = GetInput();
+    const int across = (input.GetKeyDown(Key::Right) ? 1 : 0) - (input.GetKeyDown(Key::Left) ? 1 : 0);
+    const int down = (input.GetKeyDown(Key::Down) ? 1 : 0) - (input.GetKeyDown(Key::Up) ? 1 : 0);
+    if (across || down) levelMap->MoveSelection(across, down);
+    if (back && Pressable(levelMapCloseButton)) levelMapCloseButton->Click();
+    else if (confirm) levelMap->PlaySelected();
+    return true;
+  }
   const std::optional<std::string> name = windows->CurrentWindowName();
   Button* close = name == std::optional<std::string>("settings") ? settingsCloseButton
                   : name == std::optional<std::string>("store")  ? storeCloseButton

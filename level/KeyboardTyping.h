@@ -2,7 +2,8 @@
 // key of that letter, Backspace taps the answer row; Enter or Space presses the start
 // button on the menu and a window's main button (the end window's continue, the close of
 // settings and the store), Escape closes settings and the store. Every key goes through
-// the same buttons as a touch, so the game cannot tell them apart, and a level can be won
+// the same buttons as a touch (on the level map the arrows move its selection, Enter
+// plays it and Escape closes the map), so the game cannot tell them apart, and a level can be won
 // and the next one started without a mouse.
 #pragma once
 
@@ -14,6 +15,7 @@ class QuorbleManager;
 class FieldInputRender;
 class WindowsManager;
 class Button;
+class WindowLevelMap;
 
 class KeyboardTyping : public Component {
  public:
@@ -24,6 +26,8 @@ class KeyboardTyping : public Component {
   Button* continueButton = nullptr;  // the end window's
   Button* settingsCloseButton = nullptr;
   Button* storeCloseButton = nullptr;
+  WindowLevelMap* levelMap = nullptr;
+  Button* levelMapCloseButton = nullptr;
 
   void Update() override;
 

@@ -7,6 +7,7 @@
 #include "ads/AdAdapterController.h"
 #include "analytics/GameAnalyticsController.h"
 #include "common/GlobalData.h"
+#include "common/LevelRecords.h"
 #include "deformation/TestDeform.h"
 #include "economy/BaseStoreDataItem.h"
 #include "economy/BonusView.h"
@@ -145,6 +146,11 @@ void QuorbleManager::Update() {
     _continueWhenReady = false;
     ContinueLevel();
   }
+  if (_playWhenReady >= 0 && levels[static_cast<std::size_t>(_playWhenReady)].ModelReady()) {
+    const int index = _playWhenReady;
+    _playWhenReady = -1;
+    PlayLevel(index);
+  }
 }
 
 void QuorbleManager::FixedUpdate() {
@@ -176,8 +182,10 @@ int QuorbleManager::NextLevelIndex() {
   return (i >= 0 && i + 1 <= LevelsCount() - 1) ? i + 1 : 0;
 }
 
-void QuorbleManager::CreateNext() {
-  SetCurrentLevelIndex(NextLevelIndex());
+void QuorbleManager::CreateNext() { CreateAt(NextLevelIndex()); }
+
+void QuorbleManager::CreateAt(int index) {
+  SetCurrentLevelIndex(index);
   if (levels.empty()) return;
   current = levels[static_cast<std::size_t>(currentLevelIndex())];
   if (_bonusesController) _bonusesController->RechargeBonuses();
@@ -214,6 +222,16 @@ void QuorbleManager::ContinueLevel() {
     CreateNext();
   };
   _adAdapter->TryShowInterstitial(moveOn, AD_REASON_LEVEL_TRANSITION, moveOn);
+}
+
+void QuorbleManager::PlayLevel(int index) {
+  if (index < 0 || index >= LevelsCount() || !_menuUI->ActiveSelf() || _levelTransitionInitialized) return;
+  if (!levels[static_cast<std::size_t>(index)].ModelReady()) {
+    _playWhenReady = index;
+    return;
+  }
+  if (windowsManager) windowsManager->CloseWindow();
+  CreateAt(index);
 }
 
 void QuorbleManager::CreateRetry(const QuorbleDataObject&) {
@@ -267,8 +285,16 @@ void QuorbleManager::EndLevel(bool solved) {
   if (_hammerEffectController) _hammerEffectController->IsStopped = false;
   _levelEnded = true;
   _endGameController->EndGame(solved);
+  if (solved) RecordWin();
   OnGameEnd.Raise(solved);
   StartLevelTransition();
+}
+
+// The map's record of the level just won, written with the result in the same frame.
+void QuorbleManager::RecordWin() {
+  const bool hint = _bonusesController && _bonusesController->BonusesIsSed();
+  const LevelRecord won{true, _endGameController->Multiplier() > 1, hint};
+  LevelRecords::RecordWin(Prefs(), currentLevelIndex(), won, [this](const std::string& line) { Log(line); });
 }
 
 Routine QuorbleManager::FinalResultAvailablePlayer() {

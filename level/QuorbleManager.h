@@ -103,6 +103,10 @@ class QuorbleManager : public Component, public LevelFlow {
   void ContinueLevel() override;
   void BlockInput();
   void UnlockInput();
+  // The level map's pick while the menu waits for the start tap: builds level `index` of
+  // the list as CreateNext builds the next one (a model still on its way is waited for).
+  // Ignored outside the menu and for an index off the list.
+  void PlayLevel(int index);
 
   int LevelsCount() const { return static_cast<int>(levels.size()); }
   const QuorbleDataObject& Current() const { return current; }
@@ -131,6 +135,8 @@ class QuorbleManager : public Component, public LevelFlow {
   void RequireLevelScreen() const;
 
   void CreateNext();
+  void CreateAt(int index);
+  void RecordWin();
   void SetRandomBackground();
   void StartLevelTransition();
   // The first step of either ending: the hammer back to rest, input blocked.
@@ -158,6 +164,8 @@ class QuorbleManager : public Component, public LevelFlow {
   Node* currentObject = nullptr;
   bool _levelTransitionInitialized = false;
   bool _continueWhenReady = false;
+  // The level the map picked, waiting for its model; -1 for none.
+  int _playWhenReady = -1;
   // Set once the level has ended (won or skipped) until the next level is built, so
   // that a skip during the win sequence, or a second skip, cannot end it again and pay
   // its gifts twice.

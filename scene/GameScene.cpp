@@ -34,6 +34,7 @@ void RegisterGameScenes(Engine& engine, const GameContent& content, GameSceneRef
     BuildHammer(b);
     BuildHud(b);
     BuildWindows(b);
+    BuildLevelMap(b);
     BuildTutorial(b);
     WireLevel(b);
   });

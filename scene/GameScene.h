@@ -53,6 +53,7 @@ class SkipButtonView;
 class RestoreMeterView;
 class ParticleManager;
 class UiPlayerStats;
+class WindowLevelMap;
 class Button;
 
 struct GameSceneRefs {
@@ -112,6 +113,10 @@ struct GameSceneRefs {
   Button* settingsCloseButton = nullptr;
   Button* storeButton = nullptr;
   Button* storeCloseButton = nullptr;
+  // The level map, the menu's button that opens it and its close button.
+  WindowLevelMap* levelMap = nullptr;
+  Button* levelsButton = nullptr;
+  Button* levelMapCloseButton = nullptr;
 
   void Clear() { *this = GameSceneRefs{}; }
 };

@@ -26,6 +26,7 @@ void BuildHammer(SceneBuild& b);     // hammer rig, camera controls, strike inpu
 void BuildLevelUi(SceneBuild& b);    // menu, start button, keyboard, answer row (level)
 void BuildHud(SceneBuild& b);        // level caption, wallet labels, skip, bonus buttons (ui/economy)
 void BuildWindows(SceneBuild& b);    // window manager and the three windows (ui)
+void BuildLevelMap(SceneBuild& b);   // the menu's LEVELS button and the level map window (ui)
 void BuildTutorial(SceneBuild& b);   // tutorial hand and hint (tutorial)
 void WireLevel(SceneBuild& b);       // the level controller's references (level)
 

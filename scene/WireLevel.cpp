@@ -53,6 +53,8 @@ void WireLevel(SceneBuild& b) {
   typing.continueButton = r.endGameView ? r.endGameView->_nextLevelButton : nullptr;
   typing.settingsCloseButton = r.settingsCloseButton;
   typing.storeCloseButton = r.storeCloseButton;
+  typing.levelMap = r.levelMap;
+  typing.levelMapCloseButton = r.levelMapCloseButton;
 }
 
 }  // namespace qb

@@ -46,6 +46,7 @@ struct UiTexts {
   std::string buy = "BUY";
   std::string skip = "SKIP";
   std::string doubleReward = "x2";  // the restore meter's mark
+  std::string levels = "LEVELS";     // the menu's button to the level map and the map's title
 };
 
 // Where the play screen puts things on a landscape canvas: the keyboard, answer row and
@@ -160,6 +161,22 @@ struct UiMeterLayout {
   float tickWidth = 6.0f;  // the line across the track at the mark
 };
 
+// The level map: a card with a grid of level cells that scrolls, as many columns as fit.
+struct UiMapLayout {
+  float cardHeight = 1500.0f;  // upright; on a landscape canvas the card is landscape.cardHeight tall
+  float landscapeWidth = 1800.0f;
+  float cellSize = 180.0f;
+  float cellGap = 24.0f;
+  float cellCorner = 36.0f;
+  float numberFontSize = 48.0f;
+  float gridTop = 190.0f;     // from the card's top edge to the grid's
+  float gridBottom = 50.0f;   // from the grid's bottom to the card's bottom edge
+  float gridInset = 40.0f;    // from each side of the card
+  Vec2 buttonSize{420.0f, 130.0f};  // the menu's LEVELS button
+  float buttonBottom = 330.0f;      // from the safe area's bottom to the button's centre
+  float wheelStep = 120.0f;         // canvas units scrolled per wheel notch
+};
+
 struct UiLayout {
   float hudTop = 70.0f;     // from the top of the canvas to the centre of the HUD row
   float hudMargin = 40.0f;  // from the canvas sides
@@ -189,6 +206,7 @@ struct UiLayout {
   UiStoreLayout store;
   UiTutorialLayout tutorial;
   UiMeterLayout meter;
+  UiMapLayout map;
 };
 
 struct UiTuning {

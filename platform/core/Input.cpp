@@ -43,6 +43,8 @@ void Input::BeginFrame() {
   _pendingKeys.clear();
   _typedThisFrame.swap(_pendingLetters);
   _pendingLetters.clear();
+  _wheelThisFrame = _pendingWheel;
+  _pendingWheel = 0.0f;
   bool wasHeld = _primaryHeld;
   _primaryDown = _primaryUp = false;
 

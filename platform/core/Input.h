@@ -21,7 +21,7 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Tab, Escape, Backspace, Return, Space, Letter };
+enum class Key { Tab, Escape, Backspace, Return, Space, Letter, Left, Right, Up, Down };
 
 // The screen's edges that a notch, rounded corners or a home indicator cover, in screen
 // pixels. A desktop window has none.
@@ -36,6 +36,8 @@ class Input {
   void FingerMove(int fingerId, Vec2 position);
   void FingerUp(int fingerId);
   void PressKey(Key key, char letter = 0);
+  // Mouse wheel notches since the last frame: positive away from the player (scrolls up).
+  void Wheel(float notches) { _pendingWheel += notches; }
   void SetScreenSize(int width, int height) {
     _screenW = width;
     _screenH = height;
@@ -58,6 +60,7 @@ class Input {
   bool GetKeyDown(Key key) const;
   // Letters typed this frame, upper case (desktop keyboard play).
   const std::vector<char>& TypedLetters() const { return _typedThisFrame; }
+  float WheelDelta() const { return _wheelThisFrame; }
   int ScreenWidth() const { return _screenW; }
   int ScreenHeight() const { return _screenH; }
   // As set, for the current screen size (see SetSafeInsets).
@@ -75,6 +78,7 @@ class Input {
   std::vector<Key> _pendingKeys, _keysThisFrame;
   std::vector<char> _pendingLetters, _typedThisFrame;
   Vec2 _mousePosition;
+  float _pendingWheel = 0.0f, _wheelThisFrame = 0.0f;
   bool _primaryHeld = false, _primaryDown = false, _primaryUp = false;
   int _primaryFinger = -1;
   int _screenW = 720, _screenH = 1280;

@@ -68,7 +68,8 @@ Problem ParseTexts(const nlohmann::json& ui, const std::string& at, UiTexts& t) 
                           Field{"storeTitle", &t.storeTitle},
                           Field{"buy", &t.buy},
                           Field{"skip", &t.skip},
-                          Field{"double", &t.doubleReward}};
+                          Field{"double", &t.doubleReward},
+                          Field{"levels", &t.levels}};
   if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
   for (const Field& f : fields)
     if (auto p = ReadString(*j, f.key, place, *f.value)) return p;
@@ -252,6 +253,21 @@ Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, U
   // The fill stands inside the track with its inset all round.
   if (m.barHeight - 2 * m.fillInset <= 0)
     return Where(Where(at, "meter"), "fillInset") + ": expected less than half the bar's height";
+  UiMapLayout& map = l.map;
+  if (auto p = ParseGroup(layout, "map", at,
+                          {{"cardHeight", &map.cardHeight, M::Size},
+                           {"landscapeWidth", &map.landscapeWidth, M::Size},
+                           {"cellSize", &map.cellSize, M::Size},
+                           {"cellGap", &map.cellGap, M::Distance},
+                           {"cellCorner", &map.cellCorner, M::Distance},
+                           {"numberFontSize", &map.numberFontSize, M::Size},
+                           {"gridTop", &map.gridTop, M::Distance},
+                           {"gridBottom", &map.gridBottom, M::Distance},
+                           {"gridInset", &map.gridInset, M::Distance},
+                           {"buttonBottom", &map.buttonBottom, M::Distance},
+                           {"wheelStep", &map.wheelStep, M::Size}},
+                          {{"buttonSize", &map.buttonSize, M::Size}}))
+    return p;
   UiStoreLayout& t = l.store;
   return ParseGroup(layout, "store", at,
                     {{"titleBand", &t.titleBand, M::Distance},
@@ -301,7 +317,7 @@ Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l
   std::vector<std::string_view> known = KeysOf(fields), sizeKeys = KeysOf(sizes);
   known.insert(known.end(), sizeKeys.begin(), sizeKeys.end());
   known.insert(known.end(), {"roundButtonGap", "skipGap", "storeColumns", "storeBottom", "canvas", "landscape", "card",
-                             "endWindow", "settings", "store", "tutorial", "meter"});
+                             "endWindow", "settings", "store", "tutorial", "meter", "map"});
   if (auto p = UnknownKey(*j, known, place)) return p;
   for (const Field& f : fields) {
     if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;

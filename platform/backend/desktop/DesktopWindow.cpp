@@ -179,6 +179,9 @@ void DesktopWindow::HandleEvent(const SDL_Event& e, Input& input, bool& running)
       }
       break;
     }
+    case SDL_MOUSEWHEEL:
+      input.Wheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+      break;
     case SDL_KEYDOWN: {
       SDL_Keycode k = e.key.keysym.sym;
       if (k == SDLK_BACKSPACE) {
@@ -190,6 +193,10 @@ void DesktopWindow::HandleEvent(const SDL_Event& e, Input& input, bool& running)
       if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.PressKey(Key::Escape);
       if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.PressKey(Key::Return);
       if (k == SDLK_SPACE) input.PressKey(Key::Space);
+      if (k == SDLK_LEFT) input.PressKey(Key::Left);
+      if (k == SDLK_RIGHT) input.PressKey(Key::Right);
+      if (k == SDLK_UP) input.PressKey(Key::Up);
+      if (k == SDLK_DOWN) input.PressKey(Key::Down);
       if (k >= SDLK_a && k <= SDLK_z && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
         input.PressKey(Key::Letter, static_cast<char>('A' + (k - SDLK_a)));
       break;

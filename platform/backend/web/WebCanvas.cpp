@@ -29,6 +29,9 @@ EM_BOOL MouseCallback(int type, const EmscriptenMouseEvent* e, void* self) {
 EM_BOOL KeyCallback(int, const EmscriptenKeyboardEvent* e, void* self) {
   return static_cast<WebCanvas*>(self)->OnKey(*e) ? EM_TRUE : EM_FALSE;
 }
+EM_BOOL WheelCallback(int, const EmscriptenWheelEvent* e, void* self) {
+  return static_cast<WebCanvas*>(self)->OnWheel(*e) ? EM_TRUE : EM_FALSE;
+}
 EM_BOOL BlurCallback(int, const EmscriptenFocusEvent*, void* self) {
   static_cast<WebCanvas*>(self)->ReleaseAll();
   return EM_FALSE;
@@ -98,6 +101,7 @@ WebCanvas::~WebCanvas() {
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_wheel_callback(c, nullptr, EM_FALSE, nullptr);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
 }
 
@@ -112,6 +116,7 @@ Result<void> WebCanvas::Attach() {
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, MouseCallback);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, MouseCallback);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, KeyCallback);
+  emscripten_set_wheel_callback(c, this, EM_FALSE, WheelCallback);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, BlurCallback);
   _attached = true;
   qb_watch_layout(c);
@@ -277,11 +282,31 @@ bool WebCanvas::OnKey(const EmscriptenKeyboardEvent& e) {
     _input.PressKey(Key::Space);
     return true;
   }
+  static const struct {
+    const char* name;
+    Key key;
+  } ARROWS[] = {{"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up}, {"ArrowDown", Key::Down}};
+  for (const auto& arrow : ARROWS)
+    if (std::strcmp(key, arrow.name) == 0) {
+      _input.PressKey(arrow.key);
+      return true;
+    }
   if (key[0] != '\0' && key[1] == '\0' && std::isalpha(static_cast<unsigned char>(key[0]))) {
     _input.PressKey(Key::Letter, static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))));
     return true;
   }
   return false;
+}
+
+// A wheel's lines or pixels as notches of about 100 px, the usual line-mode step.
+bool WebCanvas::OnWheel(const EmscriptenWheelEvent& e) {
+  constexpr double PIXELS_PER_NOTCH = 100.0, LINES_PER_NOTCH = 3.0;
+  const double notches = e.deltaMode == DOM_DELTA_LINE ? e.deltaY / LINES_PER_NOTCH
+                         : e.deltaMode == DOM_DELTA_PAGE ? e.deltaY
+                                                         : e.deltaY / PIXELS_PER_NOTCH;
+  // The page's deltaY is positive towards the player: the game's notches are the other way.
+  _input.Wheel(static_cast<float>(-notches));
+  return true;
 }
 
 }  // namespace qb

@@ -65,6 +65,7 @@ class WebCanvas {
   bool OnTouch(int eventType, const EmscriptenTouchEvent& e);
   bool OnMouse(int eventType, const EmscriptenMouseEvent& e);
   bool OnKey(const EmscriptenKeyboardEvent& e);
+  bool OnWheel(const EmscriptenWheelEvent& e);
   void ReleaseAll();
 
  private:
