@@ -59,7 +59,7 @@ WindowLevelMap::Cell LevelCell(Node& grid, int index, WindowLevelMap& map, const
   const Vec2 mid{0, -s * 0.1f};
   cell.picture = &Icon(n, "", mid, s * 0.62f);
   cell.picture->GetNode().SetName("Picture");
-  cell.check = &Icon(n, "check", mid, s * 0.42f, ui.colors.confirm).GetNode();
+  cell.check = &Icon(n, "check", mid, s * 0.42f, ui.colors.hudText).GetNode();
   cell.play = &Icon(n, "play", mid, s * 0.42f, ui.colors.onAccent).GetNode();
   cell.lock = &Icon(n, "lock", mid, s * 0.38f, ui.colors.mutedText).GetNode();
 
@@ -119,13 +119,13 @@ WindowLevelMap& BuildMapWindow(SceneBuild& b) {
   map._cellSize = m.cellSize;
   map._cellGap = m.cellGap;
   map._wheelStep = m.wheelStep;
-  map._solvedColor = ui.colors.itemCard;
+  map._solvedColor = ui.colors.switchOn;
   map._openColor = ui.colors.accent;
   map._lockedColor = ui.colors.switchOff;
   map._numberColor = ui.colors.text;
   map._lockedNumberColor = ui.colors.mutedText;
   if (QuorbleManager* manager = b.refs.manager) map._playLevel = [manager](int index) { manager->PlayLevel(index); };
-  map._picture = LevelPictures(b.engine, b.content);
+  map._picture = LevelPictures(b.content);
   panel.SetActive(false);
   return map;
 }

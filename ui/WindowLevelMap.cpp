@@ -160,10 +160,11 @@ void WindowLevelMap::Update() {
       Cell& c = _cells[i];
       if (_pictureAsked[i] || i >= _states.size() || _states[i] != MapState::Solved || !c.picture || !c.picture->sprite.empty())
         continue;
-      const std::string sprite = _picture(static_cast<int>(i));
-      if (sprite.empty()) continue;
+      std::shared_ptr<const SpritePixels> pixels = _picture(static_cast<int>(i));
+      if (!pixels) continue;
       _pictureAsked[i] = true;
-      c.picture->sprite = sprite;
+      c.picture->pixels = std::move(pixels);
+      c.picture->sprite = "level-picture-" + std::to_string(i + 1);
       Refresh();
       break;
     }

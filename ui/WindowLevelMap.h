@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace qb {
 class Node;
 class Button;
 class Image;
+struct SpritePixels;
 class Text;
 class RectTransform;
 
@@ -48,10 +50,9 @@ class WindowLevelMap : public UiWindow {
   Color _solvedColor, _openColor, _lockedColor, _numberColor, _lockedNumberColor;
   // Plays the level at this list index.
   std::function<void(int)> _playLevel;
-  // The sprite name of the picture of a level's restored object, or "" while it cannot
-  // be drawn yet (its model not in). May be slow the first time for a level: asked for
-  // at most one new level per frame.
-  std::function<std::string(int)> _picture;
+  // The picture of a level's restored object, or null while it cannot be drawn yet (its
+  // model not in). Slow-ish for each level's first: asked for one new level a frame.
+  std::function<std::shared_ptr<const SpritePixels>(int)> _picture;
 
   void OpenWindow(const WindowArgs& objargs) override;
   void CloseWindow() override;

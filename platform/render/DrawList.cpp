@@ -256,8 +256,9 @@ std::vector<std::string> SpritesInScene(const Engine& engine) {
   for (Node* root : engine.Roots()) {
     images.clear();
     root->GetComponentsInChildren<Image>(images, true);
+    // A picture the game makes itself is ready once it has its pixels: nothing to load.
     for (const Image* image : images)
-      if (!image->sprite.empty() && std::find(names.begin(), names.end(), image->sprite) == names.end())
+      if (!image->sprite.empty() && !image->pixels && std::find(names.begin(), names.end(), image->sprite) == names.end())
         names.push_back(image->sprite);
   }
   return names;

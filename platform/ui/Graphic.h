@@ -2,7 +2,10 @@
 // Both can be touch targets (raycastTarget); the renderer draws them in tree order.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/math/Vec4.h"
@@ -21,11 +24,20 @@ class Graphic : public Component {
 
 enum class ImageShape { Rect, Rounded, Circle };
 
+// A picture made at run time: RGBA, straight alpha, top row first.
+struct SpritePixels {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
 class Image : public Graphic {
  public:
   std::string sprite;  // a sprite name the renderer knows, or empty for a plain shape
   ImageShape shape = ImageShape::Rounded;
   float cornerRadius = 24.0f;  // in canvas units, for Rounded
+  // The pixels of `sprite` when the game made them itself (a name no file or painted
+  // icon has); the renderer takes them the first time it meets the name.
+  std::shared_ptr<const SpritePixels> pixels;
 };
 
 enum class TextAlign { Left, Center, Right };

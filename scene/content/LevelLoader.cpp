@@ -185,6 +185,11 @@ Problem ParseLevel(const nlohmann::json& j, GameContent& content, QuorbleDataObj
                                if (ready()) slot->model.build(root);
                              }};
   out.modelReady = ready;
+  out.look = [slot, ready, bakes = content.models, model]() -> LevelLook {
+    if (!ready()) return {};
+    Result<ModelBakes::Asset> bake = bakes->Read(model);
+    return {bake ? (*bake)->_Mesh : nullptr, slot->material.color, slot->pose};
+  };
   return std::nullopt;
 }
 

@@ -1,17 +1,17 @@
 // The level map's pictures: a small image of each level's restored object, drawn on the
 // CPU from the level's own model the first time the map asks for it (no image files, so
-// the page carries nothing more), and handed to the renderer as a sprite by name.
+// the page carries nothing more).
 #pragma once
 
 #include <functional>
-#include <string>
+#include <memory>
 
 namespace qb {
 
-class Engine;
 struct GameContent;
+struct SpritePixels;
 
-// The sprite name of level `index`'s picture, or "" while its model is not in.
-std::function<std::string(int)> LevelPictures(Engine& engine, const GameContent& content);
+// Level `index`'s picture, or null while its model is not in. `content` outlives it.
+std::function<std::shared_ptr<const SpritePixels>(int)> LevelPictures(const GameContent& content);
 
 }  // namespace qb

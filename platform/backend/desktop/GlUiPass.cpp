@@ -10,6 +10,7 @@
 #include "platform/core/DebugLog.h"
 #include "platform/math/MathF.h"
 #include "platform/render/SpriteArt.h"
+#include "platform/ui/Graphic.h"
 
 namespace qb {
 
@@ -121,7 +122,7 @@ void GlUiPass::UploadFontIfChanged() {
   _fontHeight = _font.AtlasHeight();
 }
 
-const GlUiPass::Sprite& GlUiPass::GetSprite(const std::string& name, DebugLog& log) {
+const GlUiPass::Sprite& GlUiPass::GetSprite(const std::string& name, DebugLog& log, const SpritePixels* made) {
   auto it = _sprites.find(name);
   if (it != _sprites.end()) return it->second;
   Sprite& s = _sprites[name];
@@ -139,6 +140,12 @@ const GlUiPass::Sprite& GlUiPass::GetSprite(const std::string& name, DebugLog& l
     }
   }
   if (rgba.empty() && SpriteArt::Paint(name, SPRITE_SIZE, rgba)) w = h = SPRITE_SIZE;
+  if (rgba.empty() && made && made->width > 0 && made->height > 0 &&
+      made->rgba.size() == static_cast<std::size_t>(made->width) * static_cast<std::size_t>(made->height) * 4) {
+    rgba = made->rgba;
+    w = made->width;
+    h = made->height;
+  }
   if (rgba.empty()) {
     log.Write("render: unknown sprite '" + name + "', drawn as its plain shape");
     return s;
@@ -247,6 +254,12 @@ void GlUiPass::DrawText(const UiDraw& d) {
   Flush(_fontTexture, MODE_TEXT, d, 0, 0, 0, FontAtlas::EdgeScale(d.fontSize));
 }
 
+// The pixels the game made for a drawn image, if it made them.
+const SpritePixels* GlUiPass::MadePixels(const UiDraw& d) {
+  const auto* image = dynamic_cast<const Image*>(d.source);
+  return image ? image->pixels.get() : nullptr;
+}
+
 bool GlUiPass::PreloadSprite(const std::string& name, DebugLog& log) {
   if (_sprites.count(name)) return false;
   GetSprite(name, log);
@@ -261,7 +274,7 @@ bool GlUiPass::Preload(const DrawList& list, DebugLog& log, const std::function<
   for (const UiDraw& d : list.ui) {
     if (d.kind != UiDrawKind::Sprite || _sprites.count(d.sprite)) continue;
     if (!more()) return false;
-    GetSprite(d.sprite, log);
+    GetSprite(d.sprite, log, MadePixels(d));
   }
   return true;
 }
@@ -283,7 +296,7 @@ void GlUiPass::Draw(const DrawList& list, DebugLog& log) {
     switch (d.kind) {
       case UiDrawKind::Shape: DrawShape(d); break;
       case UiDrawKind::Sprite: {
-        const Sprite& s = GetSprite(d.sprite, log);
+        const Sprite& s = GetSprite(d.sprite, log, MadePixels(d));
         if (s.found) {
           DrawSprite(d, s);
         } else {

@@ -50,7 +50,9 @@ class GlUiPass {
     int width = 0, height = 0;
     bool found = false;
   };
-  const Sprite& GetSprite(const std::string& name, DebugLog& log);
+  static const SpritePixels* MadePixels(const UiDraw& d);
+  // `made`: the pixels the game made for the name, if it did (see Image::pixels).
+  const Sprite& GetSprite(const std::string& name, DebugLog& log, const SpritePixels* made = nullptr);
   void UploadFontIfChanged();
   void Quad(const Rect& r, float rotationDeg, Vec2 pivot, float pad, float u0, float v0, float u1, float v1);
   void Flush(GLenum texture, int mode, const UiDraw& d, float halfW, float halfH, float radius, float edgeScale = 0.0f);
