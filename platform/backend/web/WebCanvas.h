@@ -30,6 +30,7 @@
 struct EmscriptenTouchEvent;
 struct EmscriptenMouseEvent;
 struct EmscriptenKeyboardEvent;
+struct EmscriptenWheelEvent;
 
 namespace qb {
 
