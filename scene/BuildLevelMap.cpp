@@ -78,15 +78,19 @@ WindowLevelMap& BuildMapWindow(SceneBuild& b) {
   const UiLayout& l = ui.layout;
   const UiMapLayout& m = l.map;
   const UiCardLayout& c = l.card;
-  Node& root = Stretched(b.canvas, "LevelMapWindow");
+  // The window stands in the safe area, so the card across it on a landscape canvas
+  // keeps out of the insets; its backdrop reaches past them to the screen's edges.
+  Node& root = InSafeArea(Stretched(b.canvas, "LevelMapWindow"));
   auto& map = root.AddComponent<WindowLevelMap>();
   Node& panel = Stretched(root, "Panel");
-  Node& dim = Stretched(panel, "Backdrop");
+  Node& dim = panel.CreateChild("Backdrop");
+  constexpr float PAST_INSETS = 4000.0f;
+  dim.AddComponent<RectTransform>().Stretch(-PAST_INSETS, -PAST_INSETS, -PAST_INSETS, -PAST_INSETS);
   Shape(dim, ImageShape::Rect, ui.colors.backdrop, "", 0.0f);
 
   // Upright a card of the windows' width; on a landscape canvas one across the safe area.
   const Vec2 size{l.panelWidth, m.cardHeight};
-  Node& card = InSafeArea(Placed(panel, "Card", {0.5f, 0.5f}, {0, 0}, size));
+  Node& card = Placed(panel, "Card", {0.5f, 0.5f}, {0, 0}, size);
   RectPlacement wide = RectPlacement::Stretched(m.gridInset, 0, m.gridInset, 0);
   wide.anchorMin.y = wide.anchorMax.y = 0.5f;
   wide.anchoredPosition = {0, l.landscape.cardRaise};

@@ -87,7 +87,8 @@ web_game() {
     (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --prefer-offline) &&
     node tests/web/browser-test.mjs --dir out/web-game --screenshots out/web-screenshots &&
     node tests/web/storage-test.mjs --dir out/web-game --screenshots out/web-screenshots &&
-    node tests/web/layout-test.mjs --dir out/web-game --screenshots out/web-screenshots
+    node tests/web/layout-test.mjs --dir out/web-game --screenshots out/web-screenshots &&
+    node tests/web/map-test.mjs --dir out/web-game --screenshots out/web-screenshots
 }
 
 if ! bash scripts/setup-deps.sh; then
