@@ -76,6 +76,55 @@ frames 900
 quit
 SCRIPT
 
+# The level map of a returning player five levels on: the first and fourth won at once
+# (doubled), the second with the lamp, the third skipped, the fifth after some hammering;
+# upright, then on a phone on its side with a notch's insets.
+printf 'frames 2\ntap start\nquit\n' | run "$data/map" --script - >/dev/null
+run "$data/map" --render --screenshot-dir "$out" --script - >"$data/map-dumps" <<SCRIPT
+tap start
+solve
+wait 5
+tap continue
+wait 1
+tap start
+tap lamp
+solve
+wait 5
+tap continue
+wait 1
+tap start
+key tab
+wait 4
+tap continue
+wait 1
+tap start
+solve
+wait 5
+tap continue
+wait 1
+tap start
+${strokes}solve
+wait 5
+tap continue
+wait 1
+tap levels
+frames 30
+dump
+screenshot 08-level-map
+tap map-close
+screen 844 390
+insets 0 47 21 47
+frames 10
+tap levels
+frames 30
+screenshot 09-level-map-landscape
+quit
+SCRIPT
+if ! jq -se '.[0].window == "levels"' "$data/map-dumps" >/dev/null; then
+  echo "screenshots: the level map did not open" >&2
+  exit 1
+fi
+
 if ! jq -se '.[0].letters_ui == true and .[1].window != null and .[1].end_window != null' "$data/dumps" >/dev/null; then
   echo "screenshots: the play did not reach the keys and the end window (the strokes restore too little?):" >&2
   jq -c '{restored, letters_ui, window}' "$data/dumps" >&2
