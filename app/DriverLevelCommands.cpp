@@ -89,7 +89,8 @@ std::string Solve(Driver& d, const std::vector<std::string>& a) {
 }
 
 std::string PressKey(Driver& d, const std::vector<std::string>& a) {
-  static constexpr const char* NAMES = "key expects one key name (tab, enter, space, escape, backspace or a letter)";
+  static constexpr const char* NAMES =
+      "key expects one key name (tab, enter, space, escape, backspace, left, right, up, down or a letter)";
   if (a.size() != 1) return NAMES;
   std::string k = a[0];
   for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -104,6 +105,8 @@ std::string PressKey(Driver& d, const std::vector<std::string>& a) {
     input.PressKey(Key::Escape);
   } else if (k == "backspace") {
     input.PressKey(Key::Backspace);
+  } else if (k == "left" || k == "right" || k == "up" || k == "down") {
+    input.PressKey(k == "left" ? Key::Left : k == "right" ? Key::Right : k == "up" ? Key::Up : Key::Down);
   } else if (k.size() == 1 && k[0] >= 'a' && k[0] <= 'z') {
     input.PressKey(Key::Letter, static_cast<char>(std::toupper(static_cast<unsigned char>(k[0]))));
   } else {

@@ -28,8 +28,7 @@ std::vector<LevelRecord> LevelRecords::Decode(const std::string& text, bool& rep
 std::string LevelRecords::Encode(const std::vector<LevelRecord>& records) {
   std::string out;
   out.reserve(records.size());
-  for (const LevelRecord& r : records)
-    out += !r.solved ? UNSOLVED : r.doubled ? SOLVED_DOUBLED : r.hint ? SOLVED_HINT : SOLVED;
+  for (const LevelRecord& r : records) out += !r.solved ? UNSOLVED : r.doubled ? SOLVED_DOUBLED : r.hint ? SOLVED_HINT : SOLVED;
   return out;
 }
 
@@ -43,7 +42,9 @@ LevelRecord LevelRecords::Best(const LevelRecord& was, const LevelRecord& won) {
 
 std::vector<MapState> LevelRecords::States(const std::vector<LevelRecord>& records, int levelCount) {
   std::vector<MapState> out;
-  auto solved = [&records](int i) { return i >= 0 && static_cast<std::size_t>(i) < records.size() && records[static_cast<std::size_t>(i)].solved; };
+  auto solved = [&records](int i) {
+    return i >= 0 && static_cast<std::size_t>(i) < records.size() && records[static_cast<std::size_t>(i)].solved;
+  };
   for (int i = 0; i < levelCount; ++i)
     out.push_back(solved(i) ? MapState::Solved : (i == 0 || solved(i - 1)) ? MapState::Open : MapState::Locked);
   return out;

@@ -28,8 +28,10 @@ bool KeyboardTyping::WindowKeys(bool confirm, bool back) {
     const int across = (input.GetKeyDown(Key::Right) ? 1 : 0) - (input.GetKeyDown(Key::Left) ? 1 : 0);
     const int down = (input.GetKeyDown(Key::Down) ? 1 : 0) - (input.GetKeyDown(Key::Up) ? 1 : 0);
     if (across || down) levelMap->MoveSelection(across, down);
-    if (back && Pressable(levelMapCloseButton)) levelMapCloseButton->Click();
-    else if (confirm) levelMap->PlaySelected();
+    if (back && Pressable(levelMapCloseButton))
+      levelMapCloseButton->Click();
+    else if (confirm)
+      levelMap->PlaySelected();
     return true;
   }
   const std::optional<std::string> name = windows->CurrentWindowName();

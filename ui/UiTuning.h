@@ -46,7 +46,7 @@ struct UiTexts {
   std::string buy = "BUY";
   std::string skip = "SKIP";
   std::string doubleReward = "x2";  // the restore meter's mark
-  std::string levels = "LEVELS";     // the menu's button to the level map and the map's title
+  std::string levels = "LEVELS";    // the menu's button to the level map and the map's title
 };
 
 // Where the play screen puts things on a landscape canvas: the keyboard, answer row and
@@ -169,9 +169,9 @@ struct UiMapLayout {
   float cellGap = 24.0f;
   float cellCorner = 36.0f;
   float numberFontSize = 48.0f;
-  float gridTop = 190.0f;     // from the card's top edge to the grid's
-  float gridBottom = 50.0f;   // from the grid's bottom to the card's bottom edge
-  float gridInset = 40.0f;    // from each side of the card
+  float gridTop = 190.0f;           // from the card's top edge to the grid's
+  float gridBottom = 50.0f;         // from the grid's bottom to the card's bottom edge
+  float gridInset = 40.0f;          // from each side of the card
   Vec2 buttonSize{420.0f, 130.0f};  // the menu's LEVELS button
   float buttonBottom = 330.0f;      // from the safe area's bottom to the button's centre
   float wheelStep = 120.0f;         // canvas units scrolled per wheel notch

@@ -105,7 +105,8 @@ void WindowLevelMap::ScrollBy(float canvasUnits) {
 void WindowLevelMap::ScrollTo(int index) {
   if (!_viewport || index < 0) return;
   const float step = _cellSize + _cellGap;
-  const float top = (index / Columns()) * step;
+  const int row = index / Columns();
+  const float top = static_cast<float>(row) * step;
   const float height = _viewport->LayoutRect().height;
   if (top < _scroll) _scroll = top;
   if (top + _cellSize > _scroll + height) _scroll = top + _cellSize - height;

@@ -40,8 +40,8 @@ class WindowLevelMap : public UiWindow {
   };
 
   // Authored.
-  Node* _window = nullptr;              // the visible panel
-  RectTransform* _viewport = nullptr;   // the grid's area on the card; the cells are its children
+  Node* _window = nullptr;             // the visible panel
+  RectTransform* _viewport = nullptr;  // the grid's area on the card; the cells are its children
   Button* _closeButton = nullptr;
   std::vector<Cell> _cells;
   float _cellSize = 180.0f;

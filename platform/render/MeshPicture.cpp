@@ -51,7 +51,8 @@ SpritePixels DrawMeshPicture(const Mesh& mesh, const Quat& rotation, Color color
     bool valid = true;
     for (int i : ix) valid = valid && i >= 0 && static_cast<std::size_t>(i) < v.size();
     if (!valid) continue;
-    const Vec3 &a = p[static_cast<std::size_t>(ix[0])], &b = p[static_cast<std::size_t>(ix[1])], &c = p[static_cast<std::size_t>(ix[2])];
+    const Vec3 &a = p[static_cast<std::size_t>(ix[0])], &b = p[static_cast<std::size_t>(ix[1])],
+               &c = p[static_cast<std::size_t>(ix[2])];
     const float area = Edge(a.x, a.y, b.x, b.y, c.x, c.y);
     if (std::abs(area) < 1e-9f) continue;
     // The face's normal in the turned model, towards the viewer whichever way it winds.
@@ -94,7 +95,8 @@ SpritePixels DrawMeshPicture(const Mesh& mesh, const Quat& rotation, Color color
                                   static_cast<std::size_t>(x * SAMPLES + sx)];
           r += s.r * s.a, g += s.g * s.a, b += s.b * s.a, alpha += s.a;
         }
-      std::uint8_t* o = &out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4];
+      std::uint8_t* o =
+          &out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4];
       if (alpha <= 0) continue;
       auto byte = [](float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
       o[0] = byte(r / alpha), o[1] = byte(g / alpha), o[2] = byte(b / alpha), o[3] = byte(alpha / (SAMPLES * SAMPLES));

@@ -40,8 +40,8 @@ TEST(LevelRecords, Decode_ReadsUnknownLettersAsNotSolvedAndSaysSo) {
     std::string kept;  // encoded again
     bool repaired;
   };
-  for (const Case& c : {Case{"", "", false}, Case{"sxd", "s.d", true}, Case{"S", ".", true}, Case{std::string("s\0d", 3), "s.d", true},
-                        Case{"12", "..", true}}) {
+  for (const Case& c : {Case{"", "", false}, Case{"sxd", "s.d", true}, Case{"S", ".", true},
+                        Case{std::string("s\0d", 3), "s.d", true}, Case{"12", "..", true}}) {
     bool repaired = false;
     EXPECT_EQ(LevelRecords::Encode(LevelRecords::Decode(c.text, repaired)), c.kept) << c.text;
     EXPECT_EQ(repaired, c.repaired) << c.text;
@@ -55,16 +55,16 @@ TEST(LevelRecords, Best_KeepsTheBetterWin) {
   struct Case {
     LevelRecord was, won, best;
   };
-  for (const Case& c : {Case{NONE, HINT, HINT}, Case{DOUBLED, HINT, DOUBLED}, Case{HINT, DOUBLED, DOUBLED}, Case{HINT, PLAIN, PLAIN},
-                        Case{PLAIN, HINT, PLAIN}, Case{HINT, HINT, HINT}, Case{PLAIN, NONE, PLAIN}})
+  for (const Case& c : {Case{NONE, HINT, HINT}, Case{DOUBLED, HINT, DOUBLED}, Case{HINT, DOUBLED, DOUBLED},
+                        Case{HINT, PLAIN, PLAIN}, Case{PLAIN, HINT, PLAIN}, Case{HINT, HINT, HINT}, Case{PLAIN, NONE, PLAIN}})
     EXPECT_EQ(LevelRecords::Best(c.was, c.won), c.best) << LevelRecords::Encode({c.was, c.won});
 }
 
 TEST(LevelRecords, States_OpenTheFirstLevelAndEachAfterASolvedOne) {
-  EXPECT_EQ(StatesOf({}, 4), "OLLL");                            // a fresh map, or a store from before the map
-  EXPECT_EQ(StatesOf({PLAIN, PLAIN}, 4), "SSOL");                // the first unsolved is open
-  EXPECT_EQ(StatesOf({PLAIN, NONE, DOUBLED}, 5), "SOSOL");       // a level skipped over stays open
-  EXPECT_EQ(StatesOf({PLAIN, PLAIN, PLAIN, PLAIN}, 3), "SSS");   // records past a shorter list are ignored
+  EXPECT_EQ(StatesOf({}, 4), "OLLL");                           // a fresh map, or a store from before the map
+  EXPECT_EQ(StatesOf({PLAIN, PLAIN}, 4), "SSOL");               // the first unsolved is open
+  EXPECT_EQ(StatesOf({PLAIN, NONE, DOUBLED}, 5), "SOSOL");      // a level skipped over stays open
+  EXPECT_EQ(StatesOf({PLAIN, PLAIN, PLAIN, PLAIN}, 3), "SSS");  // records past a shorter list are ignored
   EXPECT_EQ(StatesOf({NONE, HINT}, 3), "OSO");
 }
 

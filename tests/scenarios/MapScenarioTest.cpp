@@ -56,10 +56,11 @@ std::string LevelStarts(const std::string& log) {
 
 TEST(MapScenario, AWinUnlocksTheNextLevelAndTheMapPlaysIt) {
   ScratchDir scratch;
-  const std::vector<json> d = PlayReturning(scratch, SEED,
-                                            std::string("frames 2\ndump\n") + WIN +
-                                                "dump\ntap continue\nwait 1\ntap levels\ndump\n"
-                                                "tap map-level #3\ndump\ntap map-level #2\ndump\ntap levels\ntap map-close\ndump\n");
+  const std::vector<json> d =
+      PlayReturning(scratch, SEED,
+                    std::string("frames 2\ndump\n") + WIN +
+                        "dump\ntap continue\nwait 1\ntap levels\ndump\n"
+                        "tap map-level #3\ndump\ntap map-level #2\ndump\ntap levels\ntap map-close\ndump\n");
   ASSERT_EQ(d.size(), 6u);
   EXPECT_EQ(MapOf(d[0]), "O L L L");
   EXPECT_EQ(d[0].at("map").size(), qb::test::LevelWords().size());
@@ -145,4 +146,49 @@ TEST(MapScenario, AStoreFromBeforeTheMapIsAFreshMapAndADamagedOneIsRepaired) {
     const std::string log = ReadBytes(data + "/debug.log");
     EXPECT_EQ(log.find("[LevelMap]") != std::string::npos, !c.records.empty()) << c.name;
   }
+}
+
+TEST(MapScenario, ALevelFarDownTheMapIsScrolledToAndPlayed) {
+  ScratchDir scratch;
+  const std::string data = scratch / "data";
+  PlayReturning(scratch, SEED, "quit\n");
+  {
+    auto opened = qb::SqlitePrefs::Open(data + "/" + qb::SqlitePrefs::FILE_NAME);
+    ASSERT_TRUE(opened) << opened.Error();
+    opened->prefs->SetString("LevelRecords", std::string(40, 's'));
+    opened->prefs->Save();
+  }
+  GameLaunch launch;
+  launch.dataDir = data;
+  launch.workDir = scratch / "again";
+  launch.seed = SEED;
+  launch.script = "frames 2\ntap levels\ntap map-level #42\ndump\ntap map-level #41\ndump\n";
+  const GameResult r = RunGame(launch);
+  ASSERT_TRUE(r.ExitedWith(0)) << r.Describe();
+  ASSERT_EQ(r.dumps.size(), 2u);
+  // Level 42 is locked (41 is not solved); 41, the first unsolved, is open.
+  EXPECT_EQ(r.dumps[0].at("window"), "levels");
+  EXPECT_EQ(r.dumps[0].at("map").at(40).at("state"), "open");
+  EXPECT_EQ(r.dumps[1].at("window"), nullptr);
+  EXPECT_EQ(r.dumps[1].at("level_index"), 40);
+  EXPECT_EQ(r.dumps[1].at("level_caption"), "LEVEL 41");
+}
+
+TEST(MapScenario, ArrowKeysMoveTheSelectionEnterPlaysItEscapeCloses) {
+  ScratchDir scratch;
+  // The selection starts on the first open level (2), on a four-column grid upright.
+  const std::vector<json> d = PlayReturning(scratch, SEED,
+                                            std::string(WIN) +
+                                                "tap continue\nwait 1\ntap levels\nkey down\nkey enter\ndump\n"
+                                                "tap levels\nkey escape\ndump\ntap levels\nkey left\nkey enter\ndump\n");
+  ASSERT_EQ(d.size(), 3u);
+  // Down from level 2 is the locked level 6: Enter does nothing.
+  EXPECT_EQ(d[0].at("window"), "levels");
+  EXPECT_EQ(d[0].at("level_index"), 1);
+  EXPECT_EQ(d[1].at("window"), nullptr);
+  // Left of the open level 2 is the solved level 1, played again; the start tap waits.
+  EXPECT_EQ(d[2].at("window"), nullptr);
+  EXPECT_EQ(d[2].at("level_index"), 0);
+  EXPECT_EQ(d[2].at("menu"), true);
+  EXPECT_EQ(d[2].at("letters_ui"), false);
 }
