@@ -101,6 +101,13 @@ void WindowLevelMap::ScrollBy(float canvasUnits) {
   Layout();
 }
 
+// A row cut by the grid's edge is hidden, so a scroll that ends settles on a whole row.
+void WindowLevelMap::SnapToRow() {
+  const float step = _cellSize + _cellGap;
+  _scroll = std::round(_scroll / step) * step;
+  Layout();
+}
+
 // Scrolls the least that brings the cell wholly into view.
 void WindowLevelMap::ScrollTo(int index) {
   if (!_viewport || index < 0) return;
@@ -151,9 +158,13 @@ void WindowLevelMap::Update() {
         _dragMoved += std::abs(t.deltaPosition.y * perPixel);
       } else if (t.fingerId == _dragFinger && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)) {
         _dragFinger = -1;
+        SnapToRow();
       }
     }
-    if (input.WheelDelta() != 0.0f) ScrollBy(-input.WheelDelta() * _wheelStep);
+    if (input.WheelDelta() != 0.0f) {
+      ScrollBy(-input.WheelDelta() * _wheelStep);
+      SnapToRow();
+    }
   }
   // A picture a frame: a late model may have come in since the map opened.
   if (_picture)

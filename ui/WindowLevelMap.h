@@ -77,6 +77,7 @@ class WindowLevelMap : public UiWindow {
   int Columns() const;
   void ScrollBy(float canvasUnits);
   void ScrollTo(int index);
+  void SnapToRow();
   void Select(int index);
 
   std::vector<LevelRecord> _records;
