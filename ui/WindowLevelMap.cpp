@@ -108,7 +108,7 @@ void WindowLevelMap::SnapToRow() {
   Layout();
 }
 
-// Scrolls the least that brings the cell wholly into view.
+// Scrolls the least that brings the cell wholly into view, by whole rows.
 void WindowLevelMap::ScrollTo(int index) {
   if (!_viewport || index < 0) return;
   const float step = _cellSize + _cellGap;
@@ -116,7 +116,8 @@ void WindowLevelMap::ScrollTo(int index) {
   const float top = static_cast<float>(row) * step;
   const float height = _viewport->LayoutRect().height;
   if (top < _scroll) _scroll = top;
-  if (top + _cellSize > _scroll + height) _scroll = top + _cellSize - height;
+  // Down to a whole row at the top, so no cut row is hidden above the cell.
+  if (top + _cellSize > _scroll + height) _scroll = std::ceil((top + _cellSize - height) / step) * step;
   Layout();
 }
 
