@@ -42,21 +42,30 @@ fi
   cat "$table"
   echo
   echo "![every level: intact, crumpled, half restored](levels.png)"
-  # What the blind panel named, from the kit and the viewers' sheets in docs/naming/.
-  viewers=(docs/naming/viewer-*/)
-  if [ -f docs/naming/key.json ] && [ -d "${viewers[0]}" ]; then
+  # What the blind panels named, from the kit and the viewers' sheets in docs/naming/:
+  # viewer-v*/ answered in English against key.json, viewer-es*/ in Spanish against
+  # key-es.json (the same pictures, the Spanish answers).
+  panel() {  # KEY LANGUAGE VIEWER...
+    local key=$1 language=$2
+    shift 2
     echo
-    echo "## What a blind panel named"
+    echo "## What a blind panel named, in $language"
     echo
     echo "Viewers who saw nothing but the pictures of the naming kit (docs/naming/README.md)"
-    echo "named each level's object crumpled, half restored and restored; the bands are that"
-    echo "every viewer names the restored object from the opening view, at least two of three"
-    echo "name it half restored, and none names it crumpled. The level numbers are the kit's."
+    echo "named each level's object crumpled, half restored and restored, in $language; the"
+    echo "bands are that every viewer names the restored object from the opening view, at"
+    echo "least two of three name it half restored, and none names it crumpled. The level"
+    echo "numbers are the kit's."
     echo
-    "$build/tools/naming-kit/naming-kit" score --key docs/naming/key.json "${viewers[@]}" --md "$pictures/panel.md" \
-      >/dev/null || true
+    "$build/tools/naming-kit/naming-kit" score --key "$key" "$@" --md "$pictures/panel.md" >/dev/null || true
     cat "$pictures/panel.md"
-  fi
+  }
+  shopt -s nullglob
+  english=(docs/naming/viewer-v*/)
+  spanish=(docs/naming/viewer-es*/)
+  shopt -u nullglob
+  if [ -f docs/naming/key.json ] && [ ${#english[@]} -gt 0 ]; then panel docs/naming/key.json English "${english[@]}"; fi
+  if [ -f docs/naming/key-es.json ] && [ ${#spanish[@]} -gt 0 ]; then panel docs/naming/key-es.json Spanish "${spanish[@]}"; fi
 } > docs/levels.md
 
 # The contact sheet: one row of three per level, five levels side by side.
