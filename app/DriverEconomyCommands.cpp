@@ -115,6 +115,8 @@ void DumpEconomy(Driver& d, nlohmann::json& out) {
       settings ? nlohmann::json{{"vibro", settings->VibroValue()}, {"sfx", settings->SfxValue()}} : nlohmann::json(nullptr);
   // Its own key, so scripts that compare the switches above keep working.
   out["reduced_motion"] = settings ? nlohmann::json(settings->ReducedMotionValue()) : nlohmann::json(nullptr);
+  out["tap_to_strike"] = settings ? nlohmann::json(settings->TapToStrikeValue()) : nlohmann::json(nullptr);
+  out["mute"] = settings ? nlohmann::json(settings->MuteValue()) : nlohmann::json(nullptr);
 }
 
 }  // namespace
@@ -132,6 +134,11 @@ void RegisterEconomyCommands(Driver& d) {
   AddControl(d, "sfx", [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->sfxToggle) : nullptr; });
   AddControl(d, "reduced-motion",
              [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->reducedMotionToggle) : nullptr; });
+  AddControl(d, "tap-to-strike",
+             [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->tapToStrikeToggle) : nullptr; });
+  AddControl(d, "settings-mute",
+             [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->muteToggle) : nullptr; });
+  AddControl(d, "mute", [](GameSceneRefs& r) { return NodeOf(r.muteButton); });
   AddControl(d, "privacy", [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->_privacyBtn) : nullptr; });
   AddControl(d, "store", [](GameSceneRefs& r) { return NodeOf(r.storeButton); });
   AddControl(d, "store-close", [](GameSceneRefs& r) { return NodeOf(r.storeCloseButton); });

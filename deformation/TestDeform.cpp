@@ -5,6 +5,8 @@
 
 #include "deformation/DeformationControl.h"
 #include "deformation/UITouchChecker.h"
+#include "economy/Player.h"
+#include "economy/PlayerSettings.h"
 #include "hammer/HammerEffectController.h"
 #include "hammer/HammerItem.h"
 #include "platform/anim/Animator.h"
@@ -57,29 +59,73 @@ void TestDeform::Update() {
 }
 
 void TestDeform::UpdateBehaviour() {
+  const bool taps = TapToStrike();
+  if (!taps) _tapSwing = false;
   RaycastHit hit;
   IsPointerCollides = IsCollides(hit);
-  if (!IsPointerCollides) return;
+  if (!IsPointerCollides) {
+    if (taps) TapStep(nullptr);
+    return;
+  }
   Quat look = CalculateLookAngle(hit);
   if (hitCursor) {
     hitCursor->SetPosition(hit.point);
     hitCursor->SetRotation(look);
   }
   _hammerRotator->SetLookPoint(look, hit.point, !GetInput().GetMouseButton(0));
+  if (taps) {
+    TapStep(&hit);
+    return;
+  }
   if (!IsTouchMoved()) return;
   IsHit = true;
   if (hitCursor) hitCursor->SetActive(true);
   if (timeTmp >= timeTickRate) {
-    // The object the ray met, which is the bound one in play.
-    ++_strikes;
-    _lastStrikeFrame = GetTime().frameCount;
-    DeformationControl& struck = *hit.node->GetComponent<DeformationControl>();
-    struck.RestorePoint(hit.point, _BrushSize, _BrushPower);
-    hammer->onStrike.Raise(Answered(hit, struck, _BrushPower, hammer->HitDirection()));
+    Strike(hit);
     timeTmp = 0.0f;
   } else {
     timeTmp = timeTmp + TIMER_STEP;
   }
+}
+
+void TestDeform::Strike(const RaycastHit& hit) {
+  // The object the ray met, which is the bound one in play.
+  ++_strikes;
+  _lastStrikeFrame = GetTime().frameCount;
+  DeformationControl& struck = *hit.node->GetComponent<DeformationControl>();
+  struck.RestorePoint(hit.point, _BrushSize, _BrushPower);
+  hammer->onStrike.Raise(Answered(hit, struck, _BrushPower, hammer->HitDirection()));
+}
+
+// The swing counts frames with the hold's own timer, so a tap's strike lands on the same
+// frame a held finger's first strike would, and the next tap is taken once it has.
+void TestDeform::TapStep(const RaycastHit* hit) {
+  if (!_tapSwing && hit && TappedNow()) {
+    _tapSwing = true;
+    timeTmp = 0.0f;
+  }
+  if (!_tapSwing) return;
+  IsHit = hit != nullptr;
+  if (hitCursor && IsHit) hitCursor->SetActive(true);
+  if (timeTmp >= timeTickRate) {
+    // A swing that ends off the object strikes nothing.
+    if (hit) Strike(*hit);
+    timeTmp = 0.0f;
+    _tapSwing = false;
+  } else {
+    timeTmp = timeTmp + TIMER_STEP;
+  }
+}
+
+bool TestDeform::TappedNow() const {
+  bool began = false;
+  for (const Touch& t : GetInput().Touches()) began = began || t.phase == TouchPhase::Began;
+  return began && !(_touchChecker && _touchChecker->IsTouched());
+}
+
+bool TestDeform::TapToStrike() const {
+  const PlayerSettings* settings = Player::Singletone ? Player::Singletone->Settings() : nullptr;
+  return settings && settings->TapToStrikeValue();
 }
 
 bool TestDeform::IsTouchMoved() const {

@@ -1,8 +1,10 @@
 // The strike input: every frame it casts the aim ray from the hammer's hit point, aims
 // the hammer and the hit cursor at the point where the ray meets the level object and,
 // while a finger is on the screen outside the UI, strikes that point at a pace counted
-// in frames. It keeps the restored fraction the object last reported (the level result
-// and the tutorial read it) and plays the reveal at a win.
+// in frames. With the player's tap-to-strike switch on, each tap on the object is one
+// swing whose strike lands when a held finger's first one would, and taps during a swing
+// are not counted, so there is at most one strike per interval. It keeps the restored fraction the object last reported (the
+// level result and the tutorial read it) and plays the reveal at a win.
 #pragma once
 
 #include <vector>
@@ -79,9 +81,16 @@ class TestDeform : public Component {
   // QA can see the pace.
   int StrikeCount() const { return _strikes; }
   int LastStrikeFrame() const { return _lastStrikeFrame; }
+  // The player's tap-to-strike switch (off without a player).
+  bool TapToStrike() const;
 
  private:
   void UpdateBehaviour();
+  void Strike(const RaycastHit& hit);
+  // One frame of tap-to-strike: a tap starts a swing, the swing's end strikes.
+  void TapStep(const RaycastHit* hit);
+  bool TappedNow() const;
+  bool _tapSwing = false;
   bool Deformable(const RaycastHit& hit) const;
   bool SeenNearest(const Vec3& at, RaycastHit& hit) const;
   int _strikes = 0;

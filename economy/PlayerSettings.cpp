@@ -10,9 +10,14 @@ void PlayerSettings::Start() {
   ActionSetValueVibroSettings.Subscribe([this](bool v) { ActionVibroValueChange(v); });
   ActionSetValueSfxSettings.Subscribe([this](bool v) { ActionSfxValueChange(v); });
   ActionSetValueReducedMotion.Subscribe([this](bool v) { ActionReducedMotionChange(v); });
+  ActionSetValueTapToStrike.Subscribe([this](bool v) { ActionTapToStrikeChange(v); });
+  ActionSetValueMute.Subscribe([this](bool v) { ActionMuteChange(v); });
   PlayerPrefs& prefs = *GetServices().prefs;
   isVibroValue = IntToBool(prefs.GetInt(PREFS_SETTINGS_VIBOR, 1));
   isSfxValue = IntToBool(prefs.GetInt(PREFS_SETTINGS_SFX, 1));
+  // Both off until the player chooses them: the game plays as designed out of the box.
+  isTapToStrike = IntToBool(prefs.GetInt(PREFS_TAP_TO_STRIKE, 0));
+  isMuted = IntToBool(prefs.GetInt(PREFS_SETTINGS_MUTE, 0));
   // Not written until the player flips it, so the device's wish keeps counting until then.
   if (prefs.HasKey(PREFS_REDUCED_MOTION)) {
     isReducedMotion = IntToBool(prefs.GetInt(PREFS_REDUCED_MOTION, 0));
@@ -30,6 +35,16 @@ void PlayerSettings::ActionVibroValueChange(bool value) {
 void PlayerSettings::ActionReducedMotionChange(bool value) {
   isReducedMotion = value;
   GetServices().prefs->SetInt(PREFS_REDUCED_MOTION, BoolToInt(value));
+}
+
+void PlayerSettings::ActionTapToStrikeChange(bool value) {
+  isTapToStrike = value;
+  GetServices().prefs->SetInt(PREFS_TAP_TO_STRIKE, BoolToInt(value));
+}
+
+void PlayerSettings::ActionMuteChange(bool value) {
+  isMuted = value;
+  GetServices().prefs->SetInt(PREFS_SETTINGS_MUTE, BoolToInt(value));
 }
 
 void PlayerSettings::ActionSfxValueChange(bool value) {

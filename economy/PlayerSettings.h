@@ -1,7 +1,9 @@
-// The user switches (vibration, sound effects, reduced motion). Loaded before the first
-// frame and stored at every change, so a flip survives even an app that is killed right
-// after. Reduced motion, never chosen, follows what the device asks of apps (a browser's
-// prefers-reduced-motion); once flipped, the player's choice holds.
+// The user switches (vibration, sound effects, reduced motion, tap to strike, mute).
+// Loaded before the first frame and stored at every change, so a flip survives even an
+// app that is killed right after. Reduced motion, never chosen, follows what the device
+// asks of apps (a browser's prefers-reduced-motion); once flipped, the player's choice
+// holds. The sound-effects switch keeps its narrow meaning (animation sounds and
+// particles); mute is the one that silences everything the game sounds.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -14,16 +16,26 @@ class PlayerSettings : public Component {
   static constexpr const char* PREFS_SETTINGS_VIBOR = "SettingsVibro";
   static constexpr const char* PREFS_SETTINGS_SFX = "SettingsSfx";
   static constexpr const char* PREFS_REDUCED_MOTION = "ReducedMotion";
+  static constexpr const char* PREFS_TAP_TO_STRIKE = "TapToStrike";
+  static constexpr const char* PREFS_SETTINGS_MUTE = "SettingsMute";
 
   // Requests to set a switch; the settings' own handlers apply and store them.
   Event<bool> ActionSetValueVibroSettings;
   Event<bool> ActionSetValueSfxSettings;
   // Reduced motion: no give of the struck object, nothing the strikes add to the view.
+  // Reduced motion, the one switch for the whole game: the struck object's give, the
+  // light circling the object, the guide's hand, sways and slides all keep still.
   Event<bool> ActionSetValueReducedMotion;
+  // Tap to strike: each tap on the object is one strike, for players who cannot hold.
+  Event<bool> ActionSetValueTapToStrike;
+  // Mute: every sound of the game silenced at the audio output.
+  Event<bool> ActionSetValueMute;
 
   bool VibroValue() const { return isVibroValue; }
   bool SfxValue() const { return isSfxValue; }
   bool ReducedMotionValue() const { return isReducedMotion; }
+  bool TapToStrikeValue() const { return isTapToStrike; }
+  bool MuteValue() const { return isMuted; }
 
   void Start() override;
 
@@ -35,10 +47,14 @@ class PlayerSettings : public Component {
   void ActionVibroValueChange(bool value);
   void ActionSfxValueChange(bool value);
   void ActionReducedMotionChange(bool value);
+  void ActionTapToStrikeChange(bool value);
+  void ActionMuteChange(bool value);
 
   bool isVibroValue = false;
   bool isSfxValue = true;
   bool isReducedMotion = false;
+  bool isTapToStrike = false;
+  bool isMuted = false;
 };
 
 }  // namespace qb

@@ -23,6 +23,8 @@
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
 #include "scene/UiParts.h"
+#include "sound/MasterMute.h"
+#include "sound/SoundManager.h"
 #include "ui/LevelView.h"
 #include "ui/RestoreMeterView.h"
 #include "ui/SkipButtonView.h"
@@ -35,13 +37,15 @@ namespace {
 using namespace ui_parts;
 
 // A round white button with a glyph, shrinking while pressed.
-Button& RoundButton(Node& parent, const char* name, const char* sprite, Vec2 anchor, Vec2 pos, const UiTuning& ui) {
+Button& RoundButton(Node& parent, const char* name, const char* sprite, Vec2 anchor, Vec2 pos, const UiTuning& ui,
+                    Image** glyph = nullptr) {
   const float s = ui.layout.roundButtonSize;
   Node& n = Placed(parent, name, anchor, pos, {s, s});
   Shape(n, ImageShape::Circle, ui.colors.round);
   auto& button = n.AddComponent<Button>();
   n.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
-  Icon(n, sprite, {0, 0}, s * 0.62f, ui.colors.roundIcon);
+  Image& icon = Icon(n, sprite, {0, 0}, s * 0.62f, ui.colors.roundIcon);
+  if (glyph) *glyph = &icon;
   return button;
 }
 
@@ -181,6 +185,17 @@ void BuildHud(SceneBuild& b) {
   const float step = l.roundButtonSize + l.roundButtonGap;
   r.settingsButton = &RoundButton(hud, "SettingsButton", "gear", topRight, {-l.hudMargin - l.roundButtonSize * 0.5f, rowY}, ui);
   r.storeButton = &RoundButton(hud, "StoreButton", "cart", topRight, {-l.hudMargin - l.roundButtonSize * 0.5f - step, rowY}, ui);
+
+  // The speaker under the settings button, on the menu only (in play the skip button
+  // stands there): it mutes every sound of the game.
+  if (r.soundManager) {
+    auto& mute = r.soundManager->GetNode().AddComponent<MasterMute>();
+    Button& speaker =
+        RoundButton(hud, "MuteButton", "sound", topRight, {-l.hudMargin - l.roundButtonSize * 0.5f, rowY - step}, ui, &mute.icon);
+    mute.button = &speaker;
+    mute.shownWith = r.menuUI;
+    r.muteButton = &speaker;
+  }
 
   // Skip: under the top row on the right, hidden until a wrong answer.
   Node& skipHolder = hud.CreateChild("Skip");

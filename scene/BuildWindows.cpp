@@ -1,5 +1,5 @@
 // Builds the window manager and its three windows: "endgame" (the winnings counted up,
-// the gifts, continue), "settings" (the three switches and the privacy link) and "store"
+// the gifts, continue), "settings" (the five switches and the privacy link) and "store"
 // (the hammer grid with the buy and reward buttons, sliding up from the bottom). Each
 // window dims the whole screen behind a white card that stands in the safe area; sizes,
 // colours and texts come from the "ui" tuning. On a landscape canvas the cards are
@@ -161,20 +161,33 @@ WindowSettings& BuildSettingsWindow(SceneBuild& b) {
   Node& card = Card(root, size, ui);
   Text& title = Title(card, ui.texts.settingsTitle, size.y, ui);
   b.refs.settingsCloseButton = &CloseButton(card, size, ui);
-  const Vec2 wide{size.x, l.landscape.cardHeight};
+  // Landscape: the shorter card is wider and holds the rows in two columns.
+  const Vec2 wide{s.landscapeWidth, l.landscape.cardHeight};
   CardInLandscape(card, wide, title, b.refs.settingsCloseButton, ui);
 
   struct Row {
+    const char* name;
     const char* sprite;
     const std::string& text;
     float y;
     ToggleSwitchable** toggle;
   };
-  for (const Row& row : {Row{"vibro", ui.texts.vibration, s.vibrationY, &window.vibroToggle},
-                         Row{"sound", ui.texts.sound, s.soundY, &window.sfxToggle},
-                         Row{"motion", ui.texts.reducedMotion, s.reducedMotionY, &window.reducedMotionToggle}}) {
-    Node& n = Placed(card, row.sprite, {0.5f, 0.5f}, {0, row.y}, {l.panelWidth - s.rowInset, s.rowHeight});
+  const Row rows[] = {Row{"vibro", "vibro", ui.texts.vibration, s.vibrationY, &window.vibroToggle},
+                      Row{"sound", "sound", ui.texts.sound, s.soundY, &window.sfxToggle},
+                      Row{"motion", "motion", ui.texts.reducedMotion, s.reducedMotionY, &window.reducedMotionToggle},
+                      Row{"TapToStrike", "hand", ui.texts.tapToStrike, s.tapToStrikeY, &window.tapToStrikeToggle},
+                      Row{"Mute", "sound_off", ui.texts.mute, s.muteY, &window.muteToggle}};
+  constexpr int PER_COLUMN = 3;
+  int index = 0;
+  for (const Row& row : rows) {
     const float w = l.panelWidth - s.rowInset;
+    Node& n = Placed(card, row.name, {0.5f, 0.5f}, {0, row.y}, {w, s.rowHeight});
+    const int column = index / PER_COLUMN, inColumn = index % PER_COLUMN;
+    ++index;
+    InLandscape(n, RectPlacement::At({0.5f, 0.5f},
+                                     {(static_cast<float>(column) - 0.5f) * wide.x * 0.5f,
+                                      s.landscapeRowTop - static_cast<float>(inColumn) * s.landscapeRowStep},
+                                     {w, s.rowHeight}));
     Icon(n, row.sprite, {-w * 0.5f + s.iconX, 0}, s.iconSize, ui.colors.roundIcon);
     Label(n, "Label", row.text, l.labelFontSize, ui.colors.text, {-w * 0.5f + s.labelLeft + s.labelSize.x * 0.5f, 0}, s.labelSize,
           TextAlign::Left);

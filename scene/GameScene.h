@@ -117,6 +117,7 @@ struct GameSceneRefs {
   WindowLevelMap* levelMap = nullptr;
   Button* levelsButton = nullptr;
   Button* levelMapCloseButton = nullptr;
+  Button* muteButton = nullptr;  // the menu's speaker
 
   void Clear() { *this = GameSceneRefs{}; }
 };

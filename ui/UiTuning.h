@@ -41,6 +41,8 @@ struct UiTexts {
   std::string vibration = "VIBRATION";
   std::string sound = "SOUND";
   std::string reducedMotion = "REDUCE MOTION";
+  std::string tapToStrike = "TAP TO STRIKE";
+  std::string mute = "MUTE ALL";
   std::string privacy = "PRIVACY POLICY";
   std::string storeTitle = "HAMMERS";
   std::string buy = "BUY";
@@ -93,14 +95,20 @@ struct UiEndWindowLayout {
 };
 
 // The settings card: a row per switch (icon, label, switch) and the privacy link at
-// the bottom. The rows stand the same on an upright and a landscape card, so they must
-// fit between the title and the link of the shorter one.
+// the bottom. Upright the rows stand one under another at their own heights; on the
+// shorter landscape card, which is wider, they fill two columns from the top, so they
+// must fit between its title and link three to a column.
 struct UiSettingsLayout {
-  float cardHeight = 900.0f;
-  float vibrationY = 160.0f;  // the rows' centres above the card's centre
-  float soundY = 0.0f;
-  float reducedMotionY = -160.0f;
-  float rowInset = 120.0f;  // a row is this much narrower than the panel
+  float cardHeight = 1220.0f;
+  float vibrationY = 320.0f;  // the rows' centres above the card's centre
+  float soundY = 160.0f;
+  float reducedMotionY = 0.0f;
+  float tapToStrikeY = -160.0f;
+  float muteY = -320.0f;
+  float landscapeWidth = 1760.0f;   // the landscape card, two columns of rows
+  float landscapeRowTop = 160.0f;   // its first row's centre above the card's centre
+  float landscapeRowStep = 160.0f;  // from one row's centre to the next one's below
+  float rowInset = 120.0f;          // a row is this much narrower than the panel
   float rowHeight = 130.0f;
   float iconX = 55.0f;  // from the row's left edge to the icon's centre
   float iconSize = 90.0f;

@@ -23,6 +23,9 @@ void WindowSettings::OpenWindow(const WindowArgs&) {
   if (sfxToggle) _sfxListener = sfxToggle->OnValueChanged.Subscribe([this](bool v) { ActionSfxValueChanged(v); });
   if (reducedMotionToggle)
     _motionListener = reducedMotionToggle->OnValueChanged.Subscribe([this](bool v) { ActionReducedMotionChanged(v); });
+  if (tapToStrikeToggle)
+    _tapListener = tapToStrikeToggle->OnValueChanged.Subscribe([this](bool v) { ActionTapToStrikeChanged(v); });
+  if (muteToggle) _muteListener = muteToggle->OnValueChanged.Subscribe([this](bool v) { ActionMuteChanged(v); });
   if (_privacyBtn) _privacyListener = _privacyBtn->onClick.Subscribe([this] { OnPrivacyPolicy(); });
 }
 
@@ -35,8 +38,10 @@ void WindowSettings::RemoveListeners() {
   if (vibroToggle && _vibroListener) vibroToggle->OnValueChanged.Unsubscribe(_vibroListener);
   if (sfxToggle && _sfxListener) sfxToggle->OnValueChanged.Unsubscribe(_sfxListener);
   if (reducedMotionToggle && _motionListener) reducedMotionToggle->OnValueChanged.Unsubscribe(_motionListener);
+  if (tapToStrikeToggle && _tapListener) tapToStrikeToggle->OnValueChanged.Unsubscribe(_tapListener);
+  if (muteToggle && _muteListener) muteToggle->OnValueChanged.Unsubscribe(_muteListener);
   if (_privacyBtn && _privacyListener) _privacyBtn->onClick.Unsubscribe(_privacyListener);
-  _vibroListener = _sfxListener = _motionListener = _privacyListener = 0;
+  _vibroListener = _sfxListener = _motionListener = _tapListener = _muteListener = _privacyListener = 0;
 }
 
 void WindowSettings::LoadSettingValues() {
@@ -45,6 +50,8 @@ void WindowSettings::LoadSettingValues() {
   if (vibroToggle) vibroToggle->SetIsOn(settings->VibroValue());
   if (sfxToggle) sfxToggle->SetIsOn(settings->SfxValue());
   if (reducedMotionToggle) reducedMotionToggle->SetIsOn(settings->ReducedMotionValue());
+  if (tapToStrikeToggle) tapToStrikeToggle->SetIsOn(settings->TapToStrikeValue());
+  if (muteToggle) muteToggle->SetIsOn(settings->MuteValue());
 }
 
 void WindowSettings::ActionVibroValueChanged(bool value) {
@@ -57,6 +64,14 @@ void WindowSettings::ActionSfxValueChanged(bool value) {
 
 void WindowSettings::ActionReducedMotionChanged(bool value) {
   if (PlayerSettings* settings = CurrentSettings()) settings->ActionSetValueReducedMotion.Raise(value);
+}
+
+void WindowSettings::ActionTapToStrikeChanged(bool value) {
+  if (PlayerSettings* settings = CurrentSettings()) settings->ActionSetValueTapToStrike.Raise(value);
+}
+
+void WindowSettings::ActionMuteChanged(bool value) {
+  if (PlayerSettings* settings = CurrentSettings()) settings->ActionSetValueMute.Raise(value);
 }
 
 void WindowSettings::OnPrivacyPolicy() {

@@ -1,5 +1,5 @@
-// The settings window: the vibration, sound and reduced-motion switches and the
-// privacy-policy link.
+// The settings window: the vibration, sound, reduced-motion, tap-to-strike and mute
+// switches and the privacy-policy link.
 // Its listeners exist only while it is open, so closed toggles never reach the settings.
 #pragma once
 
@@ -19,6 +19,8 @@ class WindowSettings : public UiWindow {
   ToggleSwitchable* vibroToggle = nullptr;
   ToggleSwitchable* sfxToggle = nullptr;
   ToggleSwitchable* reducedMotionToggle = nullptr;
+  ToggleSwitchable* tapToStrikeToggle = nullptr;
+  ToggleSwitchable* muteToggle = nullptr;
   Button* _privacyBtn = nullptr;
   std::string _privacyPolicyUrl;  // configuration: the address the link opens
 
@@ -31,11 +33,15 @@ class WindowSettings : public UiWindow {
   void ActionVibroValueChanged(bool value);
   void ActionSfxValueChanged(bool value);
   void ActionReducedMotionChanged(bool value);
+  void ActionTapToStrikeChanged(bool value);
+  void ActionMuteChanged(bool value);
   void RemoveListeners();
 
   EventHandle _vibroListener = 0;
   EventHandle _sfxListener = 0;
   EventHandle _motionListener = 0;
+  EventHandle _tapListener = 0;
+  EventHandle _muteListener = 0;
   EventHandle _privacyListener = 0;
 };
 

@@ -314,7 +314,20 @@ void AudioMixer::Mix(float* stereoOut, int frames, int sampleRate) {
       std::remove_if(_tails.begin(), _tails.end(), [&](Tail& t) { return !RenderTail(t, stereoOut, frames, sampleRate); }),
       _tails.end());
   // Several loud voices at once clip rather than wrap around in the device's format.
-  for (int i = 0; i < 2 * frames; ++i) stereoOut[i] = std::clamp(stereoOut[i], -1.0f, 1.0f);
+  const float target = _muted ? 0.0f : 1.0f, step = FadeStep(sampleRate > 0 ? sampleRate : VIRTUAL_SAMPLE_RATE);
+  for (int f = 0; f < frames; ++f) {
+    if (_outputLevel != target)
+      _outputLevel = _outputLevel < target ? std::min(target, _outputLevel + step) : std::max(target, _outputLevel - step);
+    for (int c = 0; c < 2; ++c) {
+      float& sample = stereoOut[2 * f + c];
+      sample = std::clamp(sample, -1.0f, 1.0f) * _outputLevel;
+    }
+  }
+}
+
+void AudioMixer::SetMuted(bool muted) {
+  Guard g(*this);
+  _muted = muted;
 }
 
 void AudioMixer::Advance(double seconds) {
@@ -326,6 +339,7 @@ void AudioMixer::Advance(double seconds) {
   _virtualFrames -= whole;
   const int frames = static_cast<int>(whole);
   if (frames <= 0) return;
+  _outputLevel = _muted ? 0.0f : 1.0f;  // no one hears the fade of a run without a device
   for (Voice& v : _voices)
     if (v.inUse) RenderVoice(v, nullptr, frames, VIRTUAL_SAMPLE_RATE);
   _tails.erase(

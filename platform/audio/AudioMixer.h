@@ -12,6 +12,9 @@
 //     (headless, tests) nothing locks, which is right when there is no audio thread.
 //   - Without a device, Advance() moves every voice on by virtual time, so a headless
 //     run hears nothing but a clip still "plays" for exactly its length.
+//   - Muting silences the whole output (every voice and tail), fading over FADE_SECONDS
+//     like a cut-off sound; voices play on underneath, so unmuting brings back what is
+//     still sounding, at the place it has reached.
 //   - No sound is cut off mid-wave, which clicks: what a voice was playing when it is
 //     stopped, paused, released, given another clip or restarted fades out over
 //     FADE_SECONDS beside it (a "tail", heard but no longer the voice: the voice is
@@ -77,6 +80,10 @@ class AudioMixer {
   // Cut-off sounds still fading out.
   std::size_t FadingTails() const;
 
+  // The master switch of the output (the player's mute).
+  void SetMuted(bool muted);
+  bool IsMuted() const { return _muted; }
+
   // Adds every playing voice into `stereoOut` (frames * 2 floats, left then right),
   // overwriting what was there. Called with the device lock held (see above).
   void Mix(float* stereoOut, int frames, int sampleRate);
@@ -132,6 +139,8 @@ class AudioMixer {
   std::vector<Tail> _tails;  // capacity MAX_TAILS from the start: the audio thread never allocates
   Vec3 _listener;
   double _virtualFrames = 0.0;  // fraction of a frame carried between Advance calls
+  bool _muted = false;
+  float _outputLevel = 1.0f;  // the master gain, on its way to 0 (muted) or 1
 };
 
 }  // namespace qb

@@ -385,3 +385,23 @@ TEST(AudioMixer, NoClipOrEmptyClipNeverCountsAsPlaying) {
     EXPECT_FALSE(m.IsPlaying(v));
   }
 }
+
+// Mute silences the whole output, fading like a cut-off sound, while the voices play on
+// underneath: unmuting brings back what still sounds, at the place it has reached.
+TEST(AudioMixer, MuteSilencesTheOutputAndUnmuteBringsBackWhatStillPlays) {
+  AudioMixer m;
+  auto a = Voice(m, Ramp(1000));
+  m.Play(a);
+  m.SetMuted(true);
+  EXPECT_TRUE(m.IsMuted());
+  Mix(m, 10);  // the fade out (5 ms)
+  Out muted = Mix(m, 100);
+  for (float s : muted.buf) EXPECT_EQ(s, 0.0f);
+  EXPECT_TRUE(m.IsPlaying(a)) << "the voice goes on underneath";
+  EXPECT_NEAR(m.PlaybackPosition(a), 0.110, 1e-9);
+  m.SetMuted(false);
+  Out back = Mix(m, 20);
+  EXPECT_LT(back.L(0), back.L(10)) << "it fades back in";
+  EXPECT_FLOAT_EQ(back.L(10), 120.0f / 1000.0f) << "the ramp where the voice has got to";
+  EXPECT_FLOAT_EQ(back.R(19), 129.0f / 1000.0f);
+}

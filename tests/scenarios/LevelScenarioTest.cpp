@@ -291,7 +291,7 @@ void ExpectReachableControlsFit(const json& dump, const std::string& what) {
 }  // namespace
 
 // Each screen shape, upright with a notch, on its side with one, and a desktop window:
-// every control of the play screen (the restore meter among them) and of each window is
+// every control of the menu (its speaker among them), of the play screen (the restore meter among them) and of each window is
 // on screen, outside the insets and clear of the others, and the keys and the meter leave
 // the object in sight.
 TEST(Scenario, EveryScreenShapeShowsEveryControlWhole) {
@@ -308,7 +308,8 @@ TEST(Scenario, EveryScreenShapeShowsEveryControlWhole) {
     ScratchDir dir;
     // With a network the banner ad stands along the bottom, over everything.
     GameRun r = Play(dir, std::string("network on\nscreen ") + s.size + "\ninsets " + s.insets +
-                              "\nframes 2\ntap start\nframes 3\ndump\n"  // 0: play
+                              "\nframes 2\ndump\n"           // the menu
+                              "tap start\nframes 3\ndump\n"  // 0: play
                               "type " +
                               wrong +
                               "\nwait 2.1\ndump\n"                                  // 1: play, skip shown
@@ -319,13 +320,14 @@ TEST(Scenario, EveryScreenShapeShowsEveryControlWhole) {
                               "\ndump\n"                          // 4: end window
                               "tap continue\nframes 3\ndump\n");  // 5: the next level
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.dumps.size(), 6u);
-    EXPECT_EQ(r.dumps[1]["skip_button"], true);
-    EXPECT_EQ(r.dumps[2]["window"], "settings");
-    EXPECT_EQ(r.dumps[3]["window"], "store");
-    EXPECT_EQ(r.dumps[4]["window"], "endgame");
-    EXPECT_EQ(r.dumps[4]["end_window"]["continue"], true);
-    const char* names[] = {"play", "play after a wrong word", "settings", "store", "end window", "next level"};
+    ASSERT_EQ(r.dumps.size(), 7u);
+    EXPECT_EQ(r.dumps[0]["menu"], true);
+    EXPECT_EQ(r.dumps[2]["skip_button"], true);
+    EXPECT_EQ(r.dumps[3]["window"], "settings");
+    EXPECT_EQ(r.dumps[4]["window"], "store");
+    EXPECT_EQ(r.dumps[5]["window"], "endgame");
+    EXPECT_EQ(r.dumps[5]["end_window"]["continue"], true);
+    const char* names[] = {"menu", "play", "play after a wrong word", "settings", "store", "end window", "next level"};
     for (std::size_t i = 0; i < r.dumps.size(); ++i) ExpectReachableControlsFit(r.dumps[i], names[i]);
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "economy/Player.h"
@@ -47,7 +48,9 @@ struct SoundWorld {
   PlayerSettings* settings = nullptr;
   SoundManager* manager = nullptr;
 
-  explicit SoundWorld(std::vector<Sound> sounds = {}) {
+  // `stored`: ints already in the store, as a previous run left them.
+  explicit SoundWorld(std::vector<Sound> sounds = {}, const std::vector<std::pair<const char*, int>>& stored = {}) {
+    for (const auto& [key, value] : stored) prefs.SetInt(key, value);
     engine.GetServices().audio = &mixer;
     engine.GetServices().prefs = &prefs;
     engine.GetServices().vibration = &vibration;
