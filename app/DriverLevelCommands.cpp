@@ -1,8 +1,9 @@
 // Driver commands, tap targets and dump keys of the level subsystem: the start button,
-// the letter keys, the answer row, typing and solving a word, the Tab key's skip, and
-// the level's state in the dump. (`tap continue` is the end window's, with its views.)
+// the letter keys, the answer row, typing and solving a word, the keyboard (the Tab key's
+// skip, or the player's focus ring), and the level's state in the dump. (`tap continue` is the end window's, with its views.)
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,12 +12,14 @@
 #include "app/Driver.h"
 #include "app/Runtime.h"
 #include "common/GlobalData.h"
+#include "effects/KeyboardFocus.h"
 #include "level/ButtonLetter.h"
 #include "level/ButtonTapTopPlay.h"
 #include "level/FieldInputRender.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Node.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/ui/Canvas.h"
 #include "ui/WindowsManager.h"
 
 namespace qb {
@@ -88,15 +91,23 @@ std::string Solve(Driver& d, const std::vector<std::string>& a) {
   return "";
 }
 
-std::string PressKey(Driver& d, const std::vector<std::string>& a) {
-  static constexpr const char* NAMES =
-      "key expects one key name (tab, enter, space, escape, backspace, left, right, up, down or a letter)";
+// What `key tab` is: the level designer's skip (the driver's own, as in a window opened
+// with --dev), or, after `keyboard player`, Tab as a player's window delivers it.
+struct KeyboardMode {
+  bool playerTab = false;
+};
+
+std::string PressKey(Driver& d, const std::vector<std::string>& a, const KeyboardMode& mode) {
+  static constexpr const char* NAMES = "key expects one key name "
+      "(tab, shift+tab, enter, space, escape, backspace, left, right, up, down or a letter)";
   if (a.size() != 1) return NAMES;
   std::string k = a[0];
   for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   Input& input = d.GetRuntime().GetEngine().GetInput();
   if (k == "tab") {
-    input.PressKey(Key::Tab);
+    input.PressKey(mode.playerTab ? Key::FocusNext : Key::Tab);
+  } else if (k == "shift+tab") {
+    input.PressKey(Key::FocusPrevious);
   } else if (k == "enter") {
     input.PressKey(Key::Return);
   } else if (k == "space") {
@@ -116,12 +127,25 @@ std::string PressKey(Driver& d, const std::vector<std::string>& a) {
   return "";
 }
 
+// The focused control by its node path under its canvas (as `layout` names it) and the
+// box the ring stands around, or null.
+nlohmann::json FocusOf(const KeyboardFocus* focus) {
+  const Node* n = focus ? focus->Focused() : nullptr;
+  if (!n) return nullptr;
+  std::string name;
+  for (const Node* p = n; p && !p->GetComponent<Canvas>(); p = p->Parent())
+    name = name.empty() ? p->Name() : p->Name() + "/" + name;
+  const Rect r = focus->FocusedScreenRect();
+  return {{"name", name}, {"rect", {r.x, r.y, r.width, r.height}}};
+}
+
 void DumpLevel(Driver& d, nlohmann::json& out) {
   Runtime& rt = d.GetRuntime();
   GameSceneRefs& r = rt.Refs();
   QuorbleManager* m = r.manager;
   // Read without the creating read, so a dump never writes to the store.
   out["level_index"] = rt.Prefs().GetInt(GlobalData::KEY_CURRENT_LEVEL_INDEX, 0);
+  out["focus"] = FocusOf(r.keyboardFocus);
   if (!m) {
     for (const char* k : {"word", "answer", "window"}) out[k] = nullptr;
     out["frozen"] = nlohmann::json::array();
@@ -176,7 +200,13 @@ void RegisterLevelCommands(Driver& d) {
   });
   d.AddCommand("type", Type);
   d.AddCommand("solve", Solve);
-  d.AddCommand("key", PressKey);
+  auto mode = std::make_shared<KeyboardMode>();
+  d.AddCommand("key", [mode](Driver& dr, const std::vector<std::string>& a) { return PressKey(dr, a, *mode); });
+  d.AddCommand("keyboard", [mode](Driver&, const std::vector<std::string>& a) -> std::string {
+    if (a.size() != 1 || (a[0] != "player" && a[0] != "designer")) return "keyboard expects player or designer";
+    mode->playerTab = a[0] == "player";
+    return "";
+  });
   d.AddDumpKeys(DumpLevel);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "effects/KeyboardFocus.h"
 #include "level/ButtonLetter.h"
 #include "level/FieldInputRender.h"
 #include "level/QuorbleManager.h"
@@ -47,6 +48,7 @@ void KeyboardTyping::Update() {
   QB_REQUIRE(manager, "KeyboardTyping.manager set by the scene builder");
   Input& input = GetInput();
   const bool confirm = input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space);
+  if (confirm && focus && focus->PressFocused()) return;
   if (WindowKeys(confirm, input.GetKeyDown(Key::Escape))) return;
   if (confirm && Pressable(manager->buttonTapTopPlay)) manager->buttonTapTopPlay->Click();
   for (char typed : input.TypedLetters()) {

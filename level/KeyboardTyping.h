@@ -1,6 +1,7 @@
 // Desktop and browser play with a real keyboard: a typed letter presses the first shown
-// key of that letter, Backspace taps the answer row; Enter or Space presses the start
-// button on the menu and a window's main button (the end window's continue, the close of
+// key of that letter, Backspace taps the answer row; Enter or Space presses the control
+// the focus ring is on (Tab and Shift+Tab move it), or else the start button on the
+// menu and a window's main button (the end window's continue, the close of
 // settings and the store), Escape closes settings and the store. Every key goes through
 // the same buttons as a touch (on the level map the arrows move its selection, Enter
 // plays it and Escape closes the map), so the game cannot tell them apart, and a level can be won
@@ -16,6 +17,7 @@ class FieldInputRender;
 class WindowsManager;
 class Button;
 class WindowLevelMap;
+class KeyboardFocus;
 
 class KeyboardTyping : public Component {
  public:
@@ -28,6 +30,7 @@ class KeyboardTyping : public Component {
   Button* storeCloseButton = nullptr;
   WindowLevelMap* levelMap = nullptr;
   Button* levelMapCloseButton = nullptr;
+  KeyboardFocus* focus = nullptr;
 
   void Update() override;
 

@@ -6,6 +6,7 @@
 // stands in a column at the right and the object is framed in the area beside it.
 #include <string>
 
+#include "effects/KeyboardFocus.h"
 #include "hammer/ObjectFraming.h"
 #include "level/BurstEffect.h"
 #include "level/ButtonInputRender.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -28,6 +30,9 @@
 namespace qb {
 
 namespace {
+
+// Above every other canvas (the guide's draws beneath the main one).
+constexpr int FOCUS_SORTING_ORDER = 100;
 
 Node& StretchedGroup(Node& parent, const char* name) {
   Node& n = parent.CreateChild(name);
@@ -45,7 +50,8 @@ Text& Label(Node& parent, const std::string& text, float fontSize, Color color) 
   return t;
 }
 
-void BuildMenu(SceneBuild& b, QuorbleManager& manager) {
+// Returns the prompt's pill, which the keyboard's focus rings for the start button.
+Node& BuildMenu(SceneBuild& b, QuorbleManager& manager) {
   const LevelTuning& t = b.content.levelTuning;
   Node& menu = StretchedGroup(b.canvas, "Menu");
   b.refs.menuUI = &menu;
@@ -87,6 +93,29 @@ void BuildMenu(SceneBuild& b, QuorbleManager& manager) {
   promptText.text = t.prompt;
   promptText.fontSize = t.layout.promptFontSize;
   promptText.color = t.colors.prompt;
+  return promptPill;
+}
+
+// The keyboard's focus ring, on a canvas of its own above every screen, window and ad.
+void BuildFocusRing(SceneBuild& b, const Node& startRing) {
+  Node& ringCanvas = b.engine.CreateNode("FocusCanvas");
+  auto& canvas = ringCanvas.AddComponent<Canvas>();
+  canvas.fit = b.content.ui.layout.canvas;
+  canvas.sortingOrder = FOCUS_SORTING_ORDER;
+  auto& focus = ringCanvas.AddComponent<KeyboardFocus>();
+  for (int i = 0; i < 8; ++i) {
+    Node& bar = ringCanvas.CreateChild(i < 4 ? "Inner" : "Outer");
+    auto& rect = bar.AddComponent<RectTransform>();
+    auto& img = bar.AddComponent<Image>();
+    img.shape = ImageShape::Rect;
+    img.color = i < 4 ? focus.innerColor : focus.outerColor;
+    img.raycastTarget = false;
+    bar.SetActive(false);
+    focus.bars.push_back(&rect);
+  }
+  if (b.refs.manager && b.refs.manager->buttonTapTopPlay)
+    focus.ringAround[&b.refs.manager->buttonTapTopPlay->GetNode()] = &startRing;
+  b.refs.keyboardFocus = &focus;
 }
 
 ObjectTemplate ExplosionTemplate(const LevelTuning& t) {
@@ -219,7 +248,7 @@ void BuildLevelUi(SceneBuild& b) {
 
   const UiLandscapeLayout& wide = b.content.ui.layout.landscape;
   BuildObjectArea(b, wide);
-  BuildMenu(b, manager);
+  const Node& prompt = BuildMenu(b, manager);
   Node& letters = ui_parts::InSafeArea(StretchedGroup(b.canvas, "Letters"));
   ui_parts::InLandscape(letters, ui_parts::LandscapeColumn(wide.columnWidth));
   b.refs.lettersUI = &letters;
@@ -228,6 +257,7 @@ void BuildLevelUi(SceneBuild& b) {
   Node& bonuses = ui_parts::InSafeArea(StretchedGroup(b.canvas, "Bonuses"));
   ui_parts::InLandscape(bonuses, ui_parts::LandscapeColumn(wide.columnWidth));
   b.refs.bonusesUI = &bonuses;
+  BuildFocusRing(b, prompt);
 }
 
 }  // namespace qb

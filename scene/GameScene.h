@@ -55,6 +55,7 @@ class ParticleManager;
 class UiPlayerStats;
 class WindowLevelMap;
 class Button;
+class KeyboardFocus;
 
 struct GameSceneRefs {
   Canvas* canvas = nullptr;  // the main canvas
@@ -118,6 +119,7 @@ struct GameSceneRefs {
   Button* levelsButton = nullptr;
   Button* levelMapCloseButton = nullptr;
   Button* muteButton = nullptr;  // the menu's speaker
+  KeyboardFocus* keyboardFocus = nullptr;
 
   void Clear() { *this = GameSceneRefs{}; }
 };

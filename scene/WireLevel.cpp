@@ -55,6 +55,7 @@ void WireLevel(SceneBuild& b) {
   typing.storeCloseButton = r.storeCloseButton;
   typing.levelMap = r.levelMap;
   typing.levelMapCloseButton = r.levelMapCloseButton;
+  typing.focus = r.keyboardFocus;
 }
 
 }  // namespace qb

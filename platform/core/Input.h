@@ -21,7 +21,9 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Tab, Escape, Backspace, Return, Space, Letter, Left, Right, Up, Down };
+// Tab is the level designer's key (the skip); a player's Tab and Shift+Tab arrive as
+// FocusNext and FocusPrevious, which walk the focus ring.
+enum class Key { Tab, Escape, Backspace, Return, Space, Letter, Left, Right, Up, Down, FocusNext, FocusPrevious };
 
 // The screen's edges that a notch, rounded corners or a home indicator cover, in screen
 // pixels. A desktop window has none.

@@ -52,10 +52,11 @@ struct WindowFixture : ::testing::Test {
     e.tfinger.y = y;
     SDL_PushEvent(&e);
   }
-  static void Key(SDL_Keycode k, bool repeat = false) {
+  static void Key(SDL_Keycode k, bool repeat = false, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
     SDL_PushEvent(&e);
   }
@@ -136,13 +137,18 @@ TEST_F(WindowFixture, KeysBecomeTheGamesKeys) {
   Key(SDLK_ESCAPE);
   Frame();
   EXPECT_FALSE(input.GetKeyDown(qb::Key::Tab)) << "in a player's window Tab skips nothing";
+  EXPECT_TRUE(input.GetKeyDown(qb::Key::FocusNext)) << "it moves the focus";
+  EXPECT_FALSE(input.GetKeyDown(qb::Key::FocusPrevious));
   EXPECT_TRUE(input.GetKeyDown(qb::Key::Escape));
   EXPECT_FALSE(input.GetKeyDown(qb::Key::Backspace));
   ASSERT_EQ(input.TypedLetters().size(), 1u);
   EXPECT_EQ(input.TypedLetters()[0], 'Q');
   Key(SDLK_BACKSPACE);
   Key(SDLK_BACKSPACE, true);  // held backspace keeps erasing
+  Key(SDLK_TAB, false, KMOD_LSHIFT);
   Frame();
+  EXPECT_TRUE(input.GetKeyDown(qb::Key::FocusPrevious));
+  EXPECT_FALSE(input.GetKeyDown(qb::Key::FocusNext));
   EXPECT_TRUE(input.GetKeyDown(qb::Key::Backspace));
   EXPECT_TRUE(input.TypedLetters().empty());
 }
@@ -162,6 +168,11 @@ TEST(DesignerWindow, TabReachesTheGame) {
   (*opened)->PumpEvents(input);
   input.BeginFrame();
   EXPECT_TRUE(input.GetKeyDown(qb::Key::Tab));
+  EXPECT_FALSE(input.GetKeyDown(qb::Key::FocusNext)) << "Tab is the skip, not the focus";
+  WindowFixture::Key(SDLK_TAB, false, KMOD_RSHIFT);
+  (*opened)->PumpEvents(input);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetKeyDown(qb::Key::FocusPrevious)) << "Shift+Tab still walks the focus back";
 }
 
 TEST_F(WindowFixture, QuitAndTerminateEndTheLoop) {

@@ -61,3 +61,46 @@ TEST(KeyboardScenario, EscapeEnterAndSpaceCloseSettingsAndTheStore_AndPressNothi
     EXPECT_EQ(d[1]["menu"], true) << "the key that closed the window did not also press the start button beneath it";
   }
 }
+
+// The focus ring as a player's window walks it (`keyboard player`: Tab moves the ring):
+// Tab to the start, Enter; the word typed; Tab to the end window's continue, which is
+// all the ring can reach under the window, Enter; then the same to start the next level.
+TEST(KeyboardScenario, TheFocusRingWinsALevelAndStartsTheNextWithTabAndEnter) {
+  ScratchDir scratch;
+  const std::string word = qb::test::LevelWords()[0];
+  const std::string toStart = "key tab\nkey tab\nkey tab\nkey tab\ndump\n";
+  const std::vector<json> d = PlayReturning(scratch, 5,
+                                            "frames 2\nkeyboard player\ndump\n" + toStart + "key enter\nframes 2\ndump\n" +
+                                                Typed(word) + "wait 6.4\nkey tab\ndump\nkey enter\nframes 3\ndump\n" + toStart +
+                                                "key enter\nframes 2\ndump\nkeyboard designer\nkey shift+tab\ndump\n");
+  ASSERT_EQ(d.size(), 8u);
+  EXPECT_EQ(d[0]["focus"], nullptr) << "no ring until the keyboard asks for it";
+  ASSERT_FALSE(d[1]["focus"].is_null());
+  EXPECT_EQ(d[1]["focus"]["name"], "Menu/StartButton") << "after the store, settings and mute buttons";
+  EXPECT_EQ(d[2]["menu"], false) << "Enter pressed the focused start";
+  EXPECT_EQ(d[2]["focus"], nullptr) << "the start went with the menu, and the focus with it";
+  ASSERT_EQ(d[3]["window"], "endgame") << d[3].dump();
+  ASSERT_FALSE(d[3]["focus"].is_null());
+  EXPECT_EQ(d[3]["focus"]["name"], "EndGameWindow/Panel/Card/Continue");
+  EXPECT_EQ(d[4]["window"], nullptr) << "Enter pressed continue";
+  EXPECT_EQ(d[4]["menu"], true);
+  EXPECT_EQ(d[5]["focus"]["name"], "Menu/StartButton");
+  EXPECT_EQ(d[6]["menu"], false) << "and started the next level";
+  EXPECT_NE(d[6]["level_index"], d[0]["level_index"]);
+  EXPECT_FALSE(d[7]["focus"].is_null()) << "Shift+Tab walks the ring in the designer's keyboard too";
+}
+
+// Tab stays the level designer's skip in the driver unless the script asks for a
+// player's keyboard.
+TEST(KeyboardScenario, TabIsTheDesignersSkipUntilThePlayersKeyboardIsAskedFor) {
+  for (const bool player : {false, true}) {
+    SCOPED_TRACE(player ? "player" : "designer");
+    ScratchDir scratch;
+    const std::vector<json> d = PlayReturning(
+        scratch, 5,
+        std::string("frames 2\n") + (player ? "keyboard player\n" : "") + "tap start\nframes 3\nkey tab\nwait 3\ndump\n");
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0]["window"], player ? json(nullptr) : json("endgame"));
+    EXPECT_EQ(d[0]["focus"].is_null(), !player);
+  }
+}

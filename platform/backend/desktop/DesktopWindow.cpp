@@ -189,7 +189,10 @@ void DesktopWindow::HandleEvent(const SDL_Event& e, Input& input, bool& running)
         break;
       }
       if (e.key.repeat) break;  // a held letter types it once
-      if (k == SDLK_TAB && _designerKeys) input.PressKey(Key::Tab);
+      // Tab walks the focus ring, Shift+Tab walks it back; with the designer's keys a
+      // plain Tab is the skip instead.
+      if (k == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)) input.PressKey(Key::FocusPrevious);
+      if (k == SDLK_TAB && !(e.key.keysym.mod & KMOD_SHIFT)) input.PressKey(_designerKeys ? Key::Tab : Key::FocusNext);
       if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.PressKey(Key::Escape);
       if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.PressKey(Key::Return);
       if (k == SDLK_SPACE) input.PressKey(Key::Space);

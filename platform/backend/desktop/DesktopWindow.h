@@ -1,7 +1,8 @@
 // The desktop's window: an SDL2 window with a GL ES 3 context, portrait 720 x 1280 by
 // default (shrunk to fit a smaller display), resizable and high-DPI aware. It turns
 // SDL's events into the engine's input (mouse and touch as fingers, y flipped to the
-// bottom-left origin; Tab, Escape, Backspace, Return, Space and letter keys) and keeps
+// bottom-left origin; Tab and Shift+Tab as the focus keys, Escape, Backspace, Return,
+// Space and letter keys) and keeps
 // the input's screen size equal to the drawable size in pixels.
 //
 // Offscreen mode makes a hidden window on SDL's offscreen driver (EGL, no display
@@ -28,7 +29,8 @@ struct WindowOptions {
   int width = 720;
   int height = 1280;
   bool offscreen = false;
-  // The level designer's keys (Tab skips the level); a player's window leaves Tab alone.
+  // The level designer's keys (Tab skips the level); in a player's window Tab moves the
+  // focus ring.
   bool designerKeys = false;
 };
 
