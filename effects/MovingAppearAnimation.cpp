@@ -59,9 +59,10 @@ void MovingAppearAnimation::ShowInstantly() {
 }
 
 Routine MovingAppearAnimation::Move(Vec2 position, std::function<void()> callBack) {
-  if (_rect && _animationFrames > 0) {
-    const Vec2 step = (position - _rect->anchoredPosition) / static_cast<float>(_animationFrames);
-    for (int i = 0; i < _animationFrames; ++i) {
+  const int frames = reducedMotion && reducedMotion() ? 0 : _animationFrames;
+  if (_rect && frames > 0) {
+    const Vec2 step = (position - _rect->anchoredPosition) / static_cast<float>(frames);
+    for (int i = 0; i < frames; ++i) {
       _rect->anchoredPosition += step;
       co_await NextFrame{};
     }

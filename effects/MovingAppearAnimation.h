@@ -1,6 +1,7 @@
 // A panel that slides in from an offset and back out over a fixed number of frames. A
 // request while a slide runs is ignored, so a quick close during the slide-in leaves the
-// panel shown. Sliding out ends with the node deactivated.
+// panel shown. Sliding out ends with the node deactivated. Under reduced motion a slide
+// takes no frames: the panel is where it goes at once, its completion in the same frame.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,8 @@ class MovingAppearAnimation : public Component {
   Vec2 _offset;  // from the shown position to the hidden one
   int _animationFrames = 0;
   bool _isShowed = false;
+  // Optional: asked at each slide whether motion is to be kept down (the player's switch).
+  std::function<bool()> reducedMotion;
 
   void Awake() override;
 

@@ -10,7 +10,8 @@ namespace qb {
 
 void MovingInfinityEffect::FixedUpdate() {
   // Fixed steps see the time of the step, so the sway does not depend on the frame rate.
-  const float x = scale * static_cast<float>(std::sin(GetTime().fixedTimeExact));
+  const bool still = reducedMotion && reducedMotion();
+  const float x = still ? 0.0f : scale * static_cast<float>(std::sin(GetTime().fixedTimeExact));
   if (auto* rect = _transform->GetComponent<RectTransform>()) {
     rect->anchoredPosition.x = x;
   } else {

@@ -1,5 +1,8 @@
-// A gentle endless sideways sway around the parent's origin (period 2π seconds).
+// A gentle endless sideways sway around the parent's origin (period 2π seconds). Under
+// reduced motion it stands still at the middle of its swing.
 #pragma once
+
+#include <functional>
 
 #include "platform/core/Component.h"
 
@@ -10,6 +13,8 @@ class Node;
 class MovingInfinityEffect : public Component {
  public:
   float scale = 0.1f;  // authored: the amplitude
+  // Optional: asked every step whether motion is to be kept down (the player's switch).
+  std::function<bool()> reducedMotion;
 
   void Awake() override { _transform = &GetNode(); }
   void FixedUpdate() override;

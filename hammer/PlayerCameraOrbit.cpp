@@ -37,7 +37,7 @@ void PlayerCameraOrbit::Update() {
   if (!FindCenter()) return;
   float dt = GetTime().deltaTime;
   Vec3 c = center->Position();
-  GetNode().RotateAround(c, axis, rotationSpeed * dt);
+  if (!(reducedMotion && reducedMotion())) GetNode().RotateAround(c, axis, rotationSpeed * dt);
   desiredPosition = c + (GetNode().Position() - c).Normalized() * radius;
   GetNode().SetPosition(Vec3::MoveTowards(GetNode().Position(), desiredPosition, dt * radiusSpeed));
 }

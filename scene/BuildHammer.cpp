@@ -36,6 +36,7 @@
 #include "platform/mesh/MeshRenderer.h"
 #include "platform/render/Glow.h"
 #include "scene/SceneBuild.h"
+#include "scene/UiParts.h"
 #include "sound/LoopSoundAnimationPlayer.h"
 
 namespace qb {
@@ -235,6 +236,7 @@ void BuildHammer(SceneBuild& b) {
   Node& firefly = AddGlow(b.world, "Firefly", 0.22f, Color(1.0f, 0.9f, 0.6f));
   firefly.SetPosition(centre + Vec3{t.orbitRadius, t.aimHeight, 0.0f});
   auto& orbit = firefly.AddComponent<PlayerCameraOrbit>();
+  orbit.reducedMotion = ui_parts::ReducedMotion();
   orbit.radius = t.orbitRadius;
   orbit.radiusSpeed = t.orbitRadiusSpeed;
   orbit.rotationSpeed = t.orbitRotationSpeed;

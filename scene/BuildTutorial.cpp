@@ -72,7 +72,7 @@ void BuildTutorial(SceneBuild& b) {
   handImage.sprite = "hand";
   handImage.raycastTarget = false;  // the collider watches its fingers itself
   touch.touchArea = hand.GetComponent<RectTransform>();
-  hand.AddComponent<MovingHand>();
+  hand.AddComponent<MovingHand>().reducedMotion = ui_parts::ReducedMotion();
   Text& handCaption =
       Caption(handGuide, t.handText, {0.0f, OBJECT_HEIGHT_ON_CANVAS + l.handCaptionY}, l.handFontSize, l.captionWidth);
   ui_parts::InLandscape(handCaption.GetNode(), RectPlacement::At({0.5f, 0.5f}, wide + Vec2{0.0f, l.handCaptionLandscapeY},

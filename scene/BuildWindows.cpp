@@ -246,6 +246,7 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
   window._touchBlocker = &blocker;
   Node& panel = Stretched(root, "Panel");
   auto& slide = panel.AddComponent<MovingAppearAnimation>();
+  slide.reducedMotion = ReducedMotion();
   slide._offset = ui.storeSlideOffset;
   slide._animationFrames = ui.storeSlideFrames;
   window._appearAnimation = &slide;

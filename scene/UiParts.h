@@ -1,10 +1,14 @@
 // Small builders of UI nodes that every part of the scene builder lays out with: a
 // placed or stretched rectangle, a shape, an icon and a label, and the landscape
-// placements and safe-area fit that make a layout work on any screen.
+// placements and safe-area fit that make a layout work on any screen; and the question
+// every calm-able motion asks, whether the player wants motion kept down.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "economy/Player.h"
+#include "economy/PlayerSettings.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -75,6 +79,15 @@ inline Text& Label(Node& parent, const char* name, const std::string& text, floa
   label.color = color;
   label.alignment = align;
   return label;
+}
+
+// The one reduced-motion switch, as every calm-able motion asks it: the player's
+// (which follows the device's wish until the player flips it).
+inline std::function<bool()> ReducedMotion() {
+  return [] {
+    const PlayerSettings* settings = Player::Singletone ? Player::Singletone->Settings() : nullptr;
+    return settings && settings->ReducedMotionValue();
+  };
 }
 
 }  // namespace qb::ui_parts

@@ -21,6 +21,10 @@ void MovingHand::OnEnable() {
 void MovingHand::Update() {
   auto* rt = GetComponent<RectTransform>();
   if (!rt || period <= 0.0f) return;
+  if (reducedMotion && reducedMotion()) {
+    rt->anchoredPosition = _base;
+    return;
+  }
   _age += GetTime().deltaTime;
   float phase = 2.0f * PI * _age / period;
   rt->anchoredPosition = {_base.x + amplitude.x * std::sin(phase), _base.y + amplitude.y * std::sin(2.0f * phase)};

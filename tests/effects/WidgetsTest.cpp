@@ -1,6 +1,9 @@
 // The widget effects and the grid arranger, with the frame-exact timings the screens rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "effects/ActivatableButton.h"
 #include "effects/ButtonEffect.h"
 #include "effects/FadingMessage.h"
@@ -235,4 +238,41 @@ TEST_F(WidgetsTest, GridPlacesRowsLeftToRightAndTheDisablerFreezesIt) {
   EXPECT_EQ(centre(cells[3]), (Vec2{290, 1140}));  // no reshuffle once frozen
   layout.Arrange();
   EXPECT_EQ(centre(cells[1]), (Vec2{290, 1260}));
+}
+
+// Under reduced motion the sway stands at the middle of its swing and a slide is where
+// it goes in the frame it starts; without it both move as before.
+TEST_F(WidgetsTest, ReducedMotionKeepsTheSwayStillAndTheSlideJumps) {
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced" : "full motion");
+    Engine e;
+    Node& swayNode = e.CreateNode("Sway");
+    auto& sway = swayNode.AddComponent<MovingInfinityEffect>();
+    sway.scale = 50.0f;
+    sway.reducedMotion = [&reduced] { return reduced; };
+    Node& panel = e.CreateNode("Panel");
+    panel.AddComponent<RectTransform>();
+    auto& slide = panel.AddComponent<MovingAppearAnimation>();
+    slide._offset = {0, -1000};
+    slide._animationFrames = 10;
+    slide.reducedMotion = [&reduced] { return reduced; };
+    std::vector<float> xs;
+    for (int i = 0; i < 30; ++i) {
+      e.RunFrame(0.02);
+      xs.push_back(swayNode.LocalPosition().x);
+    }
+    const auto [lo, hi] = std::minmax_element(xs.begin(), xs.end());
+    if (reduced) {
+      EXPECT_EQ(*lo, 0.0f);
+      EXPECT_EQ(*hi, 0.0f);
+    } else {
+      EXPECT_GT(*hi - *lo, 10.0f) << "it sways";
+    }
+    slide.Show();
+    EXPECT_EQ(slide.IsShowed(), reduced) << "shown at once only under reduced motion";
+    EXPECT_EQ(panel.GetComponent<RectTransform>()->anchoredPosition.y, reduced ? 0.0f : -900.0f);
+    e.RunFrame(DT);
+    slide.Hide();
+    EXPECT_EQ(panel.ActiveSelf(), !reduced) << "gone at once only under reduced motion";
+  }
 }

@@ -260,3 +260,23 @@ TEST(TouchCollider, HidingThePressedHandEndsThePress) {
   EXPECT_EQ(CountLines(s.e, "TOUCH"), 2);
   EXPECT_EQ(s.touches, 1);
 }
+
+// Under reduced motion nothing circles the object unasked: the orbit holds its place
+// (still keeping its distance); without it the orbit goes round as before.
+TEST(PlayerCameraOrbit, ReducedMotionHoldsItWhereItIs) {
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced" : "full motion");
+    Engine e;
+    Node& cube = e.CreateNode("level");
+    cube.SetTag("Cube");
+    Node& n = e.CreateNode("orbiter");
+    n.SetPosition({2, 0, 0});
+    auto& o = n.AddComponent<PlayerCameraOrbit>();
+    o.reducedMotion = [&reduced] { return reduced; };
+    for (int i = 0; i < 30; ++i) e.RunFrame(DT);
+    const Vec3 rel = n.Position() - cube.Position();
+    EXPECT_NEAR(rel.Magnitude(), 2.0f, 1e-4f);
+    const float angle = std::atan2(-rel.z, rel.x) * 180.0f / 3.14159265f;
+    EXPECT_NEAR(angle, reduced ? 0.0f : 40.0f, 0.05f);
+  }
+}

@@ -1,7 +1,8 @@
-// The switches for players who cannot hold or want quiet, played through the driver:
-// tap to strike (one strike per tap, at most one per strike interval, a hold only one)
-// and the mute on the menu, which the settings window shows and flips too and a next
-// launch keeps. A returning player (the guide seen), seed 5.
+// The switches for players who cannot hold, want quiet or calm, played through the
+// driver: tap to strike (one strike per tap, at most one per strike interval, a hold only
+// one), the mute on the menu, which the settings window shows and flips too and a next
+// launch keeps, and reduced motion reaching the guide's hand and the store's slide.
+// Seed 5.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,4 +89,39 @@ TEST(SwitchesScenario, TheMenusMuteIsTheSettingsSwitchAndIsKept) {
   ASSERT_EQ(next.dumps.size(), 2u);
   EXPECT_EQ(next.dumps[0]["mute"], true) << "kept across a kill";
   EXPECT_FALSE(Listed(next.dumps[1], "Hud/MuteButton")) << "the speaker belongs to the menu";
+}
+
+// Reduced motion, as the player sets it: the first level's hand holds its spot and the
+// store is in place the frame after it is opened; without it the hand swings and the
+// store slides up.
+TEST(SwitchesScenario, ReducedMotionHoldsTheGuidesHandAndTheStoresSlide) {
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced" : "full motion");
+    ScratchDir scratch;
+    qb::test::GameLaunch launch;
+    launch.dataDir = scratch / "data";
+    launch.workDir = scratch.Path();
+    launch.seed = 5;
+    launch.script = std::string("frames 2\n") + (reduced ? "tap settings\ntap reduced-motion\ntap settings-close\n" : "") +
+                    "tap start\nframes 10\ndump\nframes 10\ndump\nkill\n";
+    const qb::test::GameResult guide = qb::test::RunGame(launch);
+    ASSERT_TRUE(guide.ExitedWith(0)) << guide.Describe();
+    ASSERT_EQ(guide.dumps.size(), 2u);
+    EXPECT_EQ(guide.dumps[0]["reduced_motion"], reduced);
+    const json& hand0 = guide.dumps[0]["tutorial"]["hand_rect"];
+    ASSERT_FALSE(hand0.is_null()) << "a first-time player sees the hand";
+    EXPECT_EQ(hand0 == guide.dumps[1]["tutorial"]["hand_rect"], reduced);
+
+    launch.script = "frames 2\ntap store\nframes 1\ndump\nwait 1\ndump\n";
+    const qb::test::GameResult store = qb::test::RunGame(launch);
+    ASSERT_TRUE(store.ExitedWith(0)) << store.Describe();
+    ASSERT_EQ(store.dumps.size(), 2u);
+    auto storeBoxes = [](const json& dump) {
+      json boxes = json::array();
+      for (const json& c : dump["layout"]["controls"])
+        if (c["group"] == "StoreWindow") boxes.push_back(c["rect"]);
+      return boxes;
+    };
+    EXPECT_EQ(storeBoxes(store.dumps[0]) == storeBoxes(store.dumps[1]), reduced);
+  }
 }

@@ -3,6 +3,8 @@
 // it never runs twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "level/QuorbleManager.h"
 #include "platform/core/MemoryPrefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "tutorial/MovingHand.h"
 #include "tutorial/TutorialController.h"
 
 using namespace qb;
@@ -213,4 +217,27 @@ TEST(Tutorial, StrikesDriveTheGuideThroughTheStrikeInput) {
   EXPECT_EQ(s.tutorial->Stage(), 1);
   EXPECT_TRUE(s.hint->ActiveSelf());
   EXPECT_GE(s.strike->DeformationFactor, 0.01f);
+}
+
+// The guide's hand swings its figure of eight, or under reduced motion holds its spot.
+TEST(MovingHand, ReducedMotionHoldsTheHandOnItsSpot) {
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced" : "full motion");
+    Engine e;
+    Node& n = e.CreateNode("Hand");
+    n.AddComponent<RectTransform>().anchoredPosition = {100, 200};
+    auto& hand = n.AddComponent<MovingHand>();
+    hand.reducedMotion = [&reduced] { return reduced; };
+    float travelled = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+      e.RunFrame(1.0 / 60.0);
+      const Vec2 at = n.GetComponent<RectTransform>()->anchoredPosition;
+      travelled = std::max(travelled, std::abs(at.x - 100.0f) + std::abs(at.y - 200.0f));
+    }
+    if (reduced) {
+      EXPECT_EQ(travelled, 0.0f);
+    } else {
+      EXPECT_GT(travelled, 100.0f);
+    }
+  }
 }
