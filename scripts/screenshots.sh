@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays through every screen headless with the real renderer (offscreen GL, no display
 # needed) and saves a picture of each into docs/screenshots/: the menu, play with the
-# crumpled object, letters typed, the end-of-level window, settings, the store and a
-# rewarded ad. Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
+# crumpled object, letters typed, the end-of-level window, settings, the store, a
+# rewarded ad, and the keyboard's focus ring with the settings for access.
+# Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -130,5 +131,37 @@ if ! jq -se '.[0].letters_ui == true and .[1].window != null and .[1].end_window
   jq -c '{restored, letters_ui, window}' "$data/dumps" >&2
   exit 1
 fi
+# The switches for players who use keys, cannot hold or want quiet: the menu's speaker
+# with the keyboard's focus ring on it, and the settings window with tap to strike and
+# mute on, upright and on a phone on its side.
+run "$data/access" --render --screenshot-dir "$out" --script - >/dev/null <<SCRIPT
+frames 30
+keyboard player
+key tab
+key tab
+key tab
+frames 2
+screenshot 08-menu-focus
+tap settings
+frames 40
+tap tap-to-strike
+tap settings-mute
+frames 5
+screenshot 09-settings-switches
+tap settings-close
+screen 844 390
+insets 0 47 21 47
+frames 5
+key tab
+key tab
+key tab
+frames 2
+screenshot 10-menu-focus-844x390
+tap settings
+frames 30
+screenshot 11-settings-844x390
+quit
+SCRIPT
+
 echo "screenshots: written to $out:"
 ls -1 "$out"/*.png
