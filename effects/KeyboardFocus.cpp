@@ -124,7 +124,10 @@ Rect KeyboardFocus::RingRect(const Node* control) const {
   return rect ? rect->ScreenRect() : Rect{};
 }
 
-Rect KeyboardFocus::FocusedScreenRect() const { return _focused ? RingRect(_focused) : Rect{}; }
+Rect KeyboardFocus::FocusedScreenRect() const {
+  const Node* focused = Focused();
+  return focused ? RingRect(focused) : Rect{};
+}
 
 void KeyboardFocus::Update() {
   const Input& input = GetInput();
@@ -144,7 +147,7 @@ void KeyboardFocus::Draw() {
   for (RectTransform* bar : bars)
     if (bar->GetNode().ActiveSelf() != shown) bar->GetNode().SetActive(shown);
   if (!shown) return;
-  const Rect s = FocusedScreenRect();
+  const Rect s = RingRect(_focused);  // Update has just checked it is still there
   const Rect r{s.x / k, s.y / k, s.width / k, s.height / k};
   for (int band = 0; band < 2; ++band) {
     const float a = gap + (band == 0 ? 0.0f : inner), w = band == 0 ? inner : outer;

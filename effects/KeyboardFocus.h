@@ -40,7 +40,9 @@ class KeyboardFocus : public Component {
   // Moves to the next (+1) or the previous (-1) control, wrapping; the first Tab from
   // no focus goes to the first control (Shift+Tab to the last).
   void Move(int direction);
-  Node* Focused() const { return _focused; }
+  // The focused control, or null; never one that has gone since (a window's control
+  // destroyed at the end of the last frame).
+  Node* Focused() const { return StillFocusable() ? _focused : nullptr; }
   // Presses the focused control as a tap would; false when nothing is focused.
   bool PressFocused();
   void Clear();
