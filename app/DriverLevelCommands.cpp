@@ -1,6 +1,7 @@
 // Driver commands, tap targets and dump keys of the level subsystem: the start button,
 // the letter keys, the answer row, typing and solving a word, the keyboard (the Tab key's
-// skip, or the player's focus ring), and the level's state in the dump. (`tap continue` is the end window's, with its views.)
+// skip, or the player's focus ring), and the level's state in the dump. (`tap continue`
+// is the end window's, with its views.)
 #include <algorithm>
 #include <cctype>
 #include <memory>

@@ -3,8 +3,9 @@
 // while a finger is on the screen outside the UI, strikes that point at a pace counted
 // in frames. With the player's tap-to-strike switch on, each tap on the object is one
 // swing whose strike lands when a held finger's first one would, and taps during a swing
-// are not counted, so there is at most one strike per interval. It keeps the restored fraction the object last reported (the
-// level result and the tutorial read it) and plays the reveal at a win.
+// are not counted, so there is at most one strike per interval. It keeps the restored
+// fraction the object last reported (the level result and the tutorial read it) and
+// plays the reveal at a win.
 #pragma once
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "effects/KeyboardFocus.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstddef>
 
 #include "effects/ToggleSwitchable.h"
 #include "platform/core/Engine.h"
@@ -57,8 +57,8 @@ std::vector<Node*> KeyboardFocus::Focusable() const {
   std::vector<Placed> placed;
   for (Node* n : all)
     if (Reachable(engine, events, *n)) placed.push_back({n, RingRect(n)});
-  // Reading order of what the ring goes around: by the top edge, a row being the controls whose middles stand level
-  // with the first of them; left to right within a row.
+  // Reading order of what the ring goes around: by the top edge, a row being the
+  // controls whose middles stand level with the first of them; left to right in a row.
   std::stable_sort(placed.begin(), placed.end(),
                    [](const Placed& a, const Placed& b) { return a.rect.y + a.rect.height > b.rect.y + b.rect.height; });
   std::vector<Node*> out;

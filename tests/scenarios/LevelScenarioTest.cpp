@@ -291,9 +291,9 @@ void ExpectReachableControlsFit(const json& dump, const std::string& what) {
 }  // namespace
 
 // Each screen shape, upright with a notch, on its side with one, and a desktop window:
-// every control of the menu (its speaker among them), of the play screen (the restore meter among them) and of each window is
-// on screen, outside the insets and clear of the others, and the keys and the meter leave
-// the object in sight.
+// every control of the menu (its speaker among them), of the play screen (the restore
+// meter among them) and of each window is on screen, outside the insets and clear of the
+// others, and the keys and the meter leave the object in sight.
 TEST(Scenario, EveryScreenShapeShowsEveryControlWhole) {
   ScratchDir probeDir;
   GameRun probe = Play(probeDir, "frames 2\ndump\n");

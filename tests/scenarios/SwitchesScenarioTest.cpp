@@ -37,8 +37,9 @@ bool Listed(const json& dump, const std::string& name) {
 }  // namespace
 
 // The designed interval is 17 frames: taps 22 frames apart each strike; of taps 4 frames
-// apart only those after a swing has landed count; a finger held for 200 frames strikes once. With
-// the switch off, the same hold strikes its stream and a one-frame tap strikes nothing.
+// apart only those after a swing has landed count; a finger held for 200 frames strikes
+// once. With the switch off, the same hold strikes its stream and a one-frame tap strikes
+// nothing.
 TEST(SwitchesScenario, TapToStrikeGivesOneStrikePerTapAtMostOnePerInterval) {
   struct Case {
     bool on;
