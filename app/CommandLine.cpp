@@ -7,7 +7,7 @@ namespace qb {
 std::string UsageText() {
   return "usage: quorble [--headless] [--script FILE|-] [--data-dir DIR] [--content DIR]\n"
          "               [--seed N] [--network on|off] [--log FILE] [--render]\n"
-         "               [--screenshot-dir DIR] [--dev]\n";
+         "               [--screenshot-dir DIR] [--language CODE] [--dev]\n";
 }
 
 namespace {
@@ -58,13 +58,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const s
       result.help = true;
       return result;
     } else if (a == "--script" || a == "--data-dir" || a == "--content" || a == "--log" || a == "--screenshot-dir" ||
-               a == "--seed" || a == "--network") {
+               a == "--seed" || a == "--network" || a == "--language") {
       if (!value(v) || v.empty()) return fail("quorble: " + a + " needs a value");
       if (a == "--script") o.script = v;
       if (a == "--data-dir") o.dataDir = v;
       if (a == "--content") o.contentDir = v;
       if (a == "--log") o.logFile = v;
       if (a == "--screenshot-dir") o.screenshotDir = v;
+      if (a == "--language") {
+        const bool code =
+            v.size() >= 2 && v.size() <= 8 && v.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
+        if (!code) return fail("quorble: --language expects a language code such as en or es, got '" + v + "'");
+        o.language = v;
+      }
       if (a == "--seed") {
         std::uint64_t seed = 0;
         if (!ParseSeed(v, seed)) return fail("quorble: --seed expects a non-negative integer, got '" + v + "'");

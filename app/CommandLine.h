@@ -20,6 +20,10 @@ struct AppOptions {
   bool render = false;
   std::string screenshotDir;  // resolved: data-dir/screenshots unless given
   bool dev = false;           // the level designer's keys in the window (Tab skips)
+  // The language a player who never chose one plays in (a code of content/languages/):
+  // --language, else the first of the device's languages that the content has, else "en".
+  std::string language;
+  std::vector<std::string> preferredLocales;  // the device's, best first ("es-MX"); not a flag
 };
 
 struct ParsedCommandLine {

@@ -111,8 +111,10 @@ void DumpEconomy(Driver& d, nlohmann::json& out) {
   out["store"] = store;
 
   PlayerSettings* settings = player ? player->Settings() : nullptr;
-  out["settings"] =
-      settings ? nlohmann::json{{"vibro", settings->VibroValue()}, {"sfx", settings->SfxValue()}} : nlohmann::json(nullptr);
+  out["settings"] = settings ? nlohmann::json{{"vibro", settings->VibroValue()},
+                                              {"sfx", settings->SfxValue()},
+                                              {"language", settings->LanguageValue()}}
+                             : nlohmann::json(nullptr);
   // Its own key, so scripts that compare the switches above keep working.
   out["reduced_motion"] = settings ? nlohmann::json(settings->ReducedMotionValue()) : nlohmann::json(nullptr);
   out["tap_to_strike"] = settings ? nlohmann::json(settings->TapToStrikeValue()) : nlohmann::json(nullptr);
@@ -139,6 +141,7 @@ void RegisterEconomyCommands(Driver& d) {
   AddControl(d, "settings-mute",
              [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->muteToggle) : nullptr; });
   AddControl(d, "mute", [](GameSceneRefs& r) { return NodeOf(r.muteButton); });
+  AddControl(d, "language", [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->_languageBtn) : nullptr; });
   AddControl(d, "privacy", [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->_privacyBtn) : nullptr; });
   AddControl(d, "store", [](GameSceneRefs& r) { return NodeOf(r.storeButton); });
   AddControl(d, "store-close", [](GameSceneRefs& r) { return NodeOf(r.storeCloseButton); });

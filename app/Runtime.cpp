@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "economy/PlayerSettings.h"
 #include "platform/audio/VirtualAudioDevice.h"
+#include "platform/core/Strings.h"
 #include "platform/services/AnalyticsOutbox.h"
 #include "platform/services/BrowserDesktop.h"
 #include "platform/services/BrowserHeadless.h"
@@ -44,6 +46,7 @@ Result<void> Runtime::Start() {
   if (Result<void> loaded = LoadGameContent(_options.contentDir, _content); !loaded)
     return Fail(loaded.Error(), FailureKind::BadContent);
   ContentLoaded();
+  if (Result<void> chosen = ChooseLanguage(); !chosen) return chosen;
   if (_options.render) return StartOffscreenRenderer(RENDER_WIDTH, RENDER_HEIGHT);
   return {};
 }
@@ -59,8 +62,9 @@ int Runtime::ContentSteps() const { return GAME_CONTENT_SECTIONS; }
 Result<void> Runtime::LoadContentStep(int step) {
   if (Result<void> loaded = LoadGameContentSection(_options.contentDir, _content, step); !loaded)
     return Fail(loaded.Error(), FailureKind::BadContent);
-  if (step == GAME_CONTENT_SECTIONS - 1) ContentLoaded();
-  return {};
+  if (step != GAME_CONTENT_SECTIONS - 1) return {};
+  ContentLoaded();
+  return ChooseLanguage();
 }
 
 std::optional<std::string> Runtime::ContentFailure() const {
@@ -75,6 +79,35 @@ void Runtime::ContentLoaded() {
 #else
   _fileAnalytics->SetMaxFileBytes(_content.files.analyticsMaxBytes);
 #endif
+}
+
+// The player's stored choice, else --language, else the first of the device's languages
+// the content has, else English. Only the player's choice is stored (PlayerSettings).
+Result<void> Runtime::ChooseLanguage() {
+  Strings& strings = _engine.GetStrings();
+  strings.SetLanguages(_content.strings);
+  if (!_options.language.empty() && !strings.Has(_options.language)) {
+    std::string found;
+    for (const std::string& code : strings.Codes()) found += (found.empty() ? "" : ", ") + code;
+    return Fail("quorble: --language: the content has no language '" + _options.language + "' (it has " + found + ")");
+  }
+  std::string chosen = Strings::FALLBACK;
+  if (!_options.language.empty()) {
+    chosen = _options.language;
+  } else {
+    for (const std::string& locale : _options.preferredLocales) {
+      if (strings.Has(LanguageOfLocale(locale))) {
+        chosen = LanguageOfLocale(locale);
+        break;
+      }
+    }
+  }
+  if (_prefs->HasKey(PlayerSettings::PREFS_SETTINGS_LANGUAGE)) {
+    const std::string stored = _prefs->GetString(PlayerSettings::PREFS_SETTINGS_LANGUAGE);
+    if (strings.Has(stored)) chosen = stored;
+  }
+  strings.Use(chosen);
+  return {};
 }
 
 Result<void> Runtime::StartServices() {

@@ -92,6 +92,7 @@ class Runtime {
   void StartAnalyticsDelivery();
   // What the content sets for the services, once every section is in.
   void ContentLoaded();
+  Result<void> ChooseLanguage();
   AppOptions _options;
   // Declared before the engine so it outlives the scene: components torn down with the
   // engine may still read or write it, and its last writes commit when it closes.

@@ -37,6 +37,7 @@
 #include "platform/backend/web/WebCanvas.h"
 #include "platform/backend/web/WebGl.h"
 #include "platform/backend/web/WebPage.h"
+#include "platform/core/Strings.h"
 #include "platform/backend/web/WebTabLock.h"
 #include "platform/core/IRenderer.h"
 #include "platform/ui/Button.h"
@@ -291,6 +292,12 @@ class WebGame {
     for (const LayoutControl& c : layout.controls) controls.push_back({{"name", c.name}, {"group", c.group}, {"rect", css(c.rect)}});
     out["controls"] = controls;
     out["object"] = layout.hasObject ? css(layout.object) : nlohmann::json(nullptr);
+    // The page's own words for its buttons and live region, in the language being played.
+    const Strings& strings = _runtime.GetEngine().GetStrings();
+    nlohmann::json texts = nlohmann::json::object();
+    for (const std::string& key : strings.Keys("web.")) texts[key] = strings.Get(key);
+    out["language"] = strings.Language();
+    out["texts"] = texts;
     _answer = out.dump();
     return _answer.c_str();
   }
@@ -408,6 +415,8 @@ int main() {
   }
   // The game lives as long as the page; nothing tears it down. It opens the store only
   // once this tab is the one that plays.
+  // The page plays in the browser's language until the player picks one.
+  parsed.options->preferredLocales = qb::PageLanguages();
   auto* game = new qb::WebGame(*parsed.options);
   // For whoever tunes the start: when the page's script got this far and what the game's
   // making cost (the pieces' lines follow).

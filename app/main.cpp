@@ -7,6 +7,9 @@
 #include "app/CommandLine.h"
 #include "app/Driver.h"
 #include "app/Runtime.h"
+#ifdef QB_HAVE_DESKTOP
+#include "platform/backend/desktop/DesktopWindow.h"
+#endif
 
 #ifndef QB_DEFAULT_CONTENT_DIR
 #define QB_DEFAULT_CONTENT_DIR "content"
@@ -27,7 +30,11 @@ int main(int argc, char** argv) {
     std::cerr << parsed.error << "\n" << qb::UsageText();
     return 2;
   }
-  const qb::AppOptions& options = *parsed.options;
+  qb::AppOptions& options = *parsed.options;
+#ifdef QB_HAVE_DESKTOP
+  // The window plays in the system's language; the driver stays in English unless told.
+  if (options.script.empty() && !options.headless) options.preferredLocales = qb::DesktopPreferredLocales();
+#endif
 
   std::ifstream scriptFile;
   if (!options.script.empty() && options.script != "-") {

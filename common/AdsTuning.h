@@ -16,7 +16,6 @@ namespace qb {
 struct AdErrorMessageTuning {
   // The name of every message put on screen (the driver counts them by it).
   static constexpr const char* NODE_NAME = "AdErrorMessage";
-  std::string text = "No video right now. Try again later!";
   float fontSize = 56.0f;
   Color color = Color::White();
   Vec2 size{960.0f, 160.0f};

@@ -2,6 +2,7 @@
 
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Services.h"
+#include "platform/core/Strings.h"
 #include "platform/services/MotionPreference.h"
 
 namespace qb {
@@ -12,6 +13,7 @@ void PlayerSettings::Start() {
   ActionSetValueReducedMotion.Subscribe([this](bool v) { ActionReducedMotionChange(v); });
   ActionSetValueTapToStrike.Subscribe([this](bool v) { ActionTapToStrikeChange(v); });
   ActionSetValueMute.Subscribe([this](bool v) { ActionMuteChange(v); });
+  ActionSetValueLanguage.Subscribe([this](const std::string& code) { ActionLanguageChange(code); });
   PlayerPrefs& prefs = *GetServices().prefs;
   isVibroValue = IntToBool(prefs.GetInt(PREFS_SETTINGS_VIBOR, 1));
   isSfxValue = IntToBool(prefs.GetInt(PREFS_SETTINGS_SFX, 1));
@@ -25,6 +27,17 @@ void PlayerSettings::Start() {
     const MotionPreference* device = GetServices().motion;
     isReducedMotion = device && device->PrefersReducedMotion();
   }
+  if (prefs.HasKey(PREFS_SETTINGS_LANGUAGE)) GetStrings().Use(prefs.GetString(PREFS_SETTINGS_LANGUAGE));
+}
+
+const std::string& PlayerSettings::LanguageValue() const { return GetStrings().Language(); }
+
+void PlayerSettings::ActionLanguageChange(const std::string& code) {
+  if (!GetStrings().Use(code)) {
+    Log("[Settings] No language '" + code + "' to change to");
+    return;
+  }
+  GetServices().prefs->SetString(PREFS_SETTINGS_LANGUAGE, code);
 }
 
 void PlayerSettings::ActionVibroValueChange(bool value) {

@@ -1,7 +1,7 @@
 // The hammer's and the camera's tuning, from the "hammer" section of content/tuning.json:
 // glide speeds, the drag turn and its limits, the tilt, the orbit, the aim rig, the
-// strike clip, the hammer's shape and its skins, and the tutorial's words. The defaults
-// are the components' own where they have one, otherwise what the game ships with.
+// strike clip, the hammer's shape and its skins. The defaults are the components' own
+// where they have one, otherwise what the game ships with.
 #pragma once
 
 #include <string>
@@ -69,8 +69,6 @@ struct HammerTuning {
   // How each strike answers: dust, chips, the object's give, the thud's spread.
   StrikeFeelTuning strike;
   // Tutorial
-  std::string handText = "HOLD AND DRAG";
-  std::string typeHintText = "NOW TYPE ITS NAME!";
 };
 
 }  // namespace qb

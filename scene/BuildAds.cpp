@@ -12,6 +12,7 @@
 #include "level/ButtonTapTopPlay.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
 
@@ -23,7 +24,7 @@ ObjectTemplate AdErrorMessage(const AdErrorMessageTuning& t) {
   return ObjectTemplate{AdErrorMessageTuning::NODE_NAME, [t](Node& root) {
                           root.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, t.size);
                           Text& label = root.AddComponent<Text>();
-                          label.text = t.text;
+                          root.AddComponent<LocalizedText>().key = "ads.error";
                           label.fontSize = t.fontSize;
                           label.color = t.color;
                           FadingMessage& fade = root.AddComponent<FadingMessage>();

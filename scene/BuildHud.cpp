@@ -20,6 +20,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
 #include "scene/UiParts.h"
@@ -126,7 +127,7 @@ RestoreMeterView& RestoreMeter(SceneBuild& b, Node& hud) {
   Shape(tick, ImageShape::Rounded, ui.colors.accent).raycastTarget = false;
   Node& pill = Placed(mark, "Mark", {0.5f, 0.0f}, {0, m.markSize.y * 0.5f}, m.markSize);
   Shape(pill, ImageShape::Rounded, ui.colors.accent).raycastTarget = false;
-  Label(pill, "Text", ui.texts.doubleReward, m.markFontSize, ui.colors.onAccent, {0, 0}, m.markSize);
+  Localize(Label(pill, "Text", "", m.markFontSize, ui.colors.onAccent, {0, 0}, m.markSize), b.engine.GetStrings(), "hud.double");
 
   view._manager = r.manager;
   view._playStarted = r.startButton ? &r.startButton->OnTap : nullptr;
@@ -174,8 +175,8 @@ void BuildHud(SceneBuild& b) {
   Node& caption = Placed(hud, "LevelCaption", {0.5f, 1.0f}, {0, rowY}, {l.captionWidth, l.captionFontSize * 1.5f});
   Shape(caption, ImageShape::Rounded, ui.colors.hudPill).raycastTarget = false;
   auto& levelView = caption.AddComponent<LevelView>();
-  levelView._levelText = &Label(caption, "Text", "LEVEL 1", l.captionFontSize, ui.colors.hudText, {0, 0},
-                                {l.captionWidth, l.captionFontSize * 1.5f});
+  levelView._levelText =
+      &Label(caption, "Text", "", l.captionFontSize, ui.colors.hudText, {0, 0}, {l.captionWidth, l.captionFontSize * 1.5f});
   levelView._manager = r.manager;
   r.levelView = &levelView;
 
@@ -210,7 +211,8 @@ void BuildHud(SceneBuild& b) {
   skipView._skipButton = &skip.AddComponent<Button>();
   skip.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
   Icon(skip, "video", {-sz.x * 0.28f, 0}, sz.y * 0.62f);
-  Label(skip, "Text", ui.texts.skip, sz.y * 0.45f, ui.colors.hudText, {sz.x * 0.14f, 0}, {sz.x * 0.6f, sz.y});
+  Localize(Label(skip, "Text", "", sz.y * 0.45f, ui.colors.hudText, {sz.x * 0.14f, 0}, {sz.x * 0.6f, sz.y}),
+           b.engine.GetStrings(), "hud.skip");
   skipView._manager = r.manager;
   skipView._adAdapter = r.adAdapter;
   r.skipButton = &skipView;

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
 #include "scene/UiParts.h"
@@ -32,11 +33,11 @@ Button& LevelsButton(SceneBuild& b) {
   Shape(n, ImageShape::Rounded, ui.colors.round);
   auto& button = n.AddComponent<Button>();
   n.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
-  Label(n, "Text", ui.texts.levels, ui.layout.labelFontSize, ui.colors.text, {0, 0}, m.buttonSize);
+  Localize(Label(n, "Text", "", ui.layout.labelFontSize, ui.colors.text, {0, 0}, m.buttonSize), b.engine.GetStrings(), "menu.levels");
   return button;
 }
 
-WindowLevelMap::Cell LevelCell(Node& grid, int index, WindowLevelMap& map, const UiTuning& ui) {
+WindowLevelMap::Cell LevelCell(Node& grid, int index, WindowLevelMap& map, const UiTuning& ui, Strings& strings) {
   const UiMapLayout& m = ui.layout.map;
   const float s = m.cellSize;
   WindowLevelMap::Cell cell;
@@ -66,7 +67,7 @@ WindowLevelMap::Cell LevelCell(Node& grid, int index, WindowLevelMap& map, const
   const Vec2 pill{s * 0.42f, s * 0.24f};
   Node& doubled = Placed(n, "Doubled", {1.0f, 0.0f}, {-pill.x * 0.5f - s * 0.04f, pill.y * 0.5f + s * 0.04f}, pill);
   Shape(doubled, ImageShape::Rounded, ui.colors.accent).raycastTarget = false;
-  Label(doubled, "Text", ui.texts.doubleReward, pill.y * 0.8f, ui.colors.onAccent, {0, 0}, pill);
+  Localize(Label(doubled, "Text", "", pill.y * 0.8f, ui.colors.onAccent, {0, 0}, pill), strings, "hud.double");
   cell.doubled = &doubled;
   const float lamp = s * 0.3f;
   cell.hint = &Icon(n, "lamp", {-s * 0.5f + lamp * 0.5f + s * 0.03f, -s * 0.5f + lamp * 0.5f + s * 0.03f}, lamp).GetNode();
@@ -101,9 +102,9 @@ WindowLevelMap& BuildMapWindow(SceneBuild& b) {
   const float titleH = l.titleFontSize * 1.5f;
   Node& title = Placed(card, "Title", {0.5f, 1.0f}, {0, -c.titleTop - titleH * 0.5f}, {l.panelWidth - c.titleInset, titleH});
   auto& titleText = title.AddComponent<Text>();
-  titleText.text = ui.texts.levels;
   titleText.fontSize = l.titleFontSize;
   titleText.color = ui.colors.panelTitle;
+  Localize(titleText, b.engine.GetStrings(), "map.title");
 
   const float cs = c.closeSize;
   Node& close = Placed(card, "Close", {1.0f, 1.0f}, {-cs * 0.5f - c.closeInset, -cs * 0.5f - c.closeInset}, {cs, cs});
@@ -117,7 +118,7 @@ WindowLevelMap& BuildMapWindow(SceneBuild& b) {
   grid.AddComponent<RectTransform>().Stretch(m.gridInset, m.gridBottom, m.gridInset, m.gridTop);
   map._viewport = grid.GetComponent<RectTransform>();
   const int count = static_cast<int>(b.content.levels.size());
-  for (int i = 0; i < count; ++i) map._cells.push_back(LevelCell(grid, i, map, ui));
+  for (int i = 0; i < count; ++i) map._cells.push_back(LevelCell(grid, i, map, ui, b.engine.GetStrings()));
 
   map._window = &panel;
   map._cellSize = m.cellSize;

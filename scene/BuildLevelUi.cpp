@@ -22,6 +22,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
 #include "scene/UiParts.h"
@@ -72,7 +73,7 @@ Node& BuildMenu(SceneBuild& b, QuorbleManager& manager) {
   title.AddComponent<RectTransform>().insideSafeArea = true;
   title.GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -t.layout.titleTop}, {1000.0f, t.layout.titleFontSize * 1.4f});
   auto& titleText = title.AddComponent<Text>();
-  titleText.text = t.title;
+  Localize(titleText, b.engine.GetStrings(), "menu.title");
   titleText.fontSize = t.layout.titleFontSize;
   titleText.color = t.colors.title;
 
@@ -90,7 +91,7 @@ Node& BuildMenu(SceneBuild& b, QuorbleManager& manager) {
   prompt.GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, t.layout.promptBottom},
                                               {1000.0f, t.layout.promptFontSize * 1.5f});
   auto& promptText = prompt.AddComponent<Text>();
-  promptText.text = t.prompt;
+  Localize(promptText, b.engine.GetStrings(), "menu.prompt");
   promptText.fontSize = t.layout.promptFontSize;
   promptText.color = t.colors.prompt;
   return promptPill;

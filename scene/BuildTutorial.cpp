@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
 #include "scene/UiParts.h"
@@ -32,21 +33,20 @@ constexpr int GUIDE_SORTING_ORDER = -1;
 // The middle of the object's area on a landscape canvas, from the safe area's centre.
 Vec2 LandscapeObjectCentre(const UiLandscapeLayout& wide) { return {-wide.columnWidth * 0.5f, -wide.topBar * 0.5f}; }
 
-Text& Caption(Node& parent, const std::string& text, Vec2 position, float fontSize, float width) {
+Text& Caption(SceneBuild& b, Node& parent, const char* key, Vec2 position, float fontSize, float width) {
   Node& n = parent.CreateChild("Caption");
   n.AddComponent<RectTransform>().Place({0.5f, 0.5f}, position, {width, fontSize * 1.5f});
   n.GetComponent<RectTransform>()->insideSafeArea = true;
   auto& label = n.AddComponent<Text>();
-  label.text = text;
   label.fontSize = fontSize;
   label.color = Color::White();
+  Localize(label, b.engine.GetStrings(), key);
   return label;
 }
 
 }  // namespace
 
 void BuildTutorial(SceneBuild& b) {
-  const HammerTuning& t = b.content.hammer;
   GameSceneRefs& r = b.refs;
   const Vec2 wide = LandscapeObjectCentre(b.content.ui.layout.landscape);
   const UiTutorialLayout& l = b.content.ui.layout.tutorial;
@@ -74,7 +74,7 @@ void BuildTutorial(SceneBuild& b) {
   touch.touchArea = hand.GetComponent<RectTransform>();
   hand.AddComponent<MovingHand>().reducedMotion = ui_parts::ReducedMotion();
   Text& handCaption =
-      Caption(handGuide, t.handText, {0.0f, OBJECT_HEIGHT_ON_CANVAS + l.handCaptionY}, l.handFontSize, l.captionWidth);
+      Caption(b, handGuide, "tutorial.hand", {0.0f, OBJECT_HEIGHT_ON_CANVAS + l.handCaptionY}, l.handFontSize, l.captionWidth);
   ui_parts::InLandscape(handCaption.GetNode(), RectPlacement::At({0.5f, 0.5f}, wide + Vec2{0.0f, l.handCaptionLandscapeY},
                                                                  {l.captionWidth, l.handFontSize * 1.5f}));
   handGuide.SetActive(false);
@@ -90,7 +90,7 @@ void BuildTutorial(SceneBuild& b) {
   panel.cornerRadius = l.typeHintCorner;
   panel.color = HINT_PANEL;
   panel.raycastTarget = false;  // the hint must not eat the strikes under it
-  Caption(hintPanel, t.typeHintText, {0.0f, 0.0f}, l.typeHintFontSize, l.captionWidth);
+  Caption(b, hintPanel, "tutorial.typeHint", {0.0f, 0.0f}, l.typeHintFontSize, l.captionWidth);
   typeHint.AddComponent<KeepClearOfButtons>().panel = hintPanel.GetComponent<RectTransform>();
   typeHint.SetActive(false);
 

@@ -1,10 +1,11 @@
 // Builds the window manager and its three windows: "endgame" (the winnings counted up,
-// the gifts, continue), "settings" (the five switches and the privacy link) and "store"
-// (the hammer grid with the buy and reward buttons, sliding up from the bottom). Each
-// window dims the whole screen behind a white card that stands in the safe area; sizes,
-// colours and texts come from the "ui" tuning. On a landscape canvas the cards are
-// shorter and stand a little above the middle, clear of a banner ad along the bottom,
-// and the store puts its buttons beside the grid instead of under it.
+// the gifts, continue), "settings" (the five switches, the language button and the
+// privacy link) and "store" (the hammer grid with the buy and reward buttons, sliding up
+// from the bottom). Each window dims the whole screen behind a white card that stands in
+// the safe area; sizes and colours come from the "ui" tuning, the texts from the strings
+// of the language being played. On a landscape canvas the cards are shorter and stand a
+// little above the middle, clear of a banner ad along the bottom, and the store puts its
+// buttons beside the grid instead of under it.
 #include <string>
 
 #include "economy/HammerStoreObject.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
 #include "scene/UiParts.h"
@@ -57,8 +59,16 @@ Vec2 TitlePosition(float cardHeight, const UiTuning& ui) {
 
 Vec2 TitleSize(const UiTuning& ui) { return {ui.layout.panelWidth - ui.layout.card.titleInset, TitleHeight(ui)}; }
 
-Text& Title(Node& card, const std::string& text, float cardHeight, const UiTuning& ui) {
-  return Label(card, "Title", text, ui.layout.titleFontSize, ui.colors.panelTitle, TitlePosition(cardHeight, ui), TitleSize(ui));
+// A label that shows one key of the strings table, in the language being played.
+Text& Localized(SceneBuild& b, Text& label, const char* key) {
+  Localize(label, b.engine.GetStrings(), key);
+  return label;
+}
+
+Text& Title(SceneBuild& b, Node& card, const char* key, float cardHeight, const UiTuning& ui) {
+  return Localized(
+      b, Label(card, "Title", "", ui.layout.titleFontSize, ui.colors.panelTitle, TitlePosition(cardHeight, ui), TitleSize(ui)),
+      key);
 }
 
 Vec2 CloseSize(const UiTuning& ui) { return {ui.layout.card.closeSize, ui.layout.card.closeSize}; }
@@ -104,7 +114,7 @@ EndGameView& BuildEndWindow(SceneBuild& b) {
   Node& panel = Stretched(root, "Panel");
   const Vec2 size{l.panelWidth, e.cardHeight};
   Node& card = Card(panel, size, ui);
-  Text& title = Title(card, ui.texts.endTitle, size.y, ui);
+  Text& title = Title(b, card, "end.title", size.y, ui);
   // Landscape: a shorter card.
   const Vec2 wide{size.x, l.landscape.cardHeight};
   CardInLandscape(card, wide, title, nullptr, ui);
@@ -124,7 +134,7 @@ EndGameView& BuildEndWindow(SceneBuild& b) {
                             ui.colors.confirm, ui);
   InLandscape(next.GetNode(),
               RectPlacement::At({0.5f, 0.5f}, {0, -wide.y * 0.5f + e.continueBottom + l.buttonHeight * 0.5f}, nextSize));
-  Label(next.GetNode(), "Text", ui.texts.continueLabel, l.labelFontSize, ui.colors.hudText, {0, 0}, nextSize);
+  Localized(b, Label(next.GetNode(), "Text", "", l.labelFontSize, ui.colors.hudText, {0, 0}, nextSize), "end.continue");
   next.onClick.Subscribe([&view] { view.ContinueBtn(); });
   view._nextLevelButton = &next;
   view._window = &panel;
@@ -159,7 +169,7 @@ WindowSettings& BuildSettingsWindow(SceneBuild& b) {
   auto& window = root.AddComponent<WindowSettings>();
   const Vec2 size{l.panelWidth, s.cardHeight};
   Node& card = Card(root, size, ui);
-  Text& title = Title(card, ui.texts.settingsTitle, size.y, ui);
+  Text& title = Title(b, card, "settings.title", size.y, ui);
   b.refs.settingsCloseButton = &CloseButton(card, size, ui);
   // Landscape: the shorter card is wider and holds the rows in two columns.
   const Vec2 wide{s.landscapeWidth, l.landscape.cardHeight};
@@ -168,15 +178,15 @@ WindowSettings& BuildSettingsWindow(SceneBuild& b) {
   struct Row {
     const char* name;
     const char* sprite;
-    const std::string& text;
+    const char* key;
     float y;
     ToggleSwitchable** toggle;
   };
-  const Row rows[] = {Row{"vibro", "vibro", ui.texts.vibration, s.vibrationY, &window.vibroToggle},
-                      Row{"sound", "sound", ui.texts.sound, s.soundY, &window.sfxToggle},
-                      Row{"motion", "motion", ui.texts.reducedMotion, s.reducedMotionY, &window.reducedMotionToggle},
-                      Row{"TapToStrike", "hand", ui.texts.tapToStrike, s.tapToStrikeY, &window.tapToStrikeToggle},
-                      Row{"Mute", "sound_off", ui.texts.mute, s.muteY, &window.muteToggle}};
+  const Row rows[] = {Row{"vibro", "vibro", "settings.vibration", s.vibrationY, &window.vibroToggle},
+                      Row{"sound", "sound", "settings.sound", s.soundY, &window.sfxToggle},
+                      Row{"motion", "motion", "settings.reducedMotion", s.reducedMotionY, &window.reducedMotionToggle},
+                      Row{"TapToStrike", "hand", "settings.tapToStrike", s.tapToStrikeY, &window.tapToStrikeToggle},
+                      Row{"Mute", "sound_off", "settings.mute", s.muteY, &window.muteToggle}};
   constexpr int PER_COLUMN = 3;
   int index = 0;
   for (const Row& row : rows) {
@@ -189,17 +199,36 @@ WindowSettings& BuildSettingsWindow(SceneBuild& b) {
                                       s.landscapeRowTop - static_cast<float>(inColumn) * s.landscapeRowStep},
                                      {w, s.rowHeight}));
     Icon(n, row.sprite, {-w * 0.5f + s.iconX, 0}, s.iconSize, ui.colors.roundIcon);
-    Label(n, "Label", row.text, l.labelFontSize, ui.colors.text, {-w * 0.5f + s.labelLeft + s.labelSize.x * 0.5f, 0}, s.labelSize,
-          TextAlign::Left);
+    Localized(b,
+              Label(n, "Label", "", l.labelFontSize, ui.colors.text, {-w * 0.5f + s.labelLeft + s.labelSize.x * 0.5f, 0},
+                    s.labelSize, TextAlign::Left),
+              row.key);
     *row.toggle = &Switch(n, {w * 0.5f - s.switchSize.x * 0.5f, 0}, ui);
   }
 
-  Node& privacy = Placed(card, "Privacy", {0.5f, 0.5f}, {0, -size.y * 0.5f + s.privacyBottom}, s.privacySize);
-  InLandscape(privacy, RectPlacement::At({0.5f, 0.5f}, {0, -wide.y * 0.5f + s.privacyBottom}, s.privacySize));
+  // The bottom row: the privacy link, and the language button, which names the language
+  // being played beside a globe and steps to the next. Both are a finger's size on the
+  // smallest phone.
+  const float bottomY = -size.y * 0.5f + s.privacyBottom, wideBottomY = -wide.y * 0.5f + s.privacyBottom;
+  const Vec2 lb = s.languageButtonSize;
+  Node& languageButton = Placed(card, "Language", {0.5f, 0.5f}, {s.languageX, bottomY}, lb);
+  InLandscape(languageButton, RectPlacement::At({0.5f, 0.5f}, {s.languageX, wideBottomY}, lb));
+  Shape(languageButton, ImageShape::Rounded, ui.colors.accent, "", lb.y * 0.5f);
+  window._languageBtn = &languageButton.AddComponent<Button>();
+  languageButton.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
+  Icon(languageButton, "globe", {-lb.x * 0.5f + lb.y * 0.45f, 0}, lb.y * 0.5f, ui.colors.onAccent);
+  Localized(
+      b,
+      Label(languageButton, "Text", "", l.labelFontSize * 0.8f, ui.colors.onAccent, {lb.y * 0.3f, 0}, {lb.x - lb.y * 0.9f, lb.y}),
+      "language.name");
+
+  Node& privacy = Placed(card, "Privacy", {0.5f, 0.5f}, {s.privacyX, bottomY}, s.privacySize);
+  InLandscape(privacy, RectPlacement::At({0.5f, 0.5f}, {s.privacyX, wideBottomY}, s.privacySize));
   Shape(privacy, ImageShape::Rounded, Color::Clear(), "", s.privacySize.y * 0.5f);
   window._privacyBtn = &privacy.AddComponent<Button>();
   privacy.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
-  Label(privacy, "Text", ui.texts.privacy, l.labelFontSize * 0.8f, ui.colors.mutedText, {0, 0}, s.privacySize);
+  Localized(b, Label(privacy, "Text", "", l.labelFontSize * 0.8f, ui.colors.mutedText, {0, 0}, s.privacySize),
+            "settings.privacy");
   window._privacyPolicyUrl = ui.privacyPolicyUrl;
   root.SetActive(false);
   return window;
@@ -261,7 +290,7 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
                   s.titleBand + gridH + s.margin + 2 * l.buttonHeight + s.buttonGap + s.margin};
   // A sheet standing near the bottom edge, clear of the banner ad under it.
   Node& card = Card(panel, size, ui, {0.5f, 0.0f}, {0, size.y * 0.5f + l.storeBottom});
-  Text& title = Title(card, ui.texts.storeTitle, size.y, ui);
+  Text& title = Title(b, card, "store.title", size.y, ui);
   b.refs.storeCloseButton = &CloseButton(card, size, ui);
 
   Node& grid = Placed(card, "Items", {0.5f, 1.0f}, {0, -s.titleBand - gridH * 0.5f}, {gridW, gridH});
@@ -291,8 +320,10 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
   Button& buy = WideButton(card, "Buy", {0, buyY}, buttonSize, ui.colors.confirm, ui);
   InLandscape(buy.GetNode(), RectPlacement::At({0.5f, 0.5f}, {wideButtonsX, wideGridMidY + wideButtonStep}, wideButtonSize));
   buy.GetNode().AddComponent<ActivatableButton>()._transparentMultiplier = ui.inactiveOpacity;
-  Label(buy.GetNode(), "Text", ui.texts.buy, l.labelFontSize, ui.colors.hudText, {-buttonSize.x * 0.2f, 0},
-        {s.buyLabelWidth, l.buttonHeight});
+  Localized(b,
+            Label(buy.GetNode(), "Text", "", l.labelFontSize, ui.colors.hudText, {-buttonSize.x * 0.2f, 0},
+                  {s.buyLabelWidth, l.buttonHeight}),
+            "store.buy");
   Icon(buy.GetNode(), "coin", {coinX, 0}, l.buttonHeight * 0.6f);
   Text& price = Label(buy.GetNode(), "Price", "0", l.labelFontSize, ui.colors.hudText,
                       {coinX + l.buttonHeight * 0.4f + s.priceGap, 0}, {s.priceWidth, l.buttonHeight}, TextAlign::Left);

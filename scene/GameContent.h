@@ -19,6 +19,7 @@
 #include "hammer/HammerTuning.h"
 #include "level/QuorbleDataObject.h"
 #include "platform/core/Result.h"
+#include "platform/core/Strings.h"
 #include "platform/math/Quat.h"
 #include "platform/mesh/Material.h"
 #include "scene/content/LevelTuning.h"
@@ -76,6 +77,9 @@ struct GameContent {
   std::map<std::string, std::vector<SoundType>> lateSounds;
   // files: the size limits of debug.log and analytics.jsonl (tuning.json "files")
   FilesTuning files;
+  // ui: every text a player reads, by key, per language code (the folders of
+  // languages/, each with its strings.json); "en" is always there
+  std::map<std::string, Strings::Table> strings;
 };
 
 // Loads every section; fails with one clear message (naming the file, the place in it
@@ -83,7 +87,7 @@ struct GameContent {
 Result<void> LoadGameContent(const std::string& dir, GameContent& out);
 // One section of that load (0 to GAME_CONTENT_SECTIONS - 1, in order), for a start that
 // runs in pieces.
-inline constexpr int GAME_CONTENT_SECTIONS = 6;
+inline constexpr int GAME_CONTENT_SECTIONS = 7;
 Result<void> LoadGameContentSection(const std::string& dir, GameContent& out, int section);
 
 // The section loaders, called in this order by LoadGameContent. The model section finds
@@ -95,6 +99,7 @@ Result<void> LoadLevelContent(const std::string& dir, GameContent& out);     // 
 Result<void> LoadFirstLevelModel(const std::string& dir, GameContent& out);  // its asset
 Result<void> LoadStoreContent(const std::string& dir, GameContent& out);     // store.json
 Result<void> LoadSoundContent(const std::string& dir, GameContent& out);     // sounds.json
+Result<void> LoadStringsContent(const std::string& dir, GameContent& out);   // languages/*/strings.json
 
 // A late model's asset has been written into the bake folder: reads and checks it, so
 // every level that uses it is ready. A message naming the file and the problem when it

@@ -2,7 +2,8 @@
 # Plays through every screen headless with the real renderer (offscreen GL, no display
 # needed) and saves a picture of each into docs/screenshots/: the menu, play with the
 # crumpled object, letters typed, the end-of-level window, settings, the store, a
-# rewarded ad, and the keyboard's focus ring with the settings for access.
+# rewarded ad, and the keyboard's focus ring with the settings for access; then the menu,
+# play and settings in Spanish, upright and on its side.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -162,6 +163,25 @@ frames 30
 screenshot 11-settings-844x390
 quit
 SCRIPT
+
+# The same screens in Spanish, upright and on a phone on its side (844 x 390): the menu,
+# a level in play and the settings window.
+for shape in upright landscape; do
+  if [ "$shape" = upright ]; then screen=""; name="es"; else screen="screen 844 390"; name="es-844x390"; fi
+  run "$data/es-$shape" --language es --render --screenshot-dir "$out" --script - >/dev/null <<SCRIPT
+$screen
+frames 30
+screenshot $name-menu
+tap start
+frames 20
+hold 24
+screenshot $name-playing
+tap settings
+frames 40
+screenshot $name-settings
+quit
+SCRIPT
+done
 
 echo "screenshots: written to $out:"
 ls -1 "$out"/*.png

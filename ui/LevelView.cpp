@@ -5,6 +5,7 @@
 #include "common/GlobalData.h"
 #include "common/LevelFlow.h"
 #include "platform/core/Services.h"
+#include "platform/core/Strings.h"
 #include "platform/ui/Graphic.h"
 
 namespace qb {
@@ -12,11 +13,16 @@ namespace qb {
 void LevelView::Init() {
   UpdateView();
   if (_manager) _manager->OnLevelIndexChanged.Subscribe([this] { UpdateView(); });
+  _languageListener = GetStrings().OnLanguageChanged.Subscribe([this] { UpdateView(); });
+}
+
+void LevelView::OnDestroy() {
+  if (_languageListener) GetStrings().OnLanguageChanged.Unsubscribe(_languageListener);
 }
 
 void LevelView::UpdateView() {
   const int index = GlobalData::CurrentLevelIndex(*GetServices().prefs);
-  if (_levelText) _levelText->text = "LEVEL " + std::to_string(index + 1);
+  if (_levelText) _levelText->text = GetStrings().Format("hud.level", {{"n", std::to_string(index + 1)}});
 }
 
 }  // namespace qb

@@ -1,7 +1,9 @@
-// The level caption: "LEVEL n", counting from 1 within the level list.
+// The level caption: "LEVEL n" in the language being played, counting from 1 within the
+// level list; it follows a change of language at once.
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace qb {
 
@@ -16,6 +18,10 @@ class LevelView : public Component {
 
   void Init();
   void UpdateView();
+  void OnDestroy() override;
+
+ private:
+  EventHandle _languageListener = 0;
 };
 
 }  // namespace qb

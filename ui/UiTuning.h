@@ -1,5 +1,5 @@
 // The screens' tuning, from the "ui" section of content/tuning.json: the privacy-policy
-// address, the texts, colours and sizes of the HUD and the three windows, and the feel
+// address, the colours and sizes of the HUD and the three windows, and the feel
 // of the widget effects. The defaults are what a missing value means.
 #pragma once
 
@@ -32,23 +32,6 @@ struct UiColors {
   Color itemCard = Color::Rgb8(238, 240, 248);
   Color itemSelected = Color::Rgb8(255, 183, 3);
   Color itemLocked = Color::Rgb8(20, 24, 48, 150);
-};
-
-struct UiTexts {
-  std::string endTitle = "LEVEL COMPLETE";
-  std::string continueLabel = "CONTINUE";
-  std::string settingsTitle = "SETTINGS";
-  std::string vibration = "VIBRATION";
-  std::string sound = "SOUND";
-  std::string reducedMotion = "REDUCE MOTION";
-  std::string tapToStrike = "TAP TO STRIKE";
-  std::string mute = "MUTE ALL";
-  std::string privacy = "PRIVACY POLICY";
-  std::string storeTitle = "HAMMERS";
-  std::string buy = "BUY";
-  std::string skip = "SKIP";
-  std::string doubleReward = "x2";  // the restore meter's mark
-  std::string levels = "LEVELS";    // the menu's button to the level map and the map's title
 };
 
 // Where the play screen puts things on a landscape canvas: the keyboard, answer row and
@@ -94,10 +77,10 @@ struct UiEndWindowLayout {
   float continueBottom = 60.0f;  // from the card's bottom edge to the button
 };
 
-// The settings card: a row per switch (icon, label, switch) and the privacy link at
-// the bottom. Upright the rows stand one under another at their own heights; on the
-// shorter landscape card, which is wider, they fill two columns from the top, so they
-// must fit between its title and link three to a column.
+// The settings card: a row per switch (icon, label, switch), and along the bottom the
+// privacy link beside the language button. Upright the rows stand one under another at
+// their own heights; on the shorter landscape card, which is wider, they fill two columns
+// from the top, so they must fit between its title and bottom row three to a column.
 struct UiSettingsLayout {
   float cardHeight = 1220.0f;
   float vibrationY = 320.0f;  // the rows' centres above the card's centre
@@ -113,11 +96,14 @@ struct UiSettingsLayout {
   float iconX = 55.0f;  // from the row's left edge to the icon's centre
   float iconSize = 90.0f;
   float labelLeft = 130.0f;  // from the row's left edge to the label's
-  Vec2 labelSize{440.0f, 120.0f};
+  Vec2 labelSize{470.0f, 120.0f};
   Vec2 switchSize{170.0f, 90.0f};
   float knobInset = 8.0f;        // around the switch's knob
-  float privacyBottom = 110.0f;  // from the card's bottom edge to the link's centre
-  Vec2 privacySize{560.0f, 110.0f};
+  float privacyBottom = 110.0f;  // from the card's bottom edge to the link's and the language button's centres
+  Vec2 privacySize{420.0f, 150.0f};
+  float privacyX = -180.0f;  // the link's centre, left of the card's centre
+  Vec2 languageButtonSize{320.0f, 150.0f};
+  float languageX = 230.0f;  // the language button's centre, right of the card's centre
 };
 
 // The store sheet: the title band, the grid, then the buy and reward buttons (beside
@@ -225,7 +211,6 @@ struct UiTuning {
   float inactiveOpacity = 0.7f;   // ActivatableButton._transparentMultiplier
   float hoverResize = 1.1f;       // StoreObjectItem.hoverResize
   UiColors colors;
-  UiTexts texts;
   UiLayout layout;
 };
 

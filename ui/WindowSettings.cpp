@@ -5,6 +5,7 @@
 #include "effects/ToggleSwitchable.h"
 #include "platform/core/Node.h"
 #include "platform/core/Services.h"
+#include "platform/core/Strings.h"
 #include "platform/services/Browser.h"
 #include "platform/ui/Button.h"
 
@@ -27,6 +28,7 @@ void WindowSettings::OpenWindow(const WindowArgs&) {
     _tapListener = tapToStrikeToggle->OnValueChanged.Subscribe([this](bool v) { ActionTapToStrikeChanged(v); });
   if (muteToggle) _muteListener = muteToggle->OnValueChanged.Subscribe([this](bool v) { ActionMuteChanged(v); });
   if (_privacyBtn) _privacyListener = _privacyBtn->onClick.Subscribe([this] { OnPrivacyPolicy(); });
+  if (_languageBtn) _languageListener = _languageBtn->onClick.Subscribe([this] { ActionNextLanguage(); });
 }
 
 void WindowSettings::CloseWindow() {
@@ -41,7 +43,8 @@ void WindowSettings::RemoveListeners() {
   if (tapToStrikeToggle && _tapListener) tapToStrikeToggle->OnValueChanged.Unsubscribe(_tapListener);
   if (muteToggle && _muteListener) muteToggle->OnValueChanged.Unsubscribe(_muteListener);
   if (_privacyBtn && _privacyListener) _privacyBtn->onClick.Unsubscribe(_privacyListener);
-  _vibroListener = _sfxListener = _motionListener = _tapListener = _muteListener = _privacyListener = 0;
+  if (_languageBtn && _languageListener) _languageBtn->onClick.Unsubscribe(_languageListener);
+  _vibroListener = _sfxListener = _motionListener = _tapListener = _muteListener = _privacyListener = _languageListener = 0;
 }
 
 void WindowSettings::LoadSettingValues() {
@@ -72,6 +75,10 @@ void WindowSettings::ActionTapToStrikeChanged(bool value) {
 
 void WindowSettings::ActionMuteChanged(bool value) {
   if (PlayerSettings* settings = CurrentSettings()) settings->ActionSetValueMute.Raise(value);
+}
+
+void WindowSettings::ActionNextLanguage() {
+  if (PlayerSettings* settings = CurrentSettings()) settings->ActionSetValueLanguage.Raise(GetStrings().NextLanguage());
 }
 
 void WindowSettings::OnPrivacyPolicy() {

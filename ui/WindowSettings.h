@@ -1,5 +1,6 @@
 // The settings window: the vibration, sound, reduced-motion, tap-to-strike and mute
-// switches and the privacy-policy link.
+// switches, the language button (each tap steps to the next language found) and the
+// privacy-policy link.
 // Its listeners exist only while it is open, so closed toggles never reach the settings.
 #pragma once
 
@@ -22,6 +23,7 @@ class WindowSettings : public UiWindow {
   ToggleSwitchable* tapToStrikeToggle = nullptr;
   ToggleSwitchable* muteToggle = nullptr;
   Button* _privacyBtn = nullptr;
+  Button* _languageBtn = nullptr;
   std::string _privacyPolicyUrl;  // configuration: the address the link opens
 
   void OpenWindow(const WindowArgs& objargs) override;
@@ -35,6 +37,7 @@ class WindowSettings : public UiWindow {
   void ActionReducedMotionChanged(bool value);
   void ActionTapToStrikeChanged(bool value);
   void ActionMuteChanged(bool value);
+  void ActionNextLanguage();
   void RemoveListeners();
 
   EventHandle _vibroListener = 0;
@@ -43,6 +46,7 @@ class WindowSettings : public UiWindow {
   EventHandle _tapListener = 0;
   EventHandle _muteListener = 0;
   EventHandle _privacyListener = 0;
+  EventHandle _languageListener = 0;
 };
 
 }  // namespace qb

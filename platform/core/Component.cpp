@@ -33,6 +33,7 @@ const Time& Component::GetTime() const { return GetEngine().GetTime(); }
 Input& Component::GetInput() const { return GetEngine().GetInput(); }
 Random& Component::GetRandom() const { return GetEngine().GetRandom(); }
 Services& Component::GetServices() const { return GetEngine().GetServices(); }
+Strings& Component::GetStrings() const { return GetEngine().GetStrings(); }
 void Component::Log(const std::string& line) const { GetEngine().Log().Write(line); }
 
 }  // namespace qb

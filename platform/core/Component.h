@@ -18,6 +18,7 @@ class DebugLog;
 class Random;
 struct Time;
 struct Services;
+class Strings;
 
 class Component {
  public:
@@ -61,6 +62,7 @@ class Component {
   Input& GetInput() const;
   Random& GetRandom() const;
   Services& GetServices() const;
+  Strings& GetStrings() const;
   void Log(const std::string& line) const;
 
  private:

@@ -28,6 +28,7 @@
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Random.h"
 #include "platform/core/Services.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Time.h"
 
 namespace qb {
@@ -94,6 +95,8 @@ class Engine {
   const Time& GetTime() const { return _time; }
   Input& GetInput() { return _input; }
   DebugLog& Log() { return _log; }
+  // The texts of the language being played (empty until the app loads the content).
+  Strings& GetStrings() { return _strings; }
   Random& GetRandom() { return _random; }
   SeedSource& Seeds() { return _seeds; }
   // A fresh base-library generator, seeded from the clock (or the run's seed sequence).
@@ -152,6 +155,7 @@ class Engine {
   Time _time;
   Input _input;
   DebugLog _log;
+  Strings _strings{&_log};
   Random _random;
   SeedSource _seeds;
   std::unique_ptr<PlayerPrefs> _memoryPrefs;

@@ -403,6 +403,22 @@ void Motion(Painter& g) {
   });
 }
 
+// A globe of meridians and parallels: the language the game speaks.
+void Globe(Painter& g) {
+  g.Glyph([](Vec2 p) {
+    const Vec2 c{0.5f, 0.5f};
+    const float r = 0.34f, line = 0.055f;
+    float d = RingSd(p, c, r, line);
+    // Inside the rim only: the meridian's ellipse and the parallels.
+    float inner = std::fabs(EllipseSd(p, c, {r * 0.45f, r}, 0.0f)) - line * 0.5f;
+    inner = std::min(inner, BoxSd(p, c, {0.004f, r}, 0.0f) - line * 0.5f);
+    for (float y : {-0.45f, 0.0f, 0.45f})
+      inner = std::min(inner, BoxSd(p, {0.5f, 0.5f + y * r}, {r, 0.004f}, 0.0f) - line * 0.5f);
+    inner = std::max(inner, CircleSd(p, c, r));
+    return std::min(d, inner);
+  });
+}
+
 void Hammer(Painter& g) {
   auto handle = [](Vec2 p) { return CapsuleSd(p, {0.3f, 0.12f}, {0.58f, 0.62f}, 0.055f); };
   auto head = [](Vec2 p) { return BoxSd(Rotate(p, {0.62f, 0.69f}, -29.0f), {0.62f, 0.69f}, {0.26f, 0.12f}, 0.05f); };
@@ -428,7 +444,7 @@ const Entry ENTRIES[] = {
     {"check", Check},        {"plus", Plus},       {"star", Star},
     {"video", Video},        {"skip", Skip},       {"sound", Sound},
     {"sound_off", SoundOff}, {"vibro", Vibro},     {"hammer", Hammer, 0.88f},
-    {"motion", Motion},
+    {"motion", Motion},      {"globe", Globe},
 };
 
 }  // namespace

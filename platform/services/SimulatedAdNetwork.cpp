@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/RectTransform.h"
 
 namespace qb {
@@ -37,6 +38,14 @@ Text& AddLabel(Node& parent, const char* name, const std::string& text, float si
   t.text = text;
   t.fontSize = size;
   t.color = color;
+  return t;
+}
+
+// A label of the strings table's `key`, which follows a change of language.
+Text& AddLabelOf(Strings& strings, Node& parent, const char* name, const char* key, float size, Color color, Vec2 anchor,
+                 Vec2 box) {
+  Text& t = AddLabel(parent, name, "", size, color, anchor, box);
+  Localize(t, strings, key);
   return t;
 }
 }  // namespace
@@ -154,7 +163,8 @@ void SimulatedAdNetwork::BuildBanner() {
   strip.shape = ImageShape::Rect;
   strip.color = BANNER_COLOR;
   banner.AddComponent<Button>().onClick.Subscribe([this] { Log("banner clicked"); });
-  AddLabel(banner, "Label", "Ad  \xC2\xB7  Sponsored banner", 44.0f, BANNER_TEXT_COLOR, {0.5f, 0.5f}, {widthUnits, heightUnits});
+  AddLabelOf(_engine.GetStrings(), banner, "Label", "ads.banner", 44.0f, BANNER_TEXT_COLOR, {0.5f, 0.5f},
+             {widthUnits, heightUnits});
   banner.SetActive(wasActive);
   _bannerNode = &banner;
 }
@@ -238,9 +248,10 @@ void SimulatedAdNetwork::BuildOverlay(ShownAd& ad) {
   // A tap anywhere on the ad but the close button is a click on it.
   root.AddComponent<Button>().onClick.Subscribe([this] { ReportClick(); });
 
-  AddLabel(root, "Title", "Ad", 300.0f, TITLE_COLOR, {0.5f, 0.66f}, {900, 360});
-  AddLabel(root, "Subtitle", ad.kind == AdKind::Rewarded ? "Sponsored  \xC2\xB7  watch to earn your reward" : "Sponsored", 52.0f,
-           SUBTITLE_COLOR, {0.5f, 0.55f}, {1000, 80});
+  Strings& strings = _engine.GetStrings();
+  AddLabelOf(strings, root, "Title", "ads.title", 300.0f, TITLE_COLOR, {0.5f, 0.66f}, {1000, 360});
+  AddLabelOf(strings, root, "Subtitle", ad.kind == AdKind::Rewarded ? "ads.subtitleRewarded" : "ads.subtitle", 52.0f,
+             SUBTITLE_COLOR, {0.5f, 0.55f}, {1000, 80});
   ad.countdown = &AddLabel(root, "Countdown", "", 64.0f, TITLE_COLOR, {0.5f, 0.45f}, {1000, 100});
 
   Node& cta = root.CreateChild("CallToAction");
@@ -249,7 +260,7 @@ void SimulatedAdNetwork::BuildOverlay(ShownAd& ad) {
   ctaImage.color = CALL_TO_ACTION_COLOR;
   ctaImage.cornerRadius = 80.0f;
   cta.AddComponent<Button>().onClick.Subscribe([this] { ReportClick(); });
-  AddLabel(cta, "Label", "Learn more", 64.0f, TITLE_COLOR, {0.5f, 0.5f}, {680, 160});
+  AddLabelOf(strings, cta, "Label", "ads.learnMore", 64.0f, TITLE_COLOR, {0.5f, 0.5f}, {680, 160});
 
   Node& close = root.CreateChild("Close");
   close.AddComponent<RectTransform>().Place({1, 1}, {-40, -40}, {150, 150}, {1, 1});  // a finger's size on the smallest phone
@@ -257,7 +268,7 @@ void SimulatedAdNetwork::BuildOverlay(ShownAd& ad) {
   ad.closeImage->shape = ImageShape::Circle;
   ad.close = &close.AddComponent<Button>();
   ad.close->onClick.Subscribe([this] { CloseShownAd(); });
-  ad.closeLabel = &AddLabel(close, "X", "X", 64.0f, TITLE_COLOR, {0.5f, 0.5f}, {130, 130});
+  ad.closeLabel = &AddLabelOf(strings, close, "X", "ads.close", 64.0f, TITLE_COLOR, {0.5f, 0.5f}, {130, 130});
   ad.closeNode = &close;
 
   // The panel covers the whole screen; what is on it keeps out of the notch and corners.
@@ -281,11 +292,12 @@ void SimulatedAdNetwork::SetCloseEnabled(ShownAd& ad, bool enabled) {
 
 void SimulatedAdNetwork::UpdateCountdownText(ShownAd& ad, double elapsed) {
   if (ad.countdownDone) {
-    ad.countdown->text = ad.kind == AdKind::Rewarded ? "Reward earned" : "Ad finished";
+    ad.countdown->text = _engine.GetStrings().Get(ad.kind == AdKind::Rewarded ? "ads.rewardEarned" : "ads.finished");
     return;
   }
   int left = static_cast<int>(std::ceil(ad.duration - elapsed - 1e-9));
-  ad.countdown->text = (ad.kind == AdKind::Rewarded ? "Reward in " : "Ad ends in ") + std::to_string(std::max(left, 0)) + " s";
+  ad.countdown->text = _engine.GetStrings().Format(ad.kind == AdKind::Rewarded ? "ads.rewardIn" : "ads.endsIn",
+                                                   {{"n", std::to_string(std::max(left, 0))}});
 }
 
 void SimulatedAdNetwork::ReportClick() {

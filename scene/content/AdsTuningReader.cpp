@@ -38,8 +38,7 @@ Problem ReadFormatted(const nlohmann::json& obj, const char* key, const std::str
 }
 
 Problem ParseErrorMessage(const nlohmann::json& j, const std::string& at, AdErrorMessageTuning& m) {
-  if (auto p = UnknownKey(j, {"text", "fontSize", "color", "size", "movingSpeed", "fadingSpeed"}, at)) return p;
-  if (auto p = ReadString(j, "text", at, m.text)) return p;
+  if (auto p = UnknownKey(j, {"fontSize", "color", "size", "movingSpeed", "fadingSpeed"}, at)) return p;
   if (auto p = ReadFloat(j, "fontSize", at, m.fontSize)) return p;
   if (auto p = ReadColor(j, "color", at, m.color)) return p;
   if (auto p = ReadVec2(j, "size", at, m.size)) return p;

@@ -13,8 +13,8 @@ Result<void> LoadGameContent(const std::string& dir, GameContent& out) {
 
 Result<void> LoadGameContentSection(const std::string& dir, GameContent& out, int section) {
   using Loader = Result<void> (*)(const std::string&, GameContent&);
-  constexpr Loader LOADERS[] = {LoadTuningContent,   LoadModelContent, LoadLevelContent,
-                                LoadFirstLevelModel, LoadStoreContent, LoadSoundContent};
+  constexpr Loader LOADERS[] = {LoadTuningContent, LoadModelContent, LoadLevelContent,  LoadFirstLevelModel,
+                                LoadStoreContent,  LoadSoundContent, LoadStringsContent};
   static_assert(std::size(LOADERS) == GAME_CONTENT_SECTIONS);
   if (section == 0) {
     if (!std::filesystem::is_directory(dir)) return Fail("quorble: the content folder '" + dir + "' does not exist");

@@ -126,34 +126,12 @@ std::optional<std::string> ParseHammerTuning(const nlohmann::json& root, const s
   if (!section) return std::nullopt;
   const nlohmann::json& s = *section;
   const std::string at = path + ": hammer";
-  if (auto p = UnknownKey(s,
-                          {"turningRate",
-                           "movingSpeed",
-                           "restPosition",
-                           "restEuler",
-                           "sensivity",
-                           "minAngle",
-                           "maxAngle",
-                           "startYaw",
-                           "aimHeight",
-                           "aimDistance",
-                           "turnDistance",
-                           "strikeSeconds",
-                           "strikeRaisedAngle",
-                           "idleRaisedAngle",
-                           "sensitivityY",
-                           "cameraMaxAngle",
-                           "cameraMinAngle",
-                           "orbitRadius",
-                           "orbitRadiusSpeed",
-                           "orbitRotationSpeed",
-                           "shape",
-                           "skins",
-                           "cursor",
-                           "handText",
-                           "typeHintText",
-                           "strike"},
-                          at))
+  if (auto p = UnknownKey(
+          s, {"turningRate",       "movingSpeed",        "restPosition", "restEuler",      "sensivity",      "minAngle",
+              "maxAngle",          "startYaw",           "aimHeight",    "aimDistance",    "turnDistance",   "strikeSeconds",
+              "strikeRaisedAngle", "idleRaisedAngle",    "sensitivityY", "cameraMaxAngle", "cameraMinAngle", "orbitRadius",
+              "orbitRadiusSpeed",  "orbitRotationSpeed", "shape",        "skins",          "cursor",         "strike"},
+          at))
     return p;
   HammerTuning t = out.hammer;
   if (auto p = ReadNonNegative(s, "turningRate", at, t.turningRate)) return p;
@@ -181,8 +159,6 @@ std::optional<std::string> ParseHammerTuning(const nlohmann::json& root, const s
   if (auto p = ParseSkins(s, at, t.skins)) return p;
   if (auto p = ParseStrike(s, at, t.strike)) return p;
   if (auto p = ReadColor(s, "cursor", at, t.cursor)) return p;
-  if (auto p = ReadString(s, "handText", at, t.handText)) return p;
-  if (auto p = ReadString(s, "typeHintText", at, t.typeHintText)) return p;
   out.hammer = t;
   return std::nullopt;
 }

@@ -67,8 +67,6 @@ struct LevelTuning {
   float pointSpeedRotation = 0.5f;
   int vibrationClick = 50;
   int vibrationFail = 50;
-  std::string title = "QUORBLE";
-  std::string prompt = "TAP TO PLAY";
   // One is picked at random per level; the list is never empty after loading.
   std::vector<Material> backdrops;
   LevelLayout layout;

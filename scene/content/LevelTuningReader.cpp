@@ -137,8 +137,8 @@ std::optional<std::string> ParseLevelTuning(const nlohmann::json& root, const st
   if (!it->is_object()) return at + ": expected an object";
   const auto& j = *it;
   if (auto p = UnknownKey(j,
-                          {"keyCount", "slotCount", "pointSpeedRotation", "vibrationClick", "vibrationFail", "title", "prompt",
-                           "backdrops", "layout", "colors", "world"},
+                          {"keyCount", "slotCount", "pointSpeedRotation", "vibrationClick", "vibrationFail", "backdrops",
+                           "layout", "colors", "world"},
                           at))
     return p;
   if (auto p = ReadInt(j, "keyCount", at, t.keyCount, 1, MAX_KEYS)) return p;
@@ -146,8 +146,6 @@ std::optional<std::string> ParseLevelTuning(const nlohmann::json& root, const st
   if (auto p = ReadFloat(j, "pointSpeedRotation", at, t.pointSpeedRotation)) return p;
   if (auto p = ReadInt(j, "vibrationClick", at, t.vibrationClick, 0, 10000)) return p;
   if (auto p = ReadInt(j, "vibrationFail", at, t.vibrationFail, 0, 10000)) return p;
-  if (auto p = ReadString(j, "title", at, t.title)) return p;
-  if (auto p = ReadString(j, "prompt", at, t.prompt)) return p;
   if (auto b = j.find("backdrops"); b != j.end())
     if (auto p = ParseBackdrops(*b, at + ".backdrops", t.backdrops)) return p;
   const nlohmann::json* section = nullptr;

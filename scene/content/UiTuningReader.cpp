@@ -49,35 +49,6 @@ Problem ParseColors(const nlohmann::json& ui, const std::string& at, UiColors& c
   return std::nullopt;
 }
 
-Problem ParseTexts(const nlohmann::json& ui, const std::string& at, UiTexts& t) {
-  const nlohmann::json* j = nullptr;
-  if (auto p = Section(ui, "texts", at, j)) return p;
-  if (!j) return std::nullopt;
-  const std::string place = Where(at, "texts");
-  struct Field {
-    const char* key;
-    std::string* value;
-  };
-  const Field fields[] = {Field{"endTitle", &t.endTitle},
-                          Field{"continue", &t.continueLabel},
-                          Field{"settingsTitle", &t.settingsTitle},
-                          Field{"vibration", &t.vibration},
-                          Field{"sound", &t.sound},
-                          Field{"reducedMotion", &t.reducedMotion},
-                          Field{"tapToStrike", &t.tapToStrike},
-                          Field{"mute", &t.mute},
-                          Field{"privacy", &t.privacy},
-                          Field{"storeTitle", &t.storeTitle},
-                          Field{"buy", &t.buy},
-                          Field{"skip", &t.skip},
-                          Field{"double", &t.doubleReward},
-                          Field{"levels", &t.levels}};
-  if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
-  for (const Field& f : fields)
-    if (auto p = ReadString(*j, f.key, place, *f.value)) return p;
-  return std::nullopt;
-}
-
 Problem Positive(const std::string& place, const char* key, float v) {
   if (v > 0) return std::nullopt;
   return Where(place, key) + ": expected a positive size";
@@ -224,9 +195,12 @@ Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, U
                            {"iconSize", &s.iconSize, M::Size},
                            {"labelLeft", &s.labelLeft, M::Position},
                            {"knobInset", &s.knobInset, M::Distance},
-                           {"privacyBottom", &s.privacyBottom, M::Distance}},
+                           {"privacyBottom", &s.privacyBottom, M::Distance},
+                           {"privacyX", &s.privacyX, M::Position},
+                           {"languageX", &s.languageX, M::Position}},
                           {{"labelSize", &s.labelSize, M::Size},
                            {"switchSize", &s.switchSize, M::Size},
+                           {"languageButtonSize", &s.languageButtonSize, M::Size},
                            {"privacySize", &s.privacySize, M::Size}}))
     return p;
   // The knob fits inside the switch with its inset all round.
@@ -359,7 +333,7 @@ std::optional<std::string> ParseUiTuning(const nlohmann::json& root, const std::
   const nlohmann::json* section = &*found;
   if (auto p = UnknownKey(*section,
                           {"privacyPolicyUrl", "storeSlideFrames", "storeSlideOffset", "buttonPressScale", "inactiveOpacity",
-                           "hoverResize", "colors", "texts", "layout"},
+                           "hoverResize", "colors", "layout"},
                           at))
     return p;
   UiTuning t = out.ui;
@@ -376,7 +350,6 @@ std::optional<std::string> ParseUiTuning(const nlohmann::json& root, const std::
   if (auto p = ReadFloat(*section, "hoverResize", at, t.hoverResize)) return p;
   if (t.hoverResize <= 0 || t.hoverResize > 3) return at + ".hoverResize: expected a factor above 0 and at most 3";
   if (auto p = ParseColors(*section, at, t.colors)) return p;
-  if (auto p = ParseTexts(*section, at, t.texts)) return p;
   if (auto p = ParseLayout(*section, at, t.layout)) return p;
   out.ui = t;
   return std::nullopt;

@@ -19,7 +19,7 @@ nlohmann::json Valid() {
   return nlohmann::json::parse(R"({"ads": {"sdkKey": ")" + KEY + R"(",
     "rewardedUnitId": "0123456789abcdef", "interstitialUnitId": "fedcba9876543210",
     "bannerUnitId": "00112233aabbccdd", "startAdDelaySeconds": 45,
-    "adErrorMessage": {"text": "Nope", "fadingSpeed": 0.25, "color": "#FF000080"}}})");
+    "adErrorMessage": {"fadingSpeed": 0.25, "color": "#FF000080"}}})");
 }
 
 std::optional<std::string> Parse(const nlohmann::json& root, GameContent& out) { return ParseAdsTuning(root, PATH, out); }
@@ -34,7 +34,6 @@ TEST(AdsTuning, AValidSectionFillsEveryValue) {
   EXPECT_EQ(c.ads.adInterstitialId, "fedcba9876543210");
   EXPECT_EQ(c.ads.adBannerId, "00112233aabbccdd");
   EXPECT_FLOAT_EQ(c.ads.startAdDelaySeconds, 45.0f);
-  EXPECT_EQ(c.ads.adErrorMessage.text, "Nope");
   EXPECT_FLOAT_EQ(c.ads.adErrorMessage.fadingSpeed, 0.25f);
   EXPECT_FLOAT_EQ(c.ads.adErrorMessage.color.a, 128 / 255.0f);
 }

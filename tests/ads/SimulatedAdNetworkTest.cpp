@@ -30,6 +30,9 @@ struct Network : ::testing::Test {
   bool ready = false;
 
   Network() {
+    // The overlay's words come from the strings of the language being played.
+    e.GetStrings().SetLanguages({{"en", {{"ads.title", "Ad"}, {"ads.rewardIn", "Reward in {n} s"}, {"ads.close", "X"}}},
+                                 {"es", {{"ads.title", "Anuncio"}, {"ads.rewardIn", "Premio en {n} s"}}}});
     e.AddModule(&events);
     e.AddModule(&net);
     for (AdKind kind : {AdKind::Rewarded, AdKind::Interstitial}) {
@@ -254,6 +257,10 @@ TEST_F(Network, Overlay_ShowsTitleCountdownCallToActionAndClose) {
   EXPECT_NE(panel->Find("CallToAction"), nullptr);
   Seconds(2);
   EXPECT_EQ(panel->Find("Countdown")->GetComponent<Text>()->text, "Reward in 3 s");
+  e.GetStrings().Use("es");
+  Frames(1);
+  EXPECT_EQ(panel->Find("Title")->GetComponent<Text>()->text, "Anuncio");
+  EXPECT_EQ(panel->Find("Countdown")->GetComponent<Text>()->text, "Premio en 3 s");
   Rect screen = panel->GetComponent<RectTransform>()->ScreenRect();
   EXPECT_FLOAT_EQ(screen.width, static_cast<float>(e.GetInput().ScreenWidth()));
   EXPECT_FLOAT_EQ(screen.height, static_cast<float>(e.GetInput().ScreenHeight()));

@@ -26,8 +26,9 @@ struct Launch {
 };
 
 // One launch of the game on the install in `dir`; its debug log is read from there.
-Launch Play(const ScratchDir& dir, const std::string& script, bool network = false) {
+Launch Play(const ScratchDir& dir, const std::string& script, bool network = false, std::vector<std::string> args = {}) {
   qb::test::GameLaunch launch;
+  launch.extraArgs = std::move(args);
   launch.script = script;
   launch.dataDir = dir / "data";
   launch.seed = 5;
@@ -77,7 +78,7 @@ TEST(EconomyScenario, AFreshInstallShowsThirtyCoinsAndTheFirstHammer) {
   EXPECT_EQ(d["bomb_face"], "watch_ad");  // but not a bomb
   EXPECT_EQ(d["skip_button"], false);
   EXPECT_EQ(d["end_window"], nullptr);
-  EXPECT_EQ(d["settings"], (json{{"vibro", true}, {"sfx", true}}));
+  EXPECT_EQ(d["settings"], (json{{"vibro", true}, {"sfx", true}, {"language", "en"}}));
   EXPECT_EQ(d["store"]["price"], "100");
   EXPECT_EQ(d["store"]["buy_active"], false);
   EXPECT_EQ(d["store"]["items"][0], (json{{"owned", true}, {"selected", true}}));
@@ -205,16 +206,46 @@ TEST(EconomyScenario, SettingsSwitchesSurviveARestartAndAKill) {
   ASSERT_EQ(first.status, 0) << first.err;
   ASSERT_EQ(first.dumps.size(), 3u);
   EXPECT_EQ(first.dumps[0]["window"], "settings");
-  EXPECT_EQ(first.dumps[1]["settings"], (json{{"vibro", false}, {"sfx", true}}));
+  EXPECT_EQ(first.dumps[1]["settings"], (json{{"vibro", false}, {"sfx", true}, {"language", "en"}}));
   EXPECT_EQ(first.dumps[2]["window"], nullptr);
   EXPECT_NE(Log(dir).find("driver: nothing to tap: vibro"), std::string::npos) << "the closed window's switch is not on screen";
 
   Launch second = Play(dir, "frames 2\ndump\ntap settings\ntap sfx\nkill\n");
   ASSERT_EQ(second.status, 0) << second.err;
-  EXPECT_EQ(second.dumps.at(0)["settings"], (json{{"vibro", false}, {"sfx", true}}));
+  EXPECT_EQ(second.dumps.at(0)["settings"], (json{{"vibro", false}, {"sfx", true}, {"language", "en"}}));
   Launch third = Play(dir, "frames 2\ndump\nquit\n");
   ASSERT_EQ(third.status, 0) << third.err;
-  EXPECT_EQ(third.dumps.at(0)["settings"], (json{{"vibro", false}, {"sfx", false}}));
+  EXPECT_EQ(third.dumps.at(0)["settings"], (json{{"vibro", false}, {"sfx", false}, {"language", "en"}}));
+}
+
+TEST(EconomyScenario, TheLanguageButtonChangesTheTextsAtOnce_AndTheChoiceIsKept) {
+  ScratchDir dir;
+  Launch first = Play(dir, "frames 2\ntap settings\ntap language\ndump\ntap settings-close\nquit\n");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.dumps.at(0)["settings"]["language"], "es");
+  EXPECT_EQ(first.dumps[0]["level_caption"], "NIVEL 1");
+
+  Launch second = Play(dir, "frames 2\ndump\ntap settings\ntap language\ndump\nquit\n");
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.dumps.at(0)["settings"]["language"], "es");
+  EXPECT_EQ(second.dumps[0]["level_caption"], "NIVEL 1");
+  EXPECT_EQ(second.dumps.at(1)["settings"]["language"], "en") << "the button steps through the languages and wraps";
+  EXPECT_EQ(second.dumps[1]["level_caption"], "LEVEL 1");
+}
+
+TEST(EconomyScenario, TheLanguageOptionIsTheDefault_ThePlayersChoiceWins) {
+  ScratchDir dir;
+  Launch fresh = Play(dir, "frames 2\ndump\ntap settings\ntap language\nquit\n", false, {"--language", "es"});
+  ASSERT_EQ(fresh.status, 0) << fresh.err;
+  EXPECT_EQ(fresh.dumps.at(0)["settings"]["language"], "es");
+  Launch chosen = Play(dir, "frames 2\ndump\nquit\n", false, {"--language", "es"});
+  ASSERT_EQ(chosen.status, 0) << chosen.err;
+  EXPECT_EQ(chosen.dumps.at(0)["settings"]["language"], "en") << "the player picked English after the option's Spanish";
+
+  Launch unknown = Play(dir, "quit\n", false, {"--language", "fr"});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("quorble: --language: the content has no language 'fr' (it has en, es)"), std::string::npos)
+      << unknown.err;
 }
 
 TEST(EconomyScenario, ThePrivacyLinkOpensTheConfiguredAddress) {

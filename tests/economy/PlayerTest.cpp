@@ -207,3 +207,31 @@ TEST_F(PlayerTest, SettingsLoadBeforeTheFirstFrameAndStoreEveryFlip) {
   EXPECT_TRUE(settings.SfxValue());
   EXPECT_EQ(prefs.GetInt("SettingsSfx", -1), 1);
 }
+
+TEST_F(PlayerTest, TheLanguageLoadsAStoredCodeTheContentHas_AndStoresEveryChange) {
+  struct Case {
+    const char* stored;  // nullptr: never picked
+    const char* played;
+  };
+  // A code no language folder has any more (or a mangled one) leaves the start's choice.
+  for (const Case& c : {Case{nullptr, "en"}, Case{"es", "es"}, Case{"fr", "en"}, Case{"", "en"}}) {
+    Engine e;
+    MemoryPrefs p;
+    e.GetServices().prefs = &p;
+    e.GetStrings().SetLanguages({{"en", {}}, {"es", {}}});
+    if (c.stored) p.SetString("SettingsLanguage", c.stored);
+    auto& settings = e.CreateNode("Settings").AddComponent<PlayerSettings>();
+    e.RunFrame(DT);
+    EXPECT_EQ(settings.LanguageValue(), c.played) << (c.stored ? c.stored : "none");
+    EXPECT_EQ(p.HasKey("SettingsLanguage"), c.stored != nullptr) << "reading writes nothing";
+  }
+  engine.GetStrings().SetLanguages({{"en", {}}, {"es", {}}});
+  auto& settings = engine.CreateNode("Settings").AddComponent<PlayerSettings>();
+  Frames(1);
+  settings.ActionSetValueLanguage.Raise("es");
+  EXPECT_EQ(engine.GetStrings().Language(), "es");
+  EXPECT_EQ(prefs.GetString("SettingsLanguage"), "es");
+  settings.ActionSetValueLanguage.Raise("de");
+  EXPECT_EQ(settings.LanguageValue(), "es");
+  EXPECT_EQ(prefs.GetString("SettingsLanguage"), "es") << "a code with no language is not stored";
+}

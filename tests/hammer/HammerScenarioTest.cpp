@@ -289,7 +289,7 @@ TEST(HammerScenario, ReducedMotionIsStoredAndLeavesEveryStrikeAsItWas) {
   ASSERT_EQ(chosen.size(), 2u);
   EXPECT_EQ(chosen[0]["reduced_motion"], false) << "off on a fresh install";
   EXPECT_EQ(chosen[1]["reduced_motion"], true);
-  EXPECT_EQ(chosen[1]["settings"], (json{{"vibro", true}, {"sfx", true}})) << "the other switches untouched";
+  EXPECT_EQ(chosen[1]["settings"], (json{{"vibro", true}, {"sfx", true}, {"language", "en"}})) << "the other switches untouched";
   moving.Run("frames 2\ntap settings\ntap reduced-motion\ntap reduced-motion\nkill\n");
 
   const std::vector<json> a = still.Run(play), b = moving.Run(play);

@@ -148,7 +148,7 @@ TEST(Determinism, TheSameSeedGivesTheSameDumpsAndAnalyticsAndAnotherSeedAnotherD
     const auto& labels = scripts[1].Labels();
     return d.at(static_cast<std::size_t>(std::find(labels.begin(), labels.end(), label) - labels.begin()));
   };
-  EXPECT_EQ(at("settings flipped")["settings"], (json{{"vibro", false}, {"sfx", false}}));
+  EXPECT_EQ(at("settings flipped")["settings"], (json{{"vibro", false}, {"sfx", false}, {"language", "en"}}));
   EXPECT_GT(at("level 1 struck")["strikes"]["count"].get<int>(), 0);
   EXPECT_EQ(at("level 1 paid")["end_window"]["money"], "+100");
   EXPECT_EQ(at("bought")["store"]["price"], "150");

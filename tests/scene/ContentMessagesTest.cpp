@@ -173,8 +173,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "hammer.strike.giveDepth: expected less than 0.5"},
         Refusal{"TuningEconomyBonus", "tuning.json", R"({"economy": {"bomb": {"prize": 10}}})",
                 "economy.bomb: unknown key 'prize', did you mean 'price'?"},
-        Refusal{"TuningUiTexts", "tuning.json", R"({"ui": {"texts": {"contine": "GO"}}})",
-                "ui.texts: unknown key 'contine', did you mean 'continue'?"},
         Refusal{"TuningUiLayout", "tuning.json", R"({"ui": {"layout": {"storeColums": 3}}})",
                 "ui.layout: unknown key 'storeColums', did you mean 'storeColumns'?"},
         Refusal{"TuningUiWindowLayout", "tuning.json", R"({"ui": {"layout": {"store": {"margn": 60}}}})",
@@ -191,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "ads.adErrorMessage: unknown key 'fontsize', did you mean 'fontSize'?"},
         Refusal{"TuningKeyWithEscape", "tuning.json", R"({"ui": {"\u001b]0;title\u0007": 1}})",
                 "ui: unknown key '\\x1b]0;title\\x07' (expected one of: privacyPolicyUrl, storeSlideFrames, storeSlideOffset, "
-                "buttonPressScale, inactiveOpacity, hoverResize, colors, texts, layout)"},
+                "buttonPressScale, inactiveOpacity, hoverResize, colors, layout)"},
         Refusal{"StoreRoot", "store.json", R"({"itmes": []})", "unknown key 'itmes', did you mean 'items'?"},
         Refusal{"StoreItem", "store.json", R"({"items": [{"name": "A", "prise": 1, "hammer": 0}]})",
                 "items[0]: unknown key 'prise', did you mean 'price'?"},

@@ -789,6 +789,38 @@ async function keyboardAndScreenReader(browser, base) {
   return context;
 }
 
+// A browser set to Spanish plays in Spanish: the screen reader's names and the live region
+// are the game's Spanish words, and the settings' language button (pressed through its
+// named button) turns the page back to English at once.
+async function inTheBrowsersLanguage(browser, base) {
+  const context = await browser.newContext({ viewport: { width: 480, height: 800 }, locale: "es-ES" });
+  const game = new Game(await context.newPage());
+  let d = await game.start(base + "/");
+  if (!check(d, "the game starts in a browser set to Spanish")) return context;
+  check(d.settings && d.settings.language === "es", "it plays in the browser's language", JSON.stringify(d.settings));
+  const names = async () => game.page.evaluate(() => [...document.querySelectorAll("#a11y button")].map((b) => b.getAttribute("aria-label")));
+  await game.page.waitForFunction(() => document.querySelectorAll("#a11y button").length > 0, null, { timeout: STEP_TIMEOUT_MS }).catch(() => null);
+  let seen = await names();
+  check(seen.includes("Jugar") && seen.includes("Ajustes"), "the buttons are named in Spanish", JSON.stringify(seen));
+  await game.page.waitForFunction(() => /^Nivel \d+$/.test(document.getElementById("a11y-live").textContent), null, { timeout: STEP_TIMEOUT_MS })
+    .catch(() => null);
+  check(/^Nivel \d+$/.test(await game.page.evaluate(() => document.getElementById("a11y-live").textContent)), "the live region says the level in Spanish");
+  await game.page.focus("#a11y button[aria-label='Ajustes']").catch(() => null);
+  await game.page.keyboard.press("Enter");
+  if (!check(await game.until((x) => x.window === "settings"), "the settings open from their named button")) return context;
+  await game.page.waitForFunction(() => [...document.querySelectorAll("#a11y button")].some((b) => /^Idioma/.test(b.getAttribute("aria-label"))),
+                                  null, { timeout: STEP_TIMEOUT_MS }).catch(() => null);
+  await game.page.focus("#a11y button[aria-label^='Idioma']").catch(() => null);
+  await game.page.keyboard.press("Enter");
+  d = await game.until((x) => x.settings && x.settings.language === "en");
+  check(d && d.level_caption === "LEVEL 1", "the language button turns the game to English at once", JSON.stringify(d && d.settings));
+  await game.page.waitForFunction(() => [...document.querySelectorAll("#a11y button")].some((b) => b.getAttribute("aria-label") === "Close settings"),
+                                  null, { timeout: STEP_TIMEOUT_MS }).catch(() => null);
+  seen = await names();
+  check(seen.includes("Close settings"), "and the page's names follow", JSON.stringify(seen));
+  return context;
+}
+
 // The phone's vibrator: a key tap reaches navigator.vibrate with the designed length
 // (stubbed here, to see the call); a browser without it plays on without a word. The
 // first page asks for reduced motion and the other does not: the switch follows it
@@ -911,6 +943,7 @@ async function main() {
     await (await corruptStore(browser, base)).close();
     await (await desktopMouseAndKeys(browser, base)).close();
     await (await keyboardAndScreenReader(browser, base)).close();
+    await (await inTheBrowsersLanguage(browser, base)).close();
     await timed("vibration on a phone", () => vibratesOnAPhone(browser, base));
 
     let r = await failsOnThePage(browser, base, "without WebGL 2 the page says so",

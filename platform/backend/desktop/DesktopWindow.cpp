@@ -217,4 +217,14 @@ bool DesktopWindow::PumpEvents(Input& input) {
   return running;
 }
 
+std::vector<std::string> DesktopPreferredLocales() {
+  std::vector<std::string> out;
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (!locales) return out;
+  for (const SDL_Locale* l = locales; l->language; ++l)
+    out.push_back(l->country ? std::string(l->language) + "-" + l->country : std::string(l->language));
+  SDL_free(locales);
+  return out;
+}
+
 }  // namespace qb

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/Result.h"
 
@@ -74,5 +75,9 @@ class DesktopWindow {
   std::map<std::int64_t, int> _touchFingers;
   std::set<int> _releasedThisPump;
 };
+
+// The languages the system's user prefers, best first ("es-MX", "en"), as SDL reads them
+// (LANG, LANGUAGE and the like); empty when it knows none.
+std::vector<std::string> DesktopPreferredLocales();
 
 }  // namespace qb

@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 // The page's listeners call back into the game through this export.
 extern "C" EMSCRIPTEN_KEEPALIVE void qb_web_page_event(qb::WebPageLifecycle* lifecycle, int hidden) {
@@ -17,6 +18,15 @@ namespace {
 // The page defines Module.quorbleStatus(kind, text); without it the console is all.
 EM_JS(void, qb_page_status, (const char* kind, const char* text), {
   if (typeof Module.quorbleStatus === "function") Module.quorbleStatus(UTF8ToString(kind), UTF8ToString(text));
+});
+
+EM_JS(char*, qb_page_languages, (), {
+  var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+  var text = Array.prototype.join.call(list, ",");
+  var size = lengthBytesUTF8(text) + 1;
+  var buffer = _malloc(size);
+  stringToUTF8(text, buffer, size);
+  return buffer;
 });
 
 EM_JS(void, qb_page_listen, (void* lifecycle), {
@@ -44,6 +54,23 @@ void ReportPageFailure(const std::string& message) {
 }
 
 void ReportPageRunning() { qb_page_status("running", ""); }
+
+std::vector<std::string> PageLanguages() {
+  char* text = qb_page_languages();
+  std::vector<std::string> out;
+  std::string one;
+  for (const char* c = text; c && *c; ++c) {
+    if (*c == ',') {
+      if (!one.empty()) out.push_back(one);
+      one.clear();
+    } else {
+      one += *c;
+    }
+  }
+  if (!one.empty()) out.push_back(one);
+  std::free(text);
+  return out;
+}
 
 void ReportPageStarting(int done, int steps) {
   const std::string text = std::to_string(done) + "/" + std::to_string(steps);

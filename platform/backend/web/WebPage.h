@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qb {
 
@@ -17,6 +18,8 @@ void ReportPageRunning();
 // The start, after the download: `done` of `steps` pieces are through (the page's
 // loading bar shows it).
 void ReportPageStarting(int done, int steps);
+// The browser's languages, best first (navigator.languages, else navigator.language).
+std::vector<std::string> PageLanguages();
 
 class WebPageLifecycle {
  public:
