@@ -33,7 +33,8 @@ Button& LevelsButton(SceneBuild& b) {
   Shape(n, ImageShape::Rounded, ui.colors.round);
   auto& button = n.AddComponent<Button>();
   n.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
-  Localize(Label(n, "Text", "", ui.layout.labelFontSize, ui.colors.text, {0, 0}, m.buttonSize), b.engine.GetStrings(), "menu.levels");
+  Localize(Label(n, "Text", "", ui.layout.labelFontSize, ui.colors.text, {0, 0}, m.buttonSize), b.engine.GetStrings(),
+           "menu.levels");
   return button;
 }
 
