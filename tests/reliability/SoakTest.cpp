@@ -41,6 +41,7 @@ bool Within(const std::map<char, int>& part, const std::map<char, int>& whole) {
 
 struct Rules {
   std::vector<std::string> words;
+  std::map<std::string, std::string> captions;  // "LEVEL {n}" by language code: the soak's taps reach the language button
   int keyCount = 0;
   std::vector<std::string> prices;
 };
@@ -58,7 +59,10 @@ std::vector<std::string> Impossible(const json& d, const Rules& rules) {
   const std::string answer = d["answer"];
   if (word != rules.words[static_cast<std::size_t>(index)])
     fail("the word " + word + " is not the word of level " + std::to_string(index));
-  if (d["level_caption"] != "LEVEL " + std::to_string(index + 1)) fail("the caption says " + d["level_caption"].dump());
+  const std::string language = d["settings"].value("language", "en");
+  std::string caption = rules.captions.count(language) ? rules.captions.at(language) : "?";
+  if (const std::size_t n = caption.find("{n}"); n != std::string::npos) caption.replace(n, 3, std::to_string(index + 1));
+  if (d["level_caption"] != caption) fail("the caption says " + d["level_caption"].dump() + " in " + language);
   if (answer.size() != word.size()) fail("the answer " + answer + " has another length than the word " + word);
   for (char c : answer)
     if (c != '_' && (c < 'A' || c > 'Z')) fail(std::string("the answer holds '") + c + "'");
@@ -200,6 +204,8 @@ class Player {
 TEST(Soak, EveryLevelTwiceOverWithHintsSkipsAndWindowsShowsNoImpossibleState) {
   Rules rules;
   rules.words = LevelWords();
+  for (const char* code : {"en", "es"})
+    rules.captions[code] = json::parse(ReadBytes(SHIPPED_CONTENT + "/languages/" + code + "/strings.json"))["hud.level"];
   ASSERT_GE(rules.words.size(), 2u);
   rules.keyCount = json::parse(ReadBytes(SHIPPED_CONTENT + "/tuning.json"))["level"]["keyCount"];
   const json store = json::parse(ReadBytes(SHIPPED_CONTENT + "/store.json"));
