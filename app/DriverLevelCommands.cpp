@@ -99,7 +99,8 @@ struct KeyboardMode {
 };
 
 std::string PressKey(Driver& d, const std::vector<std::string>& a, const KeyboardMode& mode) {
-  static constexpr const char* NAMES = "key expects one key name "
+  static constexpr const char* NAMES =
+      "key expects one key name "
       "(tab, shift+tab, enter, space, escape, backspace, left, right, up, down or a letter)";
   if (a.size() != 1) return NAMES;
   std::string k = a[0];

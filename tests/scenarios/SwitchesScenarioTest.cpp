@@ -77,7 +77,8 @@ TEST(SwitchesScenario, TheMenusMuteIsTheSettingsSwitchAndIsKept) {
   EXPECT_EQ(first[0]["mute"], false) << "a fresh install plays its sounds";
   EXPECT_TRUE(Listed(first[0], "Hud/MuteButton"));
   EXPECT_EQ(first[1]["mute"], true);
-  EXPECT_EQ(first[1]["settings"], (json{{"vibro", true}, {"sfx", true}, {"language", "en"}})) << "the sound-effects switch keeps its own meaning";
+  EXPECT_EQ(first[1]["settings"], (json{{"vibro", true}, {"sfx", true}, {"language", "en"}}))
+      << "the sound-effects switch keeps its own meaning";
   EXPECT_EQ(first[2]["mute"], false) << "the settings switch flips the same one";
 
   qb::test::GameLaunch launch;
