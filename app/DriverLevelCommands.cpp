@@ -3,7 +3,6 @@
 // skip, or the player's focus ring), and the level's state in the dump. (`tap continue`
 // is the end window's, with its views.)
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "app/Driver.h"
 #include "app/Runtime.h"
+#include "common/Alphabet.h"
 #include "common/GlobalData.h"
 #include "effects/KeyboardFocus.h"
 #include "level/ButtonLetter.h"
@@ -31,13 +31,26 @@ QuorbleManager* Manager(Driver& d) { return d.GetRuntime().Refs().manager; }
 
 bool Shown(const Node* n) { return n && n->ActiveInHierarchy(); }
 
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 && static_cast<unsigned char>(c) < 128; }
+// The alphabet of the level being played (English before there is one).
+Alphabet CurrentAlphabet(Driver& d) {
+  QuorbleManager* m = Manager(d);
+  return m ? m->CurrentAlphabet() : Alphabet();
+}
+
+// The keys a UTF-8 word from the script is typed on, in the level's alphabet (its case,
+// its folds), or why it cannot be: not UTF-8, or a letter the keyboard has no key for.
+Result<Letters> KeysOf(Driver& d, const std::string& word, const char* command) {
+  const Alphabet alphabet = CurrentAlphabet(d);
+  Result<Letters> keys = alphabet.Spell(word);
+  if (!keys) return Fail(std::string(command) + " expects letters of the " + alphabet.Code() + " alphabet: " + keys.Error());
+  return keys;
+}
 
 // `tap key L` and the typing commands: the first shown key with that letter.
-void TapLetter(Driver& d, char letter) {
-  const std::string what = std::string("key ") + letter;
+void TapLetter(Driver& d, Letter letter) {
+  const std::string what = "key " + Utf8Of(letter);
   QuorbleManager* m = Manager(d);
-  ButtonLetter* key = m ? m->GetLetterByChar(std::string(1, letter)) : nullptr;
+  ButtonLetter* key = m ? m->GetLetterByChar(letter) : nullptr;
   d.TapNode(key ? &key->GetNode() : nullptr, what);
 }
 
@@ -54,16 +67,18 @@ std::string TapKey(Driver& d, const std::vector<std::string>& a) {
     d.TapNode(node, "key " + w);
     return "";
   }
-  if (w.size() != 1 || !IsLetter(w[0])) return "tap key expects one letter A to Z or #INDEX";
-  TapLetter(d, static_cast<char>(std::toupper(static_cast<unsigned char>(w[0]))));
+  const Result<Letters> keys = KeysOf(d, w, "tap key");
+  if (!keys) return keys.Error();
+  if (keys->size() != 1) return "tap key expects one letter or #INDEX";
+  TapLetter(d, keys->front());
   return "";
 }
 
 std::string Type(Driver& d, const std::vector<std::string>& a) {
   if (a.size() != 1) return "type expects one word";
-  for (char c : a[0])
-    if (!IsLetter(c)) return "type expects a word of the letters A to Z";
-  for (char c : a[0]) TapLetter(d, static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  const Result<Letters> keys = KeysOf(d, a[0], "type");
+  if (!keys) return keys.Error();
+  for (Letter l : *keys) TapLetter(d, l);
   return "";
 }
 
@@ -76,14 +91,14 @@ std::string Solve(Driver& d, const std::vector<std::string>& a) {
     d.LogLine("driver: nothing to tap: solve (no level)");
     return "";
   }
-  const std::string word = m->Current().Word();
+  const Letters word = m->Word();
   for (std::size_t step = 0; step < word.size(); ++step) {
     if (m->LockClickButtons()) break;
     const int slot = m->GetNextInputIndex();
     if (slot < 0) break;
-    const char want = word[static_cast<std::size_t>(slot)];
-    if (!m->GetLetterByChar(std::string(1, want))) {
-      d.LogLine(std::string("driver: nothing to tap: key ") + want);
+    const Letter want = word[static_cast<std::size_t>(slot)];
+    if (!m->GetLetterByChar(want)) {
+      d.LogLine("driver: nothing to tap: key " + Utf8Of(want));
       break;
     }
     TapLetter(d, want);
@@ -103,8 +118,10 @@ std::string PressKey(Driver& d, const std::vector<std::string>& a, const Keyboar
       "key expects one key name "
       "(tab, shift+tab, enter, space, escape, backspace, left, right, up, down or a letter)";
   if (a.size() != 1) return NAMES;
+  // The names are ASCII; anything else is a letter, typed as the keyboard's text.
   std::string k = a[0];
-  for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : k)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   Input& input = d.GetRuntime().GetEngine().GetInput();
   if (k == "tab") {
     input.PressKey(mode.playerTab ? Key::FocusNext : Key::Tab);
@@ -120,8 +137,8 @@ std::string PressKey(Driver& d, const std::vector<std::string>& a, const Keyboar
     input.PressKey(Key::Backspace);
   } else if (k == "left" || k == "right" || k == "up" || k == "down") {
     input.PressKey(k == "left" ? Key::Left : k == "right" ? Key::Right : k == "up" ? Key::Up : Key::Down);
-  } else if (k.size() == 1 && k[0] >= 'a' && k[0] <= 'z') {
-    input.PressKey(Key::Letter, static_cast<char>(std::toupper(static_cast<unsigned char>(k[0]))));
+  } else if (const Result<Letters> typed = LettersFromUtf8(a[0]); typed && typed->size() == 1) {
+    input.TypeText(a[0]);
   } else {
     return NAMES;
   }
@@ -155,8 +172,8 @@ void DumpLevel(Driver& d, nlohmann::json& out) {
     for (const char* k : {"menu", "letters_ui", "bonuses_ui", "locked"}) out[k] = false;
     return;
   }
-  const std::string word = m->Current().Word();
-  std::string answer(word.size(), '_');
+  const Letters& word = m->Word();
+  Letters answer(word.size(), Letter{U'_'});
   std::vector<int> frozen;
   for (const WordLetter& l : m->WordLetters()) {
     if (l.Index() >= 0 && l.Index() < static_cast<int>(answer.size()) && l.ButtonLetter())
@@ -164,13 +181,13 @@ void DumpLevel(Driver& d, nlohmann::json& out) {
     if (l.IsFrozen()) frozen.push_back(l.Index());
   }
   std::sort(frozen.begin(), frozen.end());
-  out["word"] = word;
-  out["answer"] = answer;
+  out["word"] = Utf8Of(word);
+  out["answer"] = Utf8Of(answer);
   out["frozen"] = frozen;
   nlohmann::json keys = nlohmann::json::array();
   for (ButtonLetter* key : m->lettersButtons) {
     if (!key) continue;
-    keys.push_back({{"letter", std::string(1, key->Value())},
+    keys.push_back({{"letter", Utf8Of(key->Value())},
                     {"shown", key->GetNode().ActiveSelf()},
                     {"highlighted", key->IsHighlighted()}});
   }

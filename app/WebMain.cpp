@@ -273,7 +273,7 @@ class WebGame {
     if (r.manager)
       for (ButtonLetter* key : r.manager->lettersButtons) {
         if (!key) continue;
-        keys.push_back({{"letter", std::string(1, key->Value())}, {"rect", rect(&key->GetNode())}});
+        keys.push_back({{"letter", Utf8Of(key->Value())}, {"rect", rect(&key->GetNode())}});
       }
     out["keys"] = keys;
     // Where a finger can go down on the object without touching any control.

@@ -20,7 +20,7 @@ void ButtonInputRender::SetBackground(const Sprite& sprite) {
 void ButtonInputRender::ShowValue() {
   QB_REQUIRE(text, "ButtonInputRender.text set by the scene builder");
   text->SetEnabled(true);
-  text->text = std::string(1, letter);
+  text->text = Utf8Of(letter);
 }
 
 void ButtonInputRender::HideValue() {
@@ -29,7 +29,7 @@ void ButtonInputRender::HideValue() {
   SetBackground(bttnNormal);
 }
 
-void ButtonInputRender::SetCharValue(char value) {
+void ButtonInputRender::SetCharValue(Letter value) {
   letter = value;
   SetBackground(bttnNormal);
   ShowValue();

@@ -2,6 +2,7 @@
 // label colour belong to each letter state.
 #pragma once
 
+#include "common/Letter.h"
 #include "common/LetterState.h"
 #include "platform/core/Component.h"
 #include "platform/math/Vec4.h"
@@ -23,13 +24,13 @@ class ButtonInputRender : public Component {
   Color _defaultColor = Color::Black();
   Color _highlightedColor = Color::White();
   Color _frozenColor = Color::White();
-  char letter = ' ';
+  Letter letter{U' '};
 
-  char Value() const { return letter; }
+  Letter Value() const { return letter; }
 
   void ShowValue();
   void HideValue();
-  void SetCharValue(char value);
+  void SetCharValue(Letter value);
   void SetCorrectState(LetterState state);
 
  private:

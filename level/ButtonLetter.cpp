@@ -1,6 +1,5 @@
 #include "level/ButtonLetter.h"
 
-#include <cctype>
 #include <string>
 
 #include "level/QuorbleManager.h"
@@ -13,11 +12,12 @@
 
 namespace qb {
 
-void ButtonLetter::Create(QuorbleManager* controller, char letter, int keyIndex) {
+void ButtonLetter::Create(QuorbleManager* controller, Letter letter, int keyIndex) {
   manager = controller;
   index = keyIndex;
   value = letter;
-  if (bttnText) bttnText->text = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+  // Dealt letters are keys, which are upper case in every alphabet.
+  if (bttnText) bttnText->text = Utf8Of(letter);
   if (bttnCurrent) {
     // A key is dealt again at every level: the old listener must not stay behind, or
     // one tap would place the letter twice.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Highlightable.h"
+#include "common/Letter.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/math/Vec4.h"
@@ -18,19 +19,19 @@ class ButtonLetter : public Component, public Highlightable {
   Text* bttnText = nullptr;
   Button* bttnCurrent = nullptr;
   QuorbleManager* manager = nullptr;
-  char value = ' ';
+  Letter value{U' '};
   int index = 0;
   Color _defaultColor = Color::White();
   Color _highlightedColor = Color::White();
   ObjectTemplate _explosionEffectPrefab;
 
   Text* BttnText() const { return bttnText; }
-  char Value() const { return value; }
+  Letter Value() const { return value; }
   int Index() const { return index; }
   // Whether the tutorial's highlight is on (the label shows the highlight colour).
   bool IsHighlighted() const { return _highlighted; }
 
-  void Create(QuorbleManager* controller, char letter, int keyIndex);
+  void Create(QuorbleManager* controller, Letter letter, int keyIndex);
   void SetHighlight(bool IsHighlight) override;
   void PlayExplosionEffect();
 

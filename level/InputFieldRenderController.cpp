@@ -10,7 +10,7 @@ namespace qb {
 
 void InputFieldRenderController::UpdateView() {
   QB_REQUIRE(_manager, "InputFieldRenderController._manager set by the scene builder");
-  const int n = static_cast<int>(_manager->Current().Word().size());
+  const int n = static_cast<int>(_manager->Word().size());
   for (int i = 0; i < static_cast<int>(_inputLetters.size()); ++i) {
     ButtonInputRender* slot = _inputLetters[static_cast<std::size_t>(i)];
     QB_REQUIRE(slot, "InputFieldRenderController._inputLetters entries set by the scene builder");

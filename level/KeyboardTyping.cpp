@@ -1,7 +1,6 @@
 #include "level/KeyboardTyping.h"
 
-#include <cctype>
-
+#include "common/Alphabet.h"
 #include "effects/KeyboardFocus.h"
 #include "level/ButtonLetter.h"
 #include "level/FieldInputRender.h"
@@ -51,12 +50,20 @@ void KeyboardTyping::Update() {
   if (confirm && focus && focus->PressFocused()) return;
   if (WindowKeys(confirm, input.GetKeyDown(Key::Escape))) return;
   if (confirm && Pressable(manager->buttonTapTopPlay)) manager->buttonTapTopPlay->Click();
-  for (char typed : input.TypedLetters()) {
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(typed)));
-    for (ButtonLetter* key : manager->lettersButtons) {
-      if (key->Value() != letter || !key->GetNode().ActiveInHierarchy() || !key->bttnCurrent) continue;
-      key->bttnCurrent->Click();
-      break;
+  // A typed letter lands on its key in the level's own alphabet: its upper case, an
+  // accent folded (á on A), a letter with a key of its own (ñ) on that key. Text that
+  // is not UTF-8 or has no key types nothing.
+  const Alphabet& alphabet = manager->CurrentAlphabet();
+  for (const std::string& text : input.TypedText()) {
+    const Result<Letters> typed = LettersFromUtf8(text);
+    if (!typed) continue;
+    for (Letter l : *typed) {
+      const Letter letter = alphabet.KeyOf(l);
+      for (ButtonLetter* key : manager->lettersButtons) {
+        if (key->Value() != letter || !key->GetNode().ActiveInHierarchy() || !key->bttnCurrent) continue;
+        key->bttnCurrent->Click();
+        break;
+      }
     }
   }
   if (input.GetKeyDown(Key::Backspace) && answerRow && answerRow->GetNode().ActiveInHierarchy())

@@ -1,15 +1,16 @@
 #include "level/QuorbleDataObject.h"
 
-#include <cctype>
+#include "common/Alphabet.h"
 
 namespace qb {
 
-std::string QuorbleDataObject::Word() const {
-  // Words are plain Latin letters (the level loader refuses anything else), so the
-  // culture's case mapping is the ASCII one.
-  std::string w = resultWord;
-  for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return w;
+std::string QuorbleDataObject::Word() const { return Utf8Of(Answer("en")); }
+
+Letters QuorbleDataObject::Answer(const std::string& language) const {
+  if (auto it = answers.find(language); it != answers.end()) return it->second;
+  // English is the alphabet a record made without content has.
+  Result<Letters> word = Alphabet().Spell(resultWord);
+  return word ? *word : Letters{};
 }
 
 }  // namespace qb

@@ -1,7 +1,6 @@
 #include "level/QuorbleManager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "ads/AdAdapterController.h"
@@ -22,6 +21,7 @@
 #include "level/InputFieldRenderController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/PlayerPrefs.h"
 #include "platform/core/Require.h"
 #include "platform/mesh/MeshRenderer.h"
 #include "platform/ui/Button.h"
@@ -334,7 +334,7 @@ void QuorbleManager::RedrawAnswer() { _inputFieldRenderController->UpdateView();
 
 int QuorbleManager::Keys::Count() const { return static_cast<int>(_owner.lettersButtons.size()); }
 
-char QuorbleManager::Keys::Value(int key) const { return _owner.KeyAt(key)->Value(); }
+Letter QuorbleManager::Keys::Value(int key) const { return _owner.KeyAt(key)->Value(); }
 
 std::optional<std::string> QuorbleManager::Keys::Label(int key) const {
   const Text* label = _owner.KeyAt(key)->BttnText();
@@ -346,7 +346,7 @@ bool QuorbleManager::Keys::Shown(int key) const { return _owner.KeyAt(key)->GetN
 
 void QuorbleManager::Keys::SetShown(int key, bool shown) { _owner.KeyAt(key)->GetNode().SetActive(shown); }
 
-void QuorbleManager::Keys::Deal(int key, char letter) { _owner.KeyAt(key)->Create(&_owner, letter, key); }
+void QuorbleManager::Keys::Deal(int key, Letter letter) { _owner.KeyAt(key)->Create(&_owner, letter, key); }
 
 void QuorbleManager::Keys::Explode(int key) { _owner.KeyAt(key)->PlayExplosionEffect(); }
 
@@ -365,7 +365,13 @@ void QuorbleManager::Follow(WordPuzzle::After after) {
 }
 
 void QuorbleManager::CreateButtons(const QuorbleDataObject& obj, bool) {
-  _puzzle.CreateButtons(obj.Word(), [this]() -> WordPuzzle::Draw {
+  // The language is read as each level is built, so a change in settings takes effect
+  // from the next level without touching the one being played.
+  const std::string saved = Prefs().GetString(PREFS_SETTINGS_LANGUAGE, "en");
+  auto found = languages.find(saved);
+  if (found == languages.end()) found = languages.find("en");
+  const Alphabet alphabet = found != languages.end() ? found->second : Alphabet();
+  _puzzle.CreateButtons(obj.Answer(alphabet.Code()), alphabet, [this]() -> WordPuzzle::Draw {
     return [random = GetEngine().NewSystemRandom()](int n) mutable { return random.Next(n); };
   });
 }
@@ -390,12 +396,18 @@ void QuorbleManager::TryResetLastLetter() { Follow(_puzzle.TryResetLastLetter())
 
 void QuorbleManager::ResetAllLetters() { _puzzle.ResetAllLetters(); }
 
-std::string QuorbleManager::GetCurrentGatheredWord() const { return _puzzle.GetCurrentGatheredWord(); }
+void QuorbleManager::RedealForLanguage() {
+  if (!_menuUI || !_menuUI->ActiveSelf()) return;
+  CreateButtons(current, false);
+  RedrawAnswer();
+}
+
+Letters QuorbleManager::GetCurrentGatheredWord() const { return _puzzle.GetCurrentGatheredWord(); }
 
 void QuorbleManager::CheckFinalWord() {
   Log("Check initialized");
   const bool right = _puzzle.CheckFinalWord();
-  const std::string tail = _puzzle.Word() + ") != (tmp_word: " + GetCurrentGatheredWord() + ")";
+  const std::string tail = Utf8Of(_puzzle.Word()) + ") != (tmp_word: " + Utf8Of(GetCurrentGatheredWord()) + ")";
   if (right) {
     StartCoroutine(FinalResultAvailablePlayer());
     Log(Repeat(REPLACEMENT, 2) + "! (current.Word: " + tail);
@@ -407,7 +419,7 @@ void QuorbleManager::CheckFinalWord() {
 
 bool QuorbleManager::WordIsCorrect(bool& IsCompleted) const { return _puzzle.WordIsCorrect(IsCompleted); }
 
-ButtonLetter* QuorbleManager::GetLetterByChar(const std::string& c) const { return KeyAt(_puzzle.GetLetterByChar(c)); }
+ButtonLetter* QuorbleManager::GetLetterByChar(Letter c) const { return KeyAt(_puzzle.GetLetterByChar(c)); }
 
 // ---------------------------------------------------------------- hints
 

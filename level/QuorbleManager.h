@@ -5,10 +5,12 @@
 // subsystems follow the level through its events.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "common/LevelFlow.h"
+#include "common/Alphabet.h"
 #include "level/ButtonLetter.h"
 #include "level/QuorbleDataObject.h"
 #include "level/WordLetter.h"
@@ -45,7 +47,8 @@ class SkipButtonView;
 
 class QuorbleManager : public Component, public LevelFlow {
  public:
-  static constexpr const char* CHARS_UPREGISTR = WordPuzzle::CHARS_UPREGISTR;
+  // The language the levels are spelled in, "en" when missing or not one of `languages`.
+  static constexpr const char* PREFS_SETTINGS_LANGUAGE = "SettingsLanguage";
   static constexpr const char* END_WINDOW = "endgame";
   static constexpr const char* AD_REASON_LEVEL_TRANSITION = "level_transition";
   static constexpr float WIN_DELAY_SECONDS = 0.3f;
@@ -55,6 +58,8 @@ class QuorbleManager : public Component, public LevelFlow {
 
   // --- authored settings ---
   std::vector<QuorbleDataObject> levels;
+  // The alphabets by language code (content/languages); none: English only.
+  std::map<std::string, Alphabet> languages;
   WindowsManager* windowsManager = nullptr;
   ParticleManager* particleManager = nullptr;
   MeshRenderer* backgroundPlane = nullptr;
@@ -112,6 +117,13 @@ class QuorbleManager : public Component, public LevelFlow {
   const QuorbleDataObject& Current() const { return current; }
   Node* CurrentObject() const { return currentObject; }
   std::vector<WordLetter> WordLetters() const;
+  // The current level's answer in the language it was built in, and that language.
+  const Letters& Word() const { return _puzzle.Word(); }
+  const std::string& Language() const { return _puzzle.CurrentAlphabet().Code(); }
+  const Alphabet& CurrentAlphabet() const { return _puzzle.CurrentAlphabet(); }
+  // After a change of language at the menu: deals the waiting level's keys again in the
+  // language now saved. During play the change waits for the next level.
+  void RedealForLanguage();
   bool WordIsCompleted() const { return _puzzle.WordIsCompleted(); }
   bool LockClickButtons() const override { return _puzzle.LockClickButtons(); }
 
@@ -119,7 +131,7 @@ class QuorbleManager : public Component, public LevelFlow {
   void ResetAllLetters();
   int GetNextInputIndex() const;
   void TryResetLastLetter();
-  ButtonLetter* GetLetterByChar(const std::string& c) const;
+  ButtonLetter* GetLetterByChar(Letter c) const;
   bool WordIsCorrect(bool& IsCompleted) const override;
 
   // --- hints ---
@@ -150,7 +162,7 @@ class QuorbleManager : public Component, public LevelFlow {
   void CreateButtons(const QuorbleDataObject& obj, bool retry);
   void ActionButtonClick(int index);
   void SetWordButton(ButtonLetter* key, int slot, bool frozen);
-  std::string GetCurrentGatheredWord() const;
+  Letters GetCurrentGatheredWord() const;
   void CheckFinalWord();
   void RedrawAnswer();
   // Redraws the answer row and judges it when the puzzle says so.
@@ -176,11 +188,11 @@ class QuorbleManager : public Component, public LevelFlow {
    public:
     explicit Keys(QuorbleManager& owner) : _owner(owner) {}
     int Count() const override;
-    char Value(int key) const override;
+    Letter Value(int key) const override;
     std::optional<std::string> Label(int key) const override;
     bool Shown(int key) const override;
     void SetShown(int key, bool shown) override;
-    void Deal(int key, char letter) override;
+    void Deal(int key, Letter letter) override;
     void Explode(int key) override;
 
    private:

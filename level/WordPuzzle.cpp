@@ -1,26 +1,20 @@
 #include "level/WordPuzzle.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace qb {
 
-namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-}  // namespace
-
 WordPuzzle::WordPuzzle(LetterKeys& keys, LogLine log) : _keys(keys), _log(std::move(log)) {}
 
-char WordPuzzle::RandomChar(const Draw& draw) { return CHARS_UPREGISTR[draw(26)]; }
+Letter WordPuzzle::RandomChar(const Alphabet& alphabet, const Draw& draw) {
+  const Letters& fillers = alphabet.Fillers();
+  return fillers[static_cast<std::size_t>(draw(static_cast<int>(fillers.size())))];
+}
 
-void WordPuzzle::CreateButtons(const std::string& word, const std::function<Draw()>& newDeal) {
+void WordPuzzle::CreateButtons(const Letters& word, const Alphabet& alphabet, const std::function<Draw()>& newDeal) {
   _word = word;
+  _alphabet = alphabet;
   _wordIsCompleted = false;
   _wordLetters.clear();
   if (word.empty()) return;
@@ -28,11 +22,11 @@ void WordPuzzle::CreateButtons(const std::string& word, const std::function<Draw
   // shuffle draws, so a seeded run deals the same keyboard every time.
   const Draw draw = newDeal();
   const int count = _keys.Count();
-  std::vector<char> buffer(static_cast<std::size_t>(count), ' ');
+  std::vector<Letter> buffer(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) _keys.SetShown(k, false);
   const std::size_t n = std::min(word.size(), buffer.size());
   for (std::size_t i = 0; i < n; ++i) buffer[i] = word[i];
-  for (std::size_t i = n; i < buffer.size(); ++i) buffer[i] = RandomChar(draw);
+  for (std::size_t i = n; i < buffer.size(); ++i) buffer[i] = RandomChar(_alphabet, draw);
   for (std::size_t i = 0; i < buffer.size(); ++i) {
     const std::size_t k = static_cast<std::size_t>(draw(static_cast<int>(i) + 1));
     std::swap(buffer[i], buffer[k]);
@@ -87,15 +81,15 @@ void WordPuzzle::ResetAllLetters() {
   _wordLetters = std::move(kept);
 }
 
-std::string WordPuzzle::GetCurrentGatheredWord() const {
+Letters WordPuzzle::GetCurrentGatheredWord() const {
   std::vector<PlacedLetter> sorted = _wordLetters;
   std::stable_sort(sorted.begin(), sorted.end(), [](const PlacedLetter& a, const PlacedLetter& b) { return a.slot < b.slot; });
-  std::string g;
-  for (const PlacedLetter& l : sorted) g += _keys.Value(l.key);
-  const auto first = g.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  const auto last = g.find_last_not_of(' ');
-  return g.substr(first, last - first + 1);
+  Letters g;
+  for (const PlacedLetter& l : sorted) g.push_back(_keys.Value(l.key));
+  const auto blank = [](Letter l) { return l == Letter{U' '}; };
+  const auto first = std::find_if_not(g.begin(), g.end(), blank);
+  const auto last = std::find_if_not(g.rbegin(), g.rend(), blank).base();
+  return first < last ? Letters(first, last) : Letters{};
 }
 
 bool WordPuzzle::CheckFinalWord() {
@@ -115,18 +109,20 @@ bool WordPuzzle::WordIsCorrect(bool& IsCompleted) const {
   return true;
 }
 
-int WordPuzzle::GetLetterByChar(const std::string& c) const {
-  const std::string wanted = Lower(c);
+int WordPuzzle::GetLetterByChar(Letter c) const {
+  const Letter wanted = _alphabet.Lower(c);
   for (int k = 0; k < _keys.Count(); ++k) {
     if (!_keys.Shown(k)) continue;
     const std::optional<std::string> label = _keys.Label(k);
-    if (label && Lower(*label) == wanted) return k;
+    if (!label) continue;
+    const Result<Letters> read = LettersFromUtf8(*label);
+    if (read && read->size() == 1 && _alphabet.Lower(read->front()) == wanted) return k;
   }
   return -1;
 }
 
 bool WordPuzzle::SlotIsRight(int slot) const {
-  const char want = _word[static_cast<std::size_t>(slot)];
+  const Letter want = _word[static_cast<std::size_t>(slot)];
   return std::any_of(_wordLetters.begin(), _wordLetters.end(),
                      [&](const PlacedLetter& l) { return l.slot == slot && _keys.Value(l.key) == want; });
 }
@@ -146,11 +142,11 @@ WordPuzzle::After WordPuzzle::FrozenRandomLetter(const Draw& pick) {
     if (!SlotIsRight(slot)) missing.push_back(slot);
   if (!missing.empty()) {
     const int slot = missing[static_cast<std::size_t>(pick(static_cast<int>(missing.size())))];
-    const char letter = _word[static_cast<std::size_t>(slot)];
-    const int key = GetLetterByChar(std::string(1, letter));
+    const Letter letter = _word[static_cast<std::size_t>(slot)];
+    const int key = GetLetterByChar(letter);
     if (key >= 0) {
       SetWordButton(key, slot, true);
-      _log(std::string(1, letter));
+      _log(Utf8Of(letter));
     }
   }
   return Full() ? After::RedrawAndJudge : After::Redraw;
@@ -168,7 +164,7 @@ WordPuzzle::After WordPuzzle::ExplodeWrongLetters() {
   // it; letters already in the answer keep one too, so a filler twin can survive.
   const int count = _keys.Count();
   std::vector<bool> reserved(static_cast<std::size_t>(count), false);
-  for (char want : _word) {
+  for (Letter want : _word) {
     for (int k = 0; k < count; ++k) {
       if (!reserved[static_cast<std::size_t>(k)] && _keys.Shown(k) && _keys.Value(k) == want) {
         reserved[static_cast<std::size_t>(k)] = true;
@@ -190,7 +186,7 @@ int WordPuzzle::GetNextCorrectLetter() const {
   bool completed = false;
   if (!WordIsCorrect(completed) || completed) return -1;
   for (int slot = 0; slot < static_cast<int>(_word.size()); ++slot)
-    if (!SlotIsRight(slot)) return GetLetterByChar(std::string(1, _word[static_cast<std::size_t>(slot)]));
+    if (!SlotIsRight(slot)) return GetLetterByChar(_word[static_cast<std::size_t>(slot)]);
   return -1;
 }
 

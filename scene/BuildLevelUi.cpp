@@ -236,6 +236,7 @@ void BuildLevelUi(SceneBuild& b) {
   Node& controller = b.engine.CreateNode("QuorbleManager");
   auto& manager = controller.AddComponent<QuorbleManager>();
   manager.levels = b.content.levels;
+  manager.languages = b.content.languages;
   manager.backgroundsMaterials = t.backdrops;
   manager.pointSpeedRotation = t.pointSpeedRotation;
   manager.vibrationClick = t.vibrationClick;

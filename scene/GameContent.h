@@ -13,6 +13,7 @@
 
 #include "analytics/AnalyticsTuning.h"
 #include "common/AdsTuning.h"
+#include "common/Alphabet.h"
 #include "deformation/DeformTuning.h"
 #include "economy/EconomyTuning.h"
 #include "economy/StoreItemDefinition.h"
@@ -57,6 +58,9 @@ struct GameContent {
   // level: the screen's tuning (tuning.json "level") and the level list (levels.json)
   LevelTuning levelTuning;
   std::vector<QuorbleDataObject> levels;
+  // level: the alphabet of every language by its code (content/languages/<code>/), read
+  // with the level list, whose answers each is checked against; "en" is always there
+  std::map<std::string, Alphabet> languages;
   // ads: the ad service key, unit identifiers and the ad gate's tuning (tuning.json "ads")
   AdsTuning ads;
   // analytics: where the browser build delivers its events (tuning.json "analytics")
@@ -96,6 +100,8 @@ Result<void> LoadGameContentSection(const std::string& dir, GameContent& out, in
 Result<void> LoadTuningContent(const std::string& dir, GameContent& out);    // tuning.json
 Result<void> LoadModelContent(const std::string& dir, GameContent& out);     // bake folder
 Result<void> LoadLevelContent(const std::string& dir, GameContent& out);     // levels.json
+// The language folders, read by LoadLevelContent before the list.
+Result<void> LoadLanguageContent(const std::string& dir, GameContent& out);  // languages/
 Result<void> LoadFirstLevelModel(const std::string& dir, GameContent& out);  // its asset
 Result<void> LoadStoreContent(const std::string& dir, GameContent& out);     // store.json
 Result<void> LoadSoundContent(const std::string& dir, GameContent& out);     // sounds.json

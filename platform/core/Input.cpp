@@ -32,17 +32,18 @@ void Input::FingerUp(int fingerId) {
   if (it != _fingers.end()) it->second.released = true;
 }
 
-void Input::PressKey(Key key, char letter) {
-  _pendingKeys.push_back(key);
-  if (key == Key::Letter && letter) _pendingLetters.push_back(letter);
+void Input::PressKey(Key key) { _pendingKeys.push_back(key); }
+
+void Input::TypeText(std::string utf8) {
+  if (!utf8.empty()) _pendingText.push_back(std::move(utf8));
 }
 
 void Input::BeginFrame() {
   _touches.clear();
   _keysThisFrame.swap(_pendingKeys);
   _pendingKeys.clear();
-  _typedThisFrame.swap(_pendingLetters);
-  _pendingLetters.clear();
+  _typedThisFrame.swap(_pendingText);
+  _pendingText.clear();
   _wheelThisFrame = _pendingWheel;
   _pendingWheel = 0.0f;
   bool wasHeld = _primaryHeld;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/math/Vec2.h"
@@ -23,7 +24,7 @@ struct Touch {
 
 // Tab is the level designer's key (the skip); a player's Tab and Shift+Tab arrive as
 // FocusNext and FocusPrevious, which walk the focus ring.
-enum class Key { Tab, Escape, Backspace, Return, Space, Letter, Left, Right, Up, Down, FocusNext, FocusPrevious };
+enum class Key { Tab, Escape, Backspace, Return, Space, Left, Right, Up, Down, FocusNext, FocusPrevious };
 
 // The screen's edges that a notch, rounded corners or a home indicator cover, in screen
 // pixels. A desktop window has none.
@@ -37,7 +38,10 @@ class Input {
   void FingerDown(int fingerId, Vec2 position);
   void FingerMove(int fingerId, Vec2 position);
   void FingerUp(int fingerId);
-  void PressKey(Key key, char letter = 0);
+  void PressKey(Key key);
+  // Text the keyboard typed (a window's text input, a page's key value), as UTF-8 and
+  // as delivered: the game decides what is a letter of its language.
+  void TypeText(std::string utf8);
   // Mouse wheel notches since the last frame: positive away from the player (scrolls up).
   void Wheel(float notches) { _pendingWheel += notches; }
   void SetScreenSize(int width, int height) {
@@ -60,8 +64,8 @@ class Input {
   bool GetMouseButtonUp(int button) const;
   Vec2 MousePosition() const { return _mousePosition; }
   bool GetKeyDown(Key key) const;
-  // Letters typed this frame, upper case (desktop keyboard play).
-  const std::vector<char>& TypedLetters() const { return _typedThisFrame; }
+  // Texts typed this frame, in order (desktop and browser keyboard play).
+  const std::vector<std::string>& TypedText() const { return _typedThisFrame; }
   float WheelDelta() const { return _wheelThisFrame; }
   int ScreenWidth() const { return _screenW; }
   int ScreenHeight() const { return _screenH; }
@@ -78,7 +82,7 @@ class Input {
   std::map<int, Finger> _fingers;
   std::vector<Touch> _touches;
   std::vector<Key> _pendingKeys, _keysThisFrame;
-  std::vector<char> _pendingLetters, _typedThisFrame;
+  std::vector<std::string> _pendingText, _typedThisFrame;
   Vec2 _mousePosition;
   float _pendingWheel = 0.0f, _wheelThisFrame = 0.0f;
   bool _primaryHeld = false, _primaryDown = false, _primaryUp = false;

@@ -125,26 +125,56 @@ Problem ParsePose(const nlohmann::json& j, const std::string& at, Quat& out) {
   return std::nullopt;
 }
 
-bool IsPlainLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// One answer spelled by its language's alphabet and checked against the screen's room.
+Problem SpellAnswer(const std::string& word, const std::string& at, const Alphabet& alphabet, const LevelTuning& screen,
+                    Letters& out) {
+  if (word.empty()) return at + ": is empty";
+  Result<Letters> spelled = alphabet.Spell(word);
+  if (!spelled)
+    return at + ": \"" + Escaped(word) + "\": " + Escaped(spelled.Error()) + " (languages/" + alphabet.Code() + "/alphabet.json)";
+  const int keys = screen.keyCount, slots = screen.slotCount;
+  const int room = keys < slots ? keys : slots;
+  if (static_cast<int>(spelled->size()) > room)
+    return at + ": \"" + Escaped(word) + "\" has " + std::to_string(spelled->size()) + " letters, but the screen has " +
+           std::to_string(keys) + " letter keys and " + std::to_string(slots) + " answer slots";
+  out = std::move(*spelled);
+  return std::nullopt;
+}
+
+// The other languages' answers, {"es": "taza"}: one for every language but English, whose
+// answer is "word".
+Problem ParseWords(const nlohmann::json* words, const GameContent& content, QuorbleDataObject& out) {
+  if (words && !words->is_object()) return std::string("words: expected an object of answers by language, such as {\"es\": \"taza\"}");
+  if (words) {
+    for (const auto& [code, word] : words->items()) {
+      const std::string at = "words." + Escaped(code);
+      if (code == "en") return at + ": English is the level's \"word\"";
+      auto language = content.languages.find(code);
+      if (language == content.languages.end()) return at + ": no such language (no folder languages/" + Escaped(code) + ")";
+      if (!word.is_string()) return at + ": expected a string";
+      if (auto p = SpellAnswer(word.get<std::string>(), at, language->second, content.levelTuning, out.answers[code])) return p;
+    }
+  }
+  for (const auto& [code, alphabet] : content.languages)
+    if (code != "en" && !out.answers.count(code)) return "words." + code + ": missing (every level has an answer in every language)";
+  return std::nullopt;
+}
 
 // Messages from here carry the key path inside the level; the caller names the file
 // and the level.
 Problem ParseLevel(const nlohmann::json& j, GameContent& content, QuorbleDataObject& out) {
   if (!j.is_object()) return std::string("expected an object with \"word\", \"money\" and \"model\"");
-  if (auto p = UnknownKey(j, {"word", "money", "model", "tuning", "color", "pose"}, "")) return p;
+  if (auto p = UnknownKey(j, {"word", "words", "money", "model", "tuning", "color", "pose"}, "")) return p;
   auto w = j.find("word");
   if (w == j.end()) return std::string("missing \"word\"");
   if (!w->is_string()) return std::string("word: expected a string");
   const std::string word = w->get<std::string>();
-  if (word.empty()) return std::string("word: is empty");
-  for (char c : word)
-    if (!IsPlainLetter(c)) return "word: \"" + Escaped(word) + "\" may hold only the letters A to Z";
-  const int keys = content.levelTuning.keyCount, slots = content.levelTuning.slotCount;
-  const int room = keys < slots ? keys : slots;
-  if (static_cast<int>(word.size()) > room)
-    return "word: \"" + Escaped(word) + "\" has " + std::to_string(word.size()) + " letters, but the screen has " +
-           std::to_string(keys) + " letter keys and " + std::to_string(slots) + " answer slots";
+  auto english = content.languages.find("en");
+  const Alphabet englishAlphabet = english != content.languages.end() ? english->second : Alphabet();
+  if (auto p = SpellAnswer(word, "word", englishAlphabet, content.levelTuning, out.answers["en"])) return p;
   out.resultWord = word;
+  auto words = j.find("words");
+  if (auto p = ParseWords(words == j.end() ? nullptr : &*words, content, out)) return p;
 
   out.money = 50;
   if (auto p = ReadInt(j, "money", "", out.money, 0, 1000000)) return p;
@@ -196,6 +226,7 @@ Problem ParseLevel(const nlohmann::json& j, GameContent& content, QuorbleDataObj
 }  // namespace
 
 Result<void> LoadLevelContent(const std::string& dir, GameContent& out) {
+  if (Result<void> languages = LoadLanguageContent(dir, out); !languages) return languages;
   const std::string path = dir + "/levels.json";
   nlohmann::json j;
   if (auto problem = json_fields::ReadJsonFile(path, j)) return Fail(*problem);

@@ -58,6 +58,8 @@ Result<std::unique_ptr<DesktopWindow>> DesktopWindow::Open(const WindowOptions& 
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   w->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (w->_window) w->_context = SDL_GL_CreateContext(w->_window);
+  // Typed letters arrive as text events (SDL_TEXTINPUT), in the layout's own letters.
+  if (w->_window) SDL_StartTextInput();
   if (!w->_window || !w->_context) {
     return Fail(std::string("cannot create a GL ES 3 window: ") + SDL_GetError());
   }
@@ -188,6 +190,9 @@ void DesktopWindow::HandleEvent(const SDL_Event& e, Input& input, bool& running)
         input.PressKey(Key::Backspace);
         break;
       }
+      // The text a key types follows its key event: a held key's repeats and the
+      // shortcuts of Ctrl and the system key type nothing.
+      _keyTypesNoText = e.key.repeat || (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI));
       if (e.key.repeat) break;  // a held letter types it once
       // Tab walks the focus ring, Shift+Tab walks it back; with the designer's keys a
       // plain Tab is the skip instead.
@@ -200,10 +205,13 @@ void DesktopWindow::HandleEvent(const SDL_Event& e, Input& input, bool& running)
       if (k == SDLK_RIGHT) input.PressKey(Key::Right);
       if (k == SDLK_UP) input.PressKey(Key::Up);
       if (k == SDLK_DOWN) input.PressKey(Key::Down);
-      if (k >= SDLK_a && k <= SDLK_z && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
-        input.PressKey(Key::Letter, static_cast<char>('A' + (k - SDLK_a)));
       break;
     }
+    // Letters come as text, not key codes: the keyboard's layout and its dead keys make
+    // the letter (Ñ, or Á from a dead accent), and the game's alphabet decides its key.
+    case SDL_TEXTINPUT:
+      if (!_keyTypesNoText) input.TypeText(e.text.text);
+      break;
     default: break;
   }
 }

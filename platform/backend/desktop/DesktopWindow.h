@@ -69,6 +69,7 @@ class DesktopWindow {
   bool _vsync = false;
   bool _offscreen = false;
   bool _designerKeys = false;
+  bool _keyTypesNoText = false;  // the last key pressed was a repeat or a shortcut
   // Pointer ids the engine sees: the lowest free number, the mouse included, so a
   // single touch or click is always finger 0 like on a phone.
   int _mouseFinger = -1;

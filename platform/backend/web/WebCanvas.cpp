@@ -3,7 +3,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -19,6 +18,18 @@ constexpr double TOUCH_MOUSE_SHADOW_MS = 1000.0;
 // shows the finger's end, and the one after, when it is forgotten.
 constexpr int LIFTED_FRAMES = 2;
 constexpr double MAX_PIXEL_RATIO = 2.0;
+
+// One printable character in UTF-8: its lead byte's length is the whole string.
+bool IsOneCharacter(const char* key) {
+  const auto lead = static_cast<unsigned char>(key[0]);
+  const std::size_t length = lead < 0x20 || lead == 0x7F ? 0
+                             : lead < 0x80               ? 1
+                             : (lead & 0xE0) == 0xC0     ? 2
+                             : (lead & 0xF0) == 0xE0     ? 3
+                             : (lead & 0xF8) == 0xF0     ? 4
+                                                         : 0;
+  return length > 0 && std::strlen(key) == length;
+}
 
 EM_BOOL TouchCallback(int type, const EmscriptenTouchEvent* e, void* self) {
   return static_cast<WebCanvas*>(self)->OnTouch(type, *e) ? EM_TRUE : EM_FALSE;
@@ -291,8 +302,11 @@ bool WebCanvas::OnKey(const EmscriptenKeyboardEvent& e) {
       _input.PressKey(arrow.key);
       return true;
     }
-  if (key[0] != '\0' && key[1] == '\0' && std::isalpha(static_cast<unsigned char>(key[0]))) {
-    _input.PressKey(Key::Letter, static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))));
+  // A key that types a character has that character as its value ("a", "ñ", "Á" after a
+  // dead accent); named keys ("Shift", "ArrowLeft", "Dead") are words. The text goes to
+  // the game as it is, and the language's alphabet decides whether it is a letter.
+  if (IsOneCharacter(key)) {
+    _input.TypeText(key);
     return true;
   }
   return false;
