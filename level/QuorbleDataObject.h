@@ -31,8 +31,9 @@ class QuorbleDataObject {
  public:
   int money = 50;
   std::string resultWord;
-  // The answers by language code, spelled by the loader; a language missing here (a
-  // level made by hand in a test or a tool) answers with resultWord, a to z upper-cased.
+  // The answers by language code, spelled by the loader (a language the level names no
+  // answer for has the English one); a language missing here (a level made by hand in a
+  // test or a tool) answers with resultWord in the English alphabet.
   std::map<std::string, Letters> answers;
   ObjectTemplate model;
   // False while the model is still on its way (a browser fetching it in the background)

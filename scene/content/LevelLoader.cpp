@@ -155,8 +155,16 @@ Problem ParseWords(const nlohmann::json* words, const GameContent& content, Quor
       if (auto p = SpellAnswer(word.get<std::string>(), at, language->second, content.levelTuning, out.answers[code])) return p;
     }
   }
-  for (const auto& [code, alphabet] : content.languages)
-    if (code != "en" && !out.answers.count(code)) return "words." + code + ": missing (every level has an answer in every language)";
+  // A language the level names no answer for plays its English word, which its keys must
+  // then be able to spell.
+  for (const auto& [code, alphabet] : content.languages) {
+    if (out.answers.count(code)) continue;
+    Result<Letters> english = alphabet.Spell(out.resultWord);
+    if (!english)
+      return "words." + code + ": missing, and the English word \"" + Escaped(out.resultWord) + "\" cannot stand in: " +
+             Escaped(english.Error()) + " (languages/" + code + "/alphabet.json)";
+    out.answers[code] = std::move(*english);
+  }
   return std::nullopt;
 }
 

@@ -71,7 +71,12 @@ class LevelScene {
   int gameStarts = 0, retries = 0, wordChanges = 0, indexChanges = 0;
   std::vector<bool> gameEnds;
 
-  explicit LevelScene(const LevelSetup& setup = {}) {
+  // `language`: played in that language of the shipped content/languages (saved as the
+  // setting), the words its answers; empty: English with no language content, as bare
+  // level records have.
+  // `loaded`: the levels and languages of a content folder read by the loaders, in place
+  // of the setup's words and the shipped languages.
+  explicit LevelScene(const LevelSetup& setup = {}, const std::string& language = "", const GameContent* loaded = nullptr) {
     e.Seed(setup.seed);
     e.GetServices().prefs = &prefs;
     e.GetInput().SetScreenSize(720, 1280);
@@ -81,9 +86,23 @@ class LevelScene {
     // Two backdrops, as the game has: each level start draws one clock-seeded pick
     // before the deal, and the deal's draws must be seen after it.
     content.levelTuning.backdrops = {Material{}, Material{}};
-    for (const std::string& w : setup.words) {
+    if (!language.empty()) {
+      const Result<void> read = LoadLanguageContent(std::string(QB_SOURCE_DIR) + "/content", content);
+      EXPECT_TRUE(read) << read.Error();
+      prefs.SetString(QuorbleManager::PREFS_SETTINGS_LANGUAGE, language);
+    }
+    if (loaded) {
+      content.languages = loaded->languages;
+      content.levels = loaded->levels;
+    }
+    for (const std::string& w : loaded ? std::vector<std::string>{} : setup.words) {
       QuorbleDataObject level;
       level.resultWord = w;
+      if (auto alphabet = content.languages.find(language); alphabet != content.languages.end()) {
+        const Result<Letters> answer = alphabet->second.Spell(w);
+        EXPECT_TRUE(answer) << answer.Error();
+        if (answer) level.answers[language] = *answer;
+      }
       level.money = setup.money;
       level.model = PlainModel("Model_" + w);
       content.levels.push_back(level);
@@ -149,17 +168,20 @@ class LevelScene {
   void TapAnswer() { Tap(refs.answerTapArea->GetNode()); }
   ButtonLetter& Key(int i) { return *m->lettersButtons[static_cast<std::size_t>(i)]; }
   void TapKey(int i) { Tap(Key(i).GetNode()); }
+  static Letters Spelt(const std::string& utf8) { return *LettersFromUtf8(utf8); }
   // Taps the first shown key carrying `letter`; fails the test when there is none.
-  void TapLetter(char letter) {
-    ButtonLetter* key = m->GetLetterByChar(std::string(1, letter));
-    ASSERT_NE(key, nullptr) << "no shown key for " << letter;
+  void TapLetter(Letter letter) {
+    ButtonLetter* key = m->GetLetterByChar(letter);
+    ASSERT_NE(key, nullptr) << "no shown key for " << Utf8Of(letter);
     Tap(key->GetNode());
   }
+  void TapLetter(char letter) { TapLetter(Letter{static_cast<char32_t>(letter)}); }
   void Type(const std::string& word) {
-    for (char c : word) TapLetter(c);
+    for (Letter c : Spelt(word)) TapLetter(c);
   }
   // Deals the keyboard by hand, so a test can name the keys it needs.
-  void SetKeys(const std::string& letters) {
+  void SetKeys(const std::string& utf8) {
+    const Letters letters = Spelt(utf8);
     for (std::size_t i = 0; i < m->lettersButtons.size(); ++i) {
       ButtonLetter& k = Key(static_cast<int>(i));
       k.GetNode().SetActive(i < letters.size());
@@ -168,14 +190,14 @@ class LevelScene {
   }
   // The answer row as the player reads it: letters in slot order, '_' for a gap.
   std::string Answer() const {
-    std::string a(m->Current().Word().size(), '_');
+    Letters a(m->Word().size(), Letter{U'_'});
     for (const WordLetter& l : m->WordLetters()) a[static_cast<std::size_t>(l.Index())] = l.ButtonLetter()->Value();
-    return a;
+    return Utf8Of(a);
   }
   std::string KeyLetters() {
-    std::string s;
-    for (ButtonLetter* k : m->lettersButtons) s += k->Value();
-    return s;
+    Letters s;
+    for (ButtonLetter* k : m->lettersButtons) s.push_back(k->Value());
+    return Utf8Of(s);
   }
   InputFieldRenderController& Row() { return *refs.answerRow; }
   ButtonInputRender& Slot(int i) { return *Row()._inputLetters[static_cast<std::size_t>(i)]; }

@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadList{"MissingWord", "[{\"money\": 50, \"model\": \"chair\"}]", "level 1 (index 0)", "missing \"word\""},
         BadList{"EmptyWord", "[{\"word\": \"\", \"model\": \"chair\"}]", "level 1", "word: is empty"},
         BadList{"WordNotAString", "[{\"word\": 7, \"model\": \"chair\"}]", "level 1", "word: expected a string"},
-        BadList{"WordWithSpace", "[{\"word\": \"tea pot\", \"model\": \"chair\"}]", "level 1", "only the letters A to Z"},
+        BadList{"WordWithSpace", "[{\"word\": \"tea pot\", \"model\": \"chair\"}]", "level 1", "word: \"tea pot\": letter ' ' is not in the alphabet"},
         BadList{"WordTooLong", "[{\"word\": \"chair\", \"model\": \"chair\"}, {\"word\": \"wheelbarrow\", \"model\": \"chair\"}]",
                 "level 2 (index 1)", "has 11 letters, but the screen has 12 letter keys and 10 answer slots"},
         BadList{"MoneyNotANumber", "[{\"word\": \"chair\", \"money\": \"lots\", \"model\": \"chair\"}]", "level 1",

@@ -23,7 +23,8 @@ std::string ExpectedDeal(std::uint64_t seed, const std::string& word, int keys) 
   seeds.NextSeed();  // the backdrop
   SystemRandom r(seeds.NextSeed());
   std::string buffer = word;
-  while (static_cast<int>(buffer.size()) < keys) buffer += QuorbleManager::CHARS_UPREGISTR[r.Next(26)];
+  // English fillers: A to Z, drawn uniformly.
+  while (static_cast<int>(buffer.size()) < keys) buffer += static_cast<char>('A' + r.Next(26));
   for (std::size_t i = 0; i < buffer.size(); ++i)
     std::swap(buffer[i], buffer[static_cast<std::size_t>(r.Next(static_cast<int>(i) + 1))]);
   return buffer;
@@ -205,11 +206,11 @@ TEST(GetLetterByChar, FindsTheFirstShownKeyWhateverTheCase) {
   LevelScene s({{"CAT"}});
   s.Frames(1);
   s.SetKeys("XAYAZ");
-  EXPECT_EQ(s.m->GetLetterByChar("a"), &s.Key(1));
+  EXPECT_EQ(s.m->GetLetterByChar(Letter{U'a'}), &s.Key(1));
   s.Key(1).GetNode().SetActive(false);
-  EXPECT_EQ(s.m->GetLetterByChar("A"), &s.Key(3));
+  EXPECT_EQ(s.m->GetLetterByChar(Letter{U'A'}), &s.Key(3));
   s.Key(3).GetNode().SetActive(false);
-  EXPECT_EQ(s.m->GetLetterByChar("a"), nullptr) << "hidden keys are never returned";
+  EXPECT_EQ(s.m->GetLetterByChar(Letter{U'a'}), nullptr) << "hidden keys are never returned";
 }
 
 TEST(KeyboardTyping, TypedLettersPressTheirKeysAndBackspaceTakesOneBack) {
@@ -218,9 +219,9 @@ TEST(KeyboardTyping, TypedLettersPressTheirKeysAndBackspaceTakesOneBack) {
   s.Frames(1);
   s.TapStart();
   s.SetKeys("CATXYZ");
-  s.e.GetInput().PressKey(Key::Letter, 'c');
-  s.e.GetInput().PressKey(Key::Letter, 'q');  // no such key: nothing happens
-  s.e.GetInput().PressKey(Key::Letter, 'a');
+  s.e.GetInput().TypeText("c");
+  s.e.GetInput().TypeText("q");  // no such key: nothing happens
+  s.e.GetInput().TypeText("a");
   s.Frames(1);
   EXPECT_EQ(s.Answer(), "CA_");
   s.e.GetInput().PressKey(Key::Backspace);

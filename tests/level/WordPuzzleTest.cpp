@@ -14,42 +14,55 @@ using After = WordPuzzle::After;
 
 namespace {
 
+// A word of the test as the puzzle takes it.
+Letters W(const std::string& utf8) { return *LettersFromUtf8(utf8); }
+
 // Keys as letters; a '-' in the labels makes a key without a label.
 class FakeKeys final : public LetterKeys {
  public:
-  std::string letters;
+  std::u32string letters;
   std::vector<bool> shown;
-  std::string labels;
+  std::u32string labels;
   std::vector<std::string> calls;  // SetShown/Deal/Explode in order
 
   explicit FakeKeys(const std::string& l) { Set(l); }
   void Set(const std::string& l) {
-    letters = l;
-    labels = l;
+    letters.clear();
+    for (Letter c : W(l)) letters += c.code;
+    labels = letters;
+    shown.assign(letters.size(), true);
+  }
+  void Set(const std::u32string& l) {
+    letters = labels = l;
     shown.assign(l.size(), true);
   }
-  // The keys as the player sees them: hidden keys as '.'.
+  // The keys as the player sees them, in UTF-8: hidden keys as '.'.
   std::string Visible() const {
-    std::string s;
-    for (std::size_t k = 0; k < letters.size(); ++k) s += shown[k] ? letters[k] : '.';
-    return s;
+    Letters s;
+    for (std::size_t k = 0; k < letters.size(); ++k) s.push_back(Letter{shown[k] ? letters[k] : U'.'});
+    return Utf8Of(s);
+  }
+  std::string Text() const {
+    Letters s;
+    for (char32_t c : letters) s.push_back(Letter{c});
+    return Utf8Of(s);
   }
 
   int Count() const override { return static_cast<int>(letters.size()); }
-  char Value(int key) const override { return letters.at(static_cast<std::size_t>(key)); }
+  Letter Value(int key) const override { return Letter{letters.at(static_cast<std::size_t>(key))}; }
   std::optional<std::string> Label(int key) const override {
-    const char c = labels.at(static_cast<std::size_t>(key));
-    if (c == '-') return std::nullopt;
-    return std::string(1, c);
+    const char32_t c = labels.at(static_cast<std::size_t>(key));
+    if (c == U'-') return std::nullopt;
+    return Utf8Of(Letter{c});
   }
   bool Shown(int key) const override { return shown.at(static_cast<std::size_t>(key)); }
   void SetShown(int key, bool on) override {
     shown.at(static_cast<std::size_t>(key)) = on;
     calls.push_back((on ? "show " : "hide ") + std::to_string(key));
   }
-  void Deal(int key, char letter) override {
-    letters.at(static_cast<std::size_t>(key)) = letter;
-    labels.at(static_cast<std::size_t>(key)) = letter;
+  void Deal(int key, Letter letter) override {
+    letters.at(static_cast<std::size_t>(key)) = letter.code;
+    labels.at(static_cast<std::size_t>(key)) = letter.code;
     calls.push_back("deal " + std::to_string(key));
   }
   void Explode(int key) override { calls.push_back("explode " + std::to_string(key)); }
@@ -78,21 +91,22 @@ struct Puzzle {
   std::vector<std::string> log;
   WordPuzzle p{keys, [this](const std::string& line) { log.push_back(line); }};
 
+  Alphabet alphabet;  // English
   Puzzle(const std::string& word, const std::string& keyLetters) : keys(keyLetters) { SetWord(word); }
   // Starts a level with `word`, then puts the keys back as given, so a case names them.
   void SetWord(const std::string& word) {
-    const std::string kept = keys.letters;
+    const std::u32string kept = keys.letters;
     Script any;
     any.values.assign(static_cast<std::size_t>(2 * keys.Count()), 0);
-    p.CreateButtons(word, [&] { return any.Draw(); });
+    p.CreateButtons(W(word), alphabet, [&] { return any.Draw(); });
     keys.Set(kept);
     keys.calls.clear();
   }
   // Types the first shown key carrying each letter, as a tap would.
   void Type(const std::string& letters) {
-    for (char c : letters) {
-      const int key = p.GetLetterByChar(std::string(1, c));
-      ASSERT_GE(key, 0) << "no shown key for " << c;
+    for (Letter c : W(letters)) {
+      const int key = p.GetLetterByChar(c);
+      ASSERT_GE(key, 0) << "no shown key for " << Utf8Of(c);
       ASSERT_TRUE(p.TakesTap(key));
       p.SetWordButton(key, p.GetNextInputIndex(), false);
     }
@@ -101,7 +115,7 @@ struct Puzzle {
   std::string Answer() const {
     std::string a(p.Word().size(), '_');
     for (const auto& l : p.WordLetters()) {
-      const char c = keys.Value(l.key);
+      const char c = static_cast<char>(keys.Value(l.key).code);
       a[static_cast<std::size_t>(l.slot)] = l.frozen ? static_cast<char>(c - 'A' + 'a') : c;
     }
     return a;
@@ -117,14 +131,14 @@ TEST(WordPuzzleDeal, WordLettersThenFillersThenShuffleAllFromOneGenerator) {
   // Two fillers (B, Z), then the shuffle's draws below 1, 2, 3, 4, 5.
   s.values = {1, 25, 0, 0, 1, 0, 2};
   int generators = 0;
-  p.CreateButtons("CAT", [&] {
+  p.CreateButtons(W("CAT"), Alphabet(), [&] {
     ++generators;
     return s.Draw();
   });
   EXPECT_EQ(generators, 1);
   EXPECT_EQ(s.bounds, (std::vector<int>{26, 26, 1, 2, 3, 4, 5}));
   // CATBZ, then swaps (1,0) ACTBZ, (2,1) ATCBZ, (3,0) BTCAZ, (4,2) BTZAC.
-  EXPECT_EQ(keys.letters, "BTZAC");
+  EXPECT_EQ(keys.Text(), "BTZAC");
   EXPECT_EQ(keys.Visible(), "BTZAC");
   // Every key is hidden before any is dealt, then each is shown and dealt in order.
   const std::vector<std::string> start(keys.calls.begin(), keys.calls.begin() + 5);
@@ -139,7 +153,7 @@ TEST(WordPuzzleDeal, AnEmptyWordTakesNoGeneratorAndLeavesTheKeys) {
   z.Type("CA");
   z.keys.shown[4] = false;
   bool asked = false;
-  z.p.CreateButtons("", [&] {
+  z.p.CreateButtons({}, Alphabet(), [&] {
     asked = true;
     return WordPuzzle::Draw{};
   });
@@ -220,7 +234,7 @@ TEST_P(WordPuzzleJudging, LocksAndCompletesOnlyTheWord) {
   EXPECT_EQ(z.p.CheckFinalWord(), c.right) << c.typed;
   EXPECT_TRUE(z.p.LockClickButtons()) << "judging locks either way";
   EXPECT_EQ(z.p.WordIsCompleted(), c.right);
-  EXPECT_EQ(z.p.GetCurrentGatheredWord(), c.typed);
+  EXPECT_EQ(Utf8Of(z.p.GetCurrentGatheredWord()), c.typed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WordPuzzleJudging,
@@ -264,12 +278,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, WordPuzzleCorrectSoFar,
 
 TEST(WordPuzzleSearch, FindsTheFirstShownLabelledKeyInAnyCase) {
   Puzzle z("CAT", "XAYAZA");
-  z.keys.labels[1] = '-';  // a key without a label is never found
-  EXPECT_EQ(z.p.GetLetterByChar("a"), 3);
+  z.keys.labels[1] = U'-';  // a key without a label is never found
+  EXPECT_EQ(z.p.GetLetterByChar(Letter{U'a'}), 3);
   z.keys.shown[3] = false;
-  EXPECT_EQ(z.p.GetLetterByChar("A"), 5);
+  EXPECT_EQ(z.p.GetLetterByChar(Letter{U'A'}), 5);
   z.keys.shown[5] = false;
-  EXPECT_EQ(z.p.GetLetterByChar("a"), -1);
+  EXPECT_EQ(z.p.GetLetterByChar(Letter{U'a'}), -1);
 }
 
 TEST(WordPuzzleLamp, FreezesTheDrawnMissingLetterIntoItsOwnSlot) {
@@ -393,4 +407,19 @@ TEST(WordPuzzlePointer, NamesTheFirstShownKeyOfTheLowestMissingSlot) {
   z.p.TryResetLastLetter();
   z.p.SetWordButton(1, 1, false);
   EXPECT_EQ(z.p.GetNextCorrectLetter(), -1) << "none once complete";
+}
+
+TEST(WordPuzzleDeal, FillersAndCaseComeFromTheLanguagesAlphabet) {
+  Alphabet::Source es{"es", "ABCDEFGHIJKLMNÑOPQRSTUVWXYZ", "ABCDEFGHIJKLMNÑOPQRSTUVWXYZ", "ABCDEFGHIJKLMNÑOPQRSTUVWXYZ",
+                      "abcdefghijklmnñopqrstuvwxyz", {}};
+  const Result<Alphabet> spanish = Alphabet::Make(es);
+  ASSERT_TRUE(spanish) << spanish.Error();
+  FakeKeys keys("    ");
+  WordPuzzle p(keys, [](const std::string&) {});
+  Script s;
+  s.values = {14, 0, 0, 0, 0};  // the filler Ñ (the 15th of 27), then a shuffle of swaps with key 0
+  p.CreateButtons(W("OSO"), *spanish, [&] { return s.Draw(); });
+  EXPECT_EQ(s.bounds, (std::vector<int>{27, 1, 2, 3, 4})) << "one filler drawn over the 27 letters";
+  EXPECT_EQ(keys.Text(), "ÑOSO");
+  EXPECT_EQ(p.GetLetterByChar(W("ñ").front()), 0) << "the language's own lower case finds the key";
 }

@@ -60,6 +60,19 @@ struct WindowFixture : ::testing::Test {
     e.key.repeat = repeat ? 1 : 0;
     SDL_PushEvent(&e);
   }
+  // A key that types: its key event, then the text the layout makes of it.
+  static void Typed(SDL_Keycode k, const char* text, bool repeat = false, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&e);
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    SDL_strlcpy(t.text.text, text, sizeof t.text.text);
+    SDL_PushEvent(&t);
+  }
   bool Frame() {
     bool running = window->PumpEvents(input);
     input.BeginFrame();
@@ -132,8 +145,10 @@ TEST_F(WindowFixture, ATapWithinOneFrameIsNotLostToTheNextPress) {
 
 TEST_F(WindowFixture, KeysBecomeTheGamesKeys) {
   Key(SDLK_TAB);
-  Key(SDLK_q);
-  Key(SDLK_q, true);  // a held letter types once
+  Typed(SDLK_q, "q");
+  Typed(SDLK_q, "q", true);  // a held letter types once
+  Typed(SDLK_c, "c", false, KMOD_LCTRL);  // a shortcut types nothing
+  Typed(SDLK_SEMICOLON, "ñ");  // the layout's letter, whatever the key's code
   Key(SDLK_ESCAPE);
   Frame();
   EXPECT_FALSE(input.GetKeyDown(qb::Key::Tab)) << "in a player's window Tab skips nothing";
@@ -141,8 +156,7 @@ TEST_F(WindowFixture, KeysBecomeTheGamesKeys) {
   EXPECT_FALSE(input.GetKeyDown(qb::Key::FocusPrevious));
   EXPECT_TRUE(input.GetKeyDown(qb::Key::Escape));
   EXPECT_FALSE(input.GetKeyDown(qb::Key::Backspace));
-  ASSERT_EQ(input.TypedLetters().size(), 1u);
-  EXPECT_EQ(input.TypedLetters()[0], 'Q');
+  EXPECT_EQ(input.TypedText(), (std::vector<std::string>{"q", "ñ"}));
   Key(SDLK_BACKSPACE);
   Key(SDLK_BACKSPACE, true);  // held backspace keeps erasing
   Key(SDLK_TAB, false, KMOD_LSHIFT);
@@ -150,7 +164,7 @@ TEST_F(WindowFixture, KeysBecomeTheGamesKeys) {
   EXPECT_TRUE(input.GetKeyDown(qb::Key::FocusPrevious));
   EXPECT_FALSE(input.GetKeyDown(qb::Key::FocusNext));
   EXPECT_TRUE(input.GetKeyDown(qb::Key::Backspace));
-  EXPECT_TRUE(input.TypedLetters().empty());
+  EXPECT_TRUE(input.TypedText().empty());
 }
 
 // The level designer's skip on Tab, in a window opened with --dev.

@@ -104,7 +104,7 @@ struct TutorialStage : StrikeStage {
 
   void Type(char letter) {
     for (ButtonLetter* key : manager->lettersButtons)
-      if (key->GetNode().ActiveSelf() && key->Value() == letter) {
+      if (key->GetNode().ActiveSelf() && key->Value() == Letter{static_cast<char32_t>(letter)}) {
         manager->actionButtonClick.Raise(key->Index());
         return;
       }
@@ -114,7 +114,7 @@ struct TutorialStage : StrikeStage {
   std::string Highlighted() const {
     std::string out;
     for (ButtonLetter* key : manager->lettersButtons)
-      if (key->IsHighlighted()) out += key->Value();
+      if (key->IsHighlighted()) out += Utf8Of(key->Value());
     return out;
   }
 
