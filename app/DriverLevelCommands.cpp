@@ -187,9 +187,8 @@ void DumpLevel(Driver& d, nlohmann::json& out) {
   nlohmann::json keys = nlohmann::json::array();
   for (ButtonLetter* key : m->lettersButtons) {
     if (!key) continue;
-    keys.push_back({{"letter", Utf8Of(key->Value())},
-                    {"shown", key->GetNode().ActiveSelf()},
-                    {"highlighted", key->IsHighlighted()}});
+    keys.push_back(
+        {{"letter", Utf8Of(key->Value())}, {"shown", key->GetNode().ActiveSelf()}, {"highlighted", key->IsHighlighted()}});
   }
   out["keys"] = keys;
   out["menu"] = Shown(r.menuUI);

@@ -50,8 +50,8 @@ Result<Alphabet> Alphabet::Make(const Source& s) {
   for (Letter l : a._fillers)
     if (!keys.count(l)) return Fail("fillers: letter " + Quoted(l) + " has no key (it is not in \"letters\")");
   if (upper->size() != lower->size())
-    return Fail("upper, lower: expected the same number of letters, paired in order (" + std::to_string(upper->size()) +
-                " and " + std::to_string(lower->size()) + ")");
+    return Fail("upper, lower: expected the same number of letters, paired in order (" + std::to_string(upper->size()) + " and " +
+                std::to_string(lower->size()) + ")");
   for (std::size_t i = 0; i < upper->size(); ++i) {
     const Letter u = (*upper)[i], l = (*lower)[i];
     if (!a._upper.emplace(l.code, u.code).second) return Fail("lower: letter " + Quoted(l) + " is listed twice");

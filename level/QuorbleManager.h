@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/LevelFlow.h"
 #include "common/Alphabet.h"
+#include "common/LevelFlow.h"
 #include "level/ButtonLetter.h"
 #include "level/QuorbleDataObject.h"
 #include "level/WordLetter.h"

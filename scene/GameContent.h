@@ -97,9 +97,9 @@ Result<void> LoadGameContentSection(const std::string& dir, GameContent& out, in
 // The section loaders, called in this order by LoadGameContent. The model section finds
 // the bake assets and reads none; the first level's is read after the level list, and
 // every other level's when that level is first built (or asked whether it is ready).
-Result<void> LoadTuningContent(const std::string& dir, GameContent& out);    // tuning.json
-Result<void> LoadModelContent(const std::string& dir, GameContent& out);     // bake folder
-Result<void> LoadLevelContent(const std::string& dir, GameContent& out);     // levels.json
+Result<void> LoadTuningContent(const std::string& dir, GameContent& out);  // tuning.json
+Result<void> LoadModelContent(const std::string& dir, GameContent& out);   // bake folder
+Result<void> LoadLevelContent(const std::string& dir, GameContent& out);   // levels.json
 // The language folders, read by LoadLevelContent before the list.
 Result<void> LoadLanguageContent(const std::string& dir, GameContent& out);  // languages/
 Result<void> LoadFirstLevelModel(const std::string& dir, GameContent& out);  // its asset

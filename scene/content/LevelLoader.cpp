@@ -144,7 +144,8 @@ Problem SpellAnswer(const std::string& word, const std::string& at, const Alphab
 // The other languages' answers, {"es": "taza"}: one for every language but English, whose
 // answer is "word".
 Problem ParseWords(const nlohmann::json* words, const GameContent& content, QuorbleDataObject& out) {
-  if (words && !words->is_object()) return std::string("words: expected an object of answers by language, such as {\"es\": \"taza\"}");
+  if (words && !words->is_object())
+    return std::string("words: expected an object of answers by language, such as {\"es\": \"taza\"}");
   if (words) {
     for (const auto& [code, word] : words->items()) {
       const std::string at = "words." + Escaped(code);
@@ -161,8 +162,8 @@ Problem ParseWords(const nlohmann::json* words, const GameContent& content, Quor
     if (out.answers.count(code)) continue;
     Result<Letters> english = alphabet.Spell(out.resultWord);
     if (!english)
-      return "words." + code + ": missing, and the English word \"" + Escaped(out.resultWord) + "\" cannot stand in: " +
-             Escaped(english.Error()) + " (languages/" + code + "/alphabet.json)";
+      return "words." + code + ": missing, and the English word \"" + Escaped(out.resultWord) +
+             "\" cannot stand in: " + Escaped(english.Error()) + " (languages/" + code + "/alphabet.json)";
     out.answers[code] = std::move(*english);
   }
   return std::nullopt;

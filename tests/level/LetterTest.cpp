@@ -67,8 +67,8 @@ TEST(Alphabet, SpanishKeepsItsTildeNAndFoldsTheAccentedVowels) {
   struct Case {
     const char* word;
     const char* keys;
-  } cases[] = {{"niño", "NIÑO"},    {"biberón", "BIBERON"}, {"PINGÜINO", "PINGUINO"},
-               {"Árbol", "ARBOL"},  {"sofá", "SOFA"},       {"ÑANDÚ", "ÑANDU"}};
+  } cases[] = {{"niño", "NIÑO"},   {"biberón", "BIBERON"}, {"PINGÜINO", "PINGUINO"},
+               {"Árbol", "ARBOL"}, {"sofá", "SOFA"},       {"ÑANDÚ", "ÑANDU"}};
   for (const Case& c : cases) {
     const Result<Letters> spelled = es->Spell(c.word);
     ASSERT_TRUE(spelled) << c.word << ": " << spelled.Error();
@@ -110,22 +110,27 @@ Alphabet::Source With(void (*change)(Alphabet::Source&)) {
   return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AlphabetRefuses,
-    ::testing::Values(
-        BadTable{"FoldsALetterWithAKey", With([](Alphabet::Source& s) { s.fold["Ñ"] = "N"; }),
-                 "fold: letter 'Ñ' has a key of its own and is never folded"},
-        BadTable{"FoldsOntoNoKey", With([](Alphabet::Source& s) { s.fold["Ç"] = "Ç"; }),
-                 "fold: letter 'Ç' folds onto 'Ç', which has no key"},
-        BadTable{"FillerWithoutAKey", With([](Alphabet::Source& s) { s.fillers += "Ç"; }),
-                 "fillers: letter 'Ç' has no key (it is not in \"letters\")"},
-        BadTable{"KeyTwice", With([](Alphabet::Source& s) { s.letters += "A"; }), "letters: letter 'A' is listed twice"},
-        BadTable{"NoKeys", With([](Alphabet::Source& s) { s.letters.clear(); }),
-                 "letters: expected at least one letter (the keys)"},
-        BadTable{"CaseTableUnpaired", With([](Alphabet::Source& s) { s.lower.resize(s.lower.size() - 2); }),  // ü off
-                 "upper, lower: expected the same number of letters, paired in order (33 and 32)"},
-        BadTable{"LowerCaseKey", With([](Alphabet::Source& s) { s.letters += "ç"; s.upper += "Ç"; s.lower += "ç"; }),
-                 "letters: letter 'ç' is lower case in \"lower\"; keys are upper case"},
-        BadTable{"NotUtf8", With([](Alphabet::Source& s) { s.letters += "\xC3"; }),
-                 "letters: not UTF-8 at byte 28 (0xC3): the sequence is cut short"}),
-    [](const ::testing::TestParamInfo<BadTable>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AlphabetRefuses,
+                         ::testing::Values(BadTable{"FoldsALetterWithAKey", With([](Alphabet::Source& s) { s.fold["Ñ"] = "N"; }),
+                                                    "fold: letter 'Ñ' has a key of its own and is never folded"},
+                                           BadTable{"FoldsOntoNoKey", With([](Alphabet::Source& s) { s.fold["Ç"] = "Ç"; }),
+                                                    "fold: letter 'Ç' folds onto 'Ç', which has no key"},
+                                           BadTable{"FillerWithoutAKey", With([](Alphabet::Source& s) { s.fillers += "Ç"; }),
+                                                    "fillers: letter 'Ç' has no key (it is not in \"letters\")"},
+                                           BadTable{"KeyTwice", With([](Alphabet::Source& s) { s.letters += "A"; }),
+                                                    "letters: letter 'A' is listed twice"},
+                                           BadTable{"NoKeys", With([](Alphabet::Source& s) { s.letters.clear(); }),
+                                                    "letters: expected at least one letter (the keys)"},
+                                           BadTable{
+                                               "CaseTableUnpaired",
+                                               With([](Alphabet::Source& s) { s.lower.resize(s.lower.size() - 2); }),  // ü off
+                                               "upper, lower: expected the same number of letters, paired in order (33 and 32)"},
+                                           BadTable{"LowerCaseKey", With([](Alphabet::Source& s) {
+                                                      s.letters += "ç";
+                                                      s.upper += "Ç";
+                                                      s.lower += "ç";
+                                                    }),
+                                                    "letters: letter 'ç' is lower case in \"lower\"; keys are upper case"},
+                                           BadTable{"NotUtf8", With([](Alphabet::Source& s) { s.letters += "\xC3"; }),
+                                                    "letters: not UTF-8 at byte 28 (0xC3): the sequence is cut short"}),
+                         [](const ::testing::TestParamInfo<BadTable>& info) { return std::string(info.param.name); });

@@ -410,8 +410,12 @@ TEST(WordPuzzlePointer, NamesTheFirstShownKeyOfTheLowestMissingSlot) {
 }
 
 TEST(WordPuzzleDeal, FillersAndCaseComeFromTheLanguagesAlphabet) {
-  Alphabet::Source es{"es", "ABCDEFGHIJKLMNÑOPQRSTUVWXYZ", "ABCDEFGHIJKLMNÑOPQRSTUVWXYZ", "ABCDEFGHIJKLMNÑOPQRSTUVWXYZ",
-                      "abcdefghijklmnñopqrstuvwxyz", {}};
+  Alphabet::Source es{"es",
+                      "ABCDEFGHIJKLMNÑOPQRSTUVWXYZ",
+                      "ABCDEFGHIJKLMNÑOPQRSTUVWXYZ",
+                      "ABCDEFGHIJKLMNÑOPQRSTUVWXYZ",
+                      "abcdefghijklmnñopqrstuvwxyz",
+                      {}};
   const Result<Alphabet> spanish = Alphabet::Make(es);
   ASSERT_TRUE(spanish) << spanish.Error();
   FakeKeys keys("    ");

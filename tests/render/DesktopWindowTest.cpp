@@ -146,9 +146,9 @@ TEST_F(WindowFixture, ATapWithinOneFrameIsNotLostToTheNextPress) {
 TEST_F(WindowFixture, KeysBecomeTheGamesKeys) {
   Key(SDLK_TAB);
   Typed(SDLK_q, "q");
-  Typed(SDLK_q, "q", true);  // a held letter types once
+  Typed(SDLK_q, "q", true);               // a held letter types once
   Typed(SDLK_c, "c", false, KMOD_LCTRL);  // a shortcut types nothing
-  Typed(SDLK_SEMICOLON, "ñ");  // the layout's letter, whatever the key's code
+  Typed(SDLK_SEMICOLON, "ñ");             // the layout's letter, whatever the key's code
   Key(SDLK_ESCAPE);
   Frame();
   EXPECT_FALSE(input.GetKeyDown(qb::Key::Tab)) << "in a player's window Tab skips nothing";
