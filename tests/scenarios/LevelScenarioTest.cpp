@@ -331,3 +331,20 @@ TEST(Scenario, EveryScreenShapeShowsEveryControlWhole) {
     for (std::size_t i = 0; i < r.dumps.size(); ++i) ExpectReachableControlsFit(r.dumps[i], names[i]);
   }
 }
+
+TEST(Scenario, TypeReadsUtf8AndRefusesALetterTheKeysCannotSpell) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"frames 2\ntype caf\xC3\xA9\n", "type expects letters of the en alphabet: letter '\xC3\xA9' is not in the alphabet"},
+      {"frames 2\ntype c\xC3\n", "type expects letters of the en alphabet: not UTF-8 at byte 1 (0xC3): the sequence is cut short"},
+      {"frames 2\ntap key \xC3\xB1\n", "tap key expects letters of the en alphabet: letter '\xC3\xB1' is not in the alphabet"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir scratch;
+    GameRun r = Play(scratch, c.script);
+    EXPECT_EQ(r.status, 3) << c.script;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
