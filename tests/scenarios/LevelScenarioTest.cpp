@@ -338,7 +338,8 @@ TEST(Scenario, TypeReadsUtf8AndRefusesALetterTheKeysCannotSpell) {
     const char* message;
   } cases[] = {
       {"frames 2\ntype caf\xC3\xA9\n", "type expects letters of the en alphabet: letter '\xC3\xA9' is not in the alphabet"},
-      {"frames 2\ntype c\xC3\n", "type expects letters of the en alphabet: not UTF-8 at byte 1 (0xC3): the sequence is cut short"},
+      {"frames 2\ntype c\xC3\n",
+       "type expects letters of the en alphabet: not UTF-8 at byte 1 (0xC3): the sequence is cut short"},
       {"frames 2\ntap key \xC3\xB1\n", "tap key expects letters of the en alphabet: letter '\xC3\xB1' is not in the alphabet"},
   };
   for (const Case& c : cases) {
