@@ -23,6 +23,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Require.h"
+#include "platform/core/Strings.h"
 #include "platform/mesh/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -80,6 +81,8 @@ void QuorbleManager::RequireLevelScreen() const {
 
 void QuorbleManager::Awake() {
   RequireLevelScreen();
+  // A change of language at the menu deals the waiting level again in it.
+  _languageListener = GetStrings().OnLanguageChanged.Subscribe([this] { RedealForLanguage(); });
   // The order matters: analytics first, so that its level-start report is the first
   // handler of OnGameStart; the ad gate before our start-tap handler, so that its
   // interstitial clock sees the tap first.
@@ -366,8 +369,11 @@ void QuorbleManager::Follow(WordPuzzle::After after) {
 
 void QuorbleManager::CreateButtons(const QuorbleDataObject& obj, bool) {
   // The language is read as each level is built, so a change in settings takes effect
-  // from the next level without touching the one being played.
-  const std::string saved = Prefs().GetString(PREFS_SETTINGS_LANGUAGE, "en");
+  // from the next level without touching the one being played. It is the one every text
+  // is shown in (the player's pick, else the device's); a game without strings (a test
+  // fixture of the level screen) goes by the stored pick alone.
+  const Strings& strings = GetStrings();
+  const std::string saved = strings.Codes().empty() ? Prefs().GetString(PREFS_SETTINGS_LANGUAGE, "en") : strings.Language();
   auto found = languages.find(saved);
   if (found == languages.end()) found = languages.find("en");
   const Alphabet alphabet = found != languages.end() ? found->second : Alphabet();
@@ -395,6 +401,11 @@ void QuorbleManager::SetWordButton(ButtonLetter* key, int slot, bool frozen) {
 void QuorbleManager::TryResetLastLetter() { Follow(_puzzle.TryResetLastLetter()); }
 
 void QuorbleManager::ResetAllLetters() { _puzzle.ResetAllLetters(); }
+
+void QuorbleManager::OnDestroy() {
+  if (_languageListener) GetStrings().OnLanguageChanged.Unsubscribe(_languageListener);
+  _languageListener = 0;
+}
 
 void QuorbleManager::RedealForLanguage() {
   if (!_menuUI || !_menuUI->ActiveSelf()) return;

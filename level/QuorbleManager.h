@@ -100,6 +100,7 @@ class QuorbleManager : public Component, public LevelFlow {
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
+  void OnDestroy() override;
 
   // --- level flow ---
   void Create(const QuorbleDataObject& obj);
@@ -140,6 +141,7 @@ class QuorbleManager : public Component, public LevelFlow {
   ButtonLetter* GetNextCorrectLetter() const override;
 
  private:
+  EventHandle _languageListener = 0;
   int NextLevelIndex();
   int currentLevelIndex();
   void SetCurrentLevelIndex(int value);

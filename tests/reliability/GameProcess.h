@@ -353,6 +353,23 @@ inline std::vector<std::string> LevelWords(const std::string& contentDir = SHIPP
   return words;
 }
 
+// The Spanish answers as the keys spell them: upper case, the accented vowels on their
+// own keys' letters (the shipped answers use no other letter beyond A to Z but Ñ).
+inline std::vector<std::string> SpanishLevelWords(const std::string& contentDir = SHIPPED_CONTENT) {
+  static const std::pair<const char*, const char*> FOLD[] = {{"á", "A"}, {"é", "E"}, {"í", "I"}, {"ó", "O"},
+                                                             {"ú", "U"}, {"ü", "U"}, {"ñ", "Ñ"}};
+  std::vector<std::string> words;
+  for (const auto& level : nlohmann::json::parse(ReadBytes(contentDir + "/levels.json"))) {
+    std::string w = level.at("words").at("es");
+    for (const auto& [from, to] : FOLD)
+      for (std::size_t at = w.find(from); at != std::string::npos; at = w.find(from, at))
+        w.replace(at, std::string(from).size(), to);
+    for (char& c : w) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    words.push_back(w);
+  }
+  return words;
+}
+
 // A wrong answer typed from the word's own keys: the word turned by one letter.
 inline std::string WrongWord(const std::string& word) {
   for (std::size_t k = 1; k < word.size(); ++k) {

@@ -41,6 +41,7 @@ bool Within(const std::map<char, int>& part, const std::map<char, int>& whole) {
 
 struct Rules {
   std::vector<std::string> words;
+  std::vector<std::string> spanish;             // a probe's tap can reach the settings' language button
   std::map<std::string, std::string> captions;  // "LEVEL {n}" by language code: the soak's taps reach the language button
   int keyCount = 0;
   std::vector<std::string> prices;
@@ -57,7 +58,9 @@ std::vector<std::string> Impossible(const json& d, const Rules& rules) {
   }
   const std::string word = d["word"];
   const std::string answer = d["answer"];
-  if (word != rules.words[static_cast<std::size_t>(index)])
+  // A level keeps the word it was dealt in when the language changes under it.
+  const std::size_t at = static_cast<std::size_t>(index);
+  if (word != rules.words[at] && (at >= rules.spanish.size() || word != rules.spanish[at]))
     fail("the word " + word + " is not the word of level " + std::to_string(index));
   const std::string language = d["settings"].value("language", "en");
   std::string caption = rules.captions.count(language) ? rules.captions.at(language) : "?";
@@ -204,6 +207,7 @@ class Player {
 TEST(Soak, EveryLevelTwiceOverWithHintsSkipsAndWindowsShowsNoImpossibleState) {
   Rules rules;
   rules.words = LevelWords();
+  rules.spanish = SpanishLevelWords();
   for (const char* code : {"en", "es"})
     rules.captions[code] = json::parse(ReadBytes(SHIPPED_CONTENT + "/languages/" + code + "/strings.json"))["hud.level"];
   ASSERT_GE(rules.words.size(), 2u);
@@ -233,9 +237,10 @@ TEST(Soak, EveryLevelTwiceOverWithHintsSkipsAndWindowsShowsNoImpossibleState) {
   const std::size_t n = rules.words.size();
   std::size_t wraps = 0, skipsTried = 0;
   for (std::size_t k = 0; k < 2 * n && p.Alive(); ++k) {
-    const std::string& word = rules.words[k % n];
-    const std::string at = "level " + std::to_string(k + 1) + " (" + word + ")";
+    const std::string at = "level " + std::to_string(k + 1) + " (" + rules.words[k % n] + ")";
     const json menu = p.Look(at + ": menu");
+    // The word as dealt, in the language being played.
+    const std::string word = menu.value("word", rules.words[k % n]);
     ASSERT_EQ(menu["level_index"], static_cast<int>(k % n)) << at;
     ASSERT_EQ(menu["menu"], true) << at;
     wraps += k > 0 && k % n == 0 ? 1 : 0;
