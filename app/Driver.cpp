@@ -62,6 +62,7 @@ Driver::Driver(Runtime& runtime, LineOut out) : _runtime(runtime), _out(std::mov
   RegisterSoundCommands(*this);
   RegisterLayoutCommands(*this);
   RegisterMapCommands(*this);
+  RegisterDailyCommands(*this);
 }
 
 void Driver::AddCommand(const std::string& name, Command command) { _commands[name] = std::move(command); }

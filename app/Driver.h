@@ -80,6 +80,7 @@ void RegisterAdsCommands(Driver& driver);
 void RegisterSoundCommands(Driver& driver);
 void RegisterLayoutCommands(Driver& driver);
 void RegisterMapCommands(Driver& driver);
+void RegisterDailyCommands(Driver& driver);
 
 // The script line without its comment.
 std::string StripComment(const std::string& line);

@@ -21,14 +21,18 @@
 #include "platform/backend/web/WebBrowser.h"
 #include "platform/backend/web/WebMotionPreference.h"
 #include "platform/backend/web/WebPrefs.h"
+#include "platform/backend/web/WebShare.h"
 #include "platform/backend/web/WebVibration.h"
 #else
 #include "platform/services/SqlitePrefs.h"
 #endif
 #ifdef QB_HAVE_DESKTOP
+#include "platform/backend/desktop/DesktopClipboard.h"
 #include "platform/backend/desktop/OffscreenRenderer.h"
 #endif
+#include "platform/services/LocalClock.h"
 #include "platform/services/MotionPreference.h"
+#include "platform/services/ShareRecorder.h"
 #include "platform/services/VibrationRecorder.h"
 
 namespace qb {
@@ -164,6 +168,7 @@ Result<void> Runtime::StartServices() {
     _browser = std::make_unique<BrowserDesktop>(_engine.Log());
 #endif
   _engine.GetServices().browser = _browser.get();
+  StartClockAndShare();
 
   // Reachability answers what --network forced, else "reachable"; the other three are
   // modules so that their work and callbacks happen on the frame loop.
@@ -252,6 +257,33 @@ Result<void> Runtime::ArriveLateSound(const std::string& file) {
 void Runtime::Boot() {
   RegisterGameScenes(_engine, _content, _refs);
   _engine.LoadSceneNow(0);
+}
+
+// A headless run is on virtual time, and its local date too: noon of the system's date,
+// or with --seed of a fixed date, so a seeded run offers the same day's level anywhere.
+// The driver's `date` moves it.
+void Runtime::StartClockAndShare() {
+#ifdef __EMSCRIPTEN__
+  _clock = std::make_unique<SystemLocalClock>();
+  _deviceShare = std::make_unique<WebShare>();
+#else
+  if (_options.headless) {
+    LocalTime start = SystemLocalClock().Now();
+    if (_options.seed) start = LocalTime{SEEDED_YEAR, SEEDED_MONTH, SEEDED_DAY, 0};
+    start.secondsOfDay = HEADLESS_SECONDS_OF_DAY;
+    auto clock = std::make_unique<SetLocalClock>(start);
+    _settableClock = clock.get();
+    _clock = std::move(clock);
+  } else {
+    _clock = std::make_unique<SystemLocalClock>();
+#ifdef QB_HAVE_DESKTOP
+    _deviceShare = std::make_unique<DesktopClipboard>(_engine.Log());
+#endif
+  }
+#endif
+  _engine.GetServices().clock = _clock.get();
+  _share = std::make_unique<ShareRecorder>(&_engine.Log(), _deviceShare.get());
+  _engine.GetServices().share = _share.get();
 }
 
 void Runtime::RunFrame() { _engine.RunFrame(FRAME_SECONDS); }

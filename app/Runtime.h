@@ -31,6 +31,10 @@ class Vibration;
 class MotionPreference;
 class Browser;
 class VirtualAudioDevice;
+class LocalClock;
+class SetLocalClock;
+class ShareSheet;
+class ShareRecorder;
 
 class Runtime {
  public:
@@ -81,6 +85,15 @@ class Runtime {
   AudioMixer& Mixer() { return _mixer; }
   void UseAudioDevice();
   VibrationRecorder* Vibration() { return _vibration.get(); }
+  // The line shared last (the driver's share_text), and the headless clock the driver's
+  // `date` sets (null in the window and the page, which read the system's local time).
+  ShareRecorder* Share() { return _share.get(); }
+  SetLocalClock* SettableClock() { return _settableClock; }
+  // The local date of a seeded headless run, and the time of day of every headless one.
+  static constexpr int SEEDED_YEAR = 2027;
+  static constexpr int SEEDED_MONTH = 1;
+  static constexpr int SEEDED_DAY = 4;
+  static constexpr int HEADLESS_SECONDS_OF_DAY = 12 * 3600;
   static constexpr int RENDER_WIDTH = 720;
   static constexpr int RENDER_HEIGHT = 1280;
   // A new screen size, as a turned phone or a resized window gives; a --render run's
@@ -90,6 +103,7 @@ class Runtime {
  private:
   Result<void> StartOffscreenRenderer(int width, int height);
   void StartAnalyticsDelivery();
+  void StartClockAndShare();
   // What the content sets for the services, once every section is in.
   void ContentLoaded();
   Result<void> ChooseLanguage();
@@ -119,6 +133,12 @@ class Runtime {
   std::unique_ptr<VibrationRecorder> _vibration;
   // Opens the privacy-policy address: logged headless, handed to xdg-open in a window.
   std::unique_ptr<Browser> _browser;
+  // The local date of the day's level: the system's, or in a headless run one the
+  // driver sets. The share goes through the recorder to the device's share, if any.
+  std::unique_ptr<LocalClock> _clock;
+  SetLocalClock* _settableClock = nullptr;
+  std::unique_ptr<ShareSheet> _deviceShare;
+  std::unique_ptr<ShareRecorder> _share;
   Engine _engine;
   EventSystem _events;
   GameContent _content;

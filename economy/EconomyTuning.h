@@ -13,6 +13,9 @@ struct BonusTuning {
   int price = 0;
 };
 
+// Coins the day's level pays on top of its own reward, once a day.
+constexpr int DAILY_BONUS_MONEY = 50;
+
 struct EconomyTuning {
   BonusTuning bomb{"BonusBomb", 40};
   BonusTuning lamp{"BonusLamp", 30};

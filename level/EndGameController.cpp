@@ -71,4 +71,6 @@ void EndGameController::EndGame(bool) {
   }
 }
 
+void EndGameController::AddVictoryMoney(int coins) { _victoryMoney = SaturatingAdd(_victoryMoney, coins); }
+
 }  // namespace qb

@@ -36,6 +36,9 @@ class EndGameController : public Component, public LevelResult {
   void Init();
   void UpdateValues();
   void EndGame(bool _isFinished);
+  // Coins on top of the level's (the day's bonus), added after EndGame and before the
+  // end window counts them up.
+  void AddVictoryMoney(int coins);
 
  private:
   PlayerPrefs& Prefs() const;

@@ -37,6 +37,7 @@ bool KeyboardTyping::WindowKeys(bool confirm, bool back) {
   const std::optional<std::string> name = windows->CurrentWindowName();
   Button* close = name == std::optional<std::string>("settings") ? settingsCloseButton
                   : name == std::optional<std::string>("store")  ? storeCloseButton
+                  : name == std::optional<std::string>("stats")  ? statsCloseButton
                                                                  : nullptr;
   if (close && (confirm || back) && Pressable(close)) close->Click();
   if (!close && confirm && Pressable(continueButton)) continueButton->Click();

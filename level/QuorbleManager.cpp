@@ -180,12 +180,17 @@ void QuorbleManager::Create(const QuorbleDataObject& obj) {
 }
 
 int QuorbleManager::NextLevelIndex() {
+  if (_resumeIndex && *_resumeIndex < LevelsCount()) return *_resumeIndex;
   const int i = currentLevelIndex();
   // An index outside the list (only a damaged store could hold one) starts over too.
   return (i >= 0 && i + 1 <= LevelsCount() - 1) ? i + 1 : 0;
 }
 
-void QuorbleManager::CreateNext() { CreateAt(NextLevelIndex()); }
+void QuorbleManager::CreateNext() {
+  const int next = NextLevelIndex();
+  _resumeIndex.reset();
+  CreateAt(next);
+}
 
 void QuorbleManager::CreateAt(int index) {
   SetCurrentLevelIndex(index);
@@ -197,6 +202,13 @@ void QuorbleManager::CreateAt(int index) {
   SetShown(_menuUI, true);
   LevelStart();
   _levelTransitionInitialized = false;
+}
+
+bool QuorbleManager::CreateOutOfOrder(int index) {
+  if (index < 0 || index >= LevelsCount() || !levels[static_cast<std::size_t>(index)].ModelReady()) return false;
+  if (!_resumeIndex) _resumeIndex = currentLevelIndex();
+  CreateAt(index);
+  return true;
 }
 
 void QuorbleManager::ContinueLevel() {
@@ -234,6 +246,8 @@ void QuorbleManager::PlayLevel(int index) {
     return;
   }
   if (windowsManager) windowsManager->CloseWindow();
+  // A level picked on the map is where play goes on from: no day's detour to return from.
+  _resumeIndex.reset();
   CreateAt(index);
 }
 

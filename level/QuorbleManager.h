@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,11 @@ class QuorbleManager : public Component, public LevelFlow {
   // the list as CreateNext builds the next one (a model still on its way is waited for).
   // Ignored outside the menu and for an index off the list.
   void PlayLevel(int index);
+  // Builds level `index` now, outside the list's order (the day's level), as CreateNext
+  // builds the next one, with the same level start; the continue after it goes back to
+  // the level that was waiting, not to the one after `index`. False when there is no
+  // such level or its model is not in yet.
+  bool CreateOutOfOrder(int index);
 
   int LevelsCount() const { return static_cast<int>(levels.size()); }
   const QuorbleDataObject& Current() const { return current; }
@@ -184,6 +190,9 @@ class QuorbleManager : public Component, public LevelFlow {
   // that a skip during the win sequence, or a second skip, cannot end it again and pay
   // its gifts twice.
   bool _levelEnded = false;
+  // The level that waited on the menu when a level was built out of order: the next
+  // one CreateNext builds.
+  std::optional<int> _resumeIndex;
 
   // The authored keys as the word puzzle reaches them, by their index in lettersButtons.
   class Keys final : public LetterKeys {

@@ -27,6 +27,7 @@ void RegisterGameScenes(Engine& engine, const GameContent& content, GameSceneRef
     // level screen, so the HUD and the windows stay on top of the menu.
     BuildWorld(b);
     BuildLevelUi(b);
+    BuildDailyCard(b);
     BuildSound(b);
     BuildAnalytics(b);
     BuildAds(b);
@@ -35,6 +36,7 @@ void RegisterGameScenes(Engine& engine, const GameContent& content, GameSceneRef
     BuildHud(b);
     BuildWindows(b);
     BuildLevelMap(b);
+    BuildDaily(b);
     BuildTutorial(b);
     WireLevel(b);
   });

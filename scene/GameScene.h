@@ -56,6 +56,8 @@ class UiPlayerStats;
 class WindowLevelMap;
 class Button;
 class KeyboardFocus;
+class DailyController;
+class WindowStats;
 
 struct GameSceneRefs {
   Canvas* canvas = nullptr;  // the main canvas
@@ -120,6 +122,12 @@ struct GameSceneRefs {
   Button* levelMapCloseButton = nullptr;
   Button* muteButton = nullptr;  // the menu's speaker
   KeyboardFocus* keyboardFocus = nullptr;
+  // The day's level, the stats card and the share (BuildDaily).
+  DailyController* daily = nullptr;
+  WindowStats* statsWindow = nullptr;
+  Button* statsButton = nullptr;
+  Button* statsCloseButton = nullptr;
+  Button* shareButton = nullptr;
 
   void Clear() { *this = GameSceneRefs{}; }
 };

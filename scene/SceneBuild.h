@@ -24,9 +24,11 @@ void BuildAds(SceneBuild& b);        // ad gate, ad controllers, banner, social 
 void BuildEconomy(SceneBuild& b);    // wallet, bonuses, store collection (economy)
 void BuildHammer(SceneBuild& b);     // hammer rig, camera controls, strike input (hammer)
 void BuildLevelUi(SceneBuild& b);    // menu, start button, keyboard, answer row (level)
+void BuildDailyCard(SceneBuild& b);  // the day's card over the menu (level)
 void BuildHud(SceneBuild& b);        // level caption, wallet labels, skip, bonus buttons (ui/economy)
 void BuildWindows(SceneBuild& b);    // window manager and the three windows (ui)
 void BuildLevelMap(SceneBuild& b);   // the menu's LEVELS button and the level map window (ui)
+void BuildDaily(SceneBuild& b);      // the day's card, the share button, the stats card (level/ui)
 void BuildTutorial(SceneBuild& b);   // tutorial hand and hint (tutorial)
 void WireLevel(SceneBuild& b);       // the level controller's references (level)
 

@@ -56,6 +56,7 @@ void WireLevel(SceneBuild& b) {
   typing.levelMap = r.levelMap;
   typing.levelMapCloseButton = r.levelMapCloseButton;
   typing.focus = r.keyboardFocus;
+  typing.statsCloseButton = r.statsCloseButton;
 }
 
 }  // namespace qb

@@ -183,5 +183,44 @@ quit
 SCRIPT
 done
 
+# The day's card on the menu, the end window's share button and the stats card, upright
+# and on a phone on its side: a returning player on a fixed date, with a streak of two
+# days and a few wins behind it.
+printf 'frames 2\ntap start\nquit\n' | run "$data/daily" --script - >/dev/null
+day() {
+  printf 'date %s\nframes 2\ntap daily\nframes 2\nsolve\nwait 6\ntap continue\nframes 30\nquit\n' "$1" | run "$data/daily" --script - >/dev/null
+}
+day 2027-01-03
+day 2027-01-04
+run "$data/daily" --render --screenshot-dir "$out" --script - >/dev/null <<'SCRIPT'
+date 2027-01-05
+frames 30
+screenshot 12-daily-card
+tap daily
+frames 20
+hold 30
+solve
+wait 6
+screenshot 13-share
+tap share
+tap continue
+frames 60
+tap settings
+frames 40
+tap stats
+frames 10
+screenshot 14-stats
+tap stats-close
+frames 10
+screen 844 390
+frames 30
+screenshot layout-844x390-daily-card
+tap settings
+frames 40
+tap stats
+frames 10
+screenshot layout-844x390-stats
+quit
+SCRIPT
 echo "screenshots: written to $out:"
 ls -1 "$out"/*.png

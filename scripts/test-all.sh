@@ -80,7 +80,7 @@ web_core() {
 }
 
 # The whole game built for the browser and played on a phone-sized page in headless
-# Chromium (tests/web/browser-test.mjs). Its screenshots go to out/, not over the
+# Chromium (tests/web/browser-test.mjs; the day's level and the share in share-test.mjs). Its screenshots go to out/, not over the
 # committed ones in docs/screenshots.
 web_game() {
   QUORBLE_SKIP_SETUP=1 bash scripts/build-web.sh &&
@@ -88,7 +88,8 @@ web_game() {
     node tests/web/browser-test.mjs --dir out/web-game --screenshots out/web-screenshots &&
     node tests/web/storage-test.mjs --dir out/web-game --screenshots out/web-screenshots &&
     node tests/web/layout-test.mjs --dir out/web-game --screenshots out/web-screenshots &&
-    node tests/web/map-test.mjs --dir out/web-game --screenshots out/web-screenshots
+    node tests/web/map-test.mjs --dir out/web-game --screenshots out/web-screenshots &&
+    node tests/web/share-test.mjs --dir out/web-game --screenshots out/web-screenshots
 }
 
 if ! bash scripts/setup-deps.sh; then

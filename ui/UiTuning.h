@@ -171,6 +171,30 @@ struct UiMapLayout {
   float wheelStep = 120.0f;         // canvas units scrolled per wheel notch
 };
 
+// The day's card on the menu (upright: just over the prompt, where the keys stand in play;
+// landscape: at the bottom right); the pill buttons: share, just outside the end card
+// (upright: under it; landscape: beside it), and stats, on the settings card's bottom
+// line beside the privacy link. The stats card lists its rows from its top.
+struct UiDailyLayout {
+  Vec2 cardSize{760.0f, 240.0f};
+  float cardBottom = 640.0f;  // upright: from the safe area's bottom to the card's bottom edge, over the prompt
+  Vec2 landscapeCardSize{500.0f, 300.0f};
+  Vec2 landscapeCardMargin{60.0f, 200.0f};  // landscape: from the safe area's right and bottom
+  float titleFontSize = 40.0f;
+  float lineFontSize = 52.0f;
+  float smallFontSize = 40.0f;
+  Vec2 pillSize{330.0f, 150.0f};  // 44 CSS px tall on a 320 px wide phone
+  float pillGap = 50.0f;          // between a card's edge and the pill outside it
+  float bottomLineGap = 15.0f;    // between the settings card's three bottom buttons
+  float pillFontSize = 50.0f;
+  float statsCardHeight = 1000.0f;
+  float statsRowsTop = 230.0f;  // from the stats card's top edge to the first row's centre
+  float statsRowStep = 105.0f;
+  float statsLandscapeRowsTop = 210.0f;  // the same on the shorter landscape card
+  float statsLandscapeRowStep = 84.0f;
+  float statsFontSize = 50.0f;
+};
+
 struct UiLayout {
   float hudTop = 70.0f;     // from the top of the canvas to the centre of the HUD row
   float hudMargin = 40.0f;  // from the canvas sides
@@ -201,6 +225,7 @@ struct UiLayout {
   UiTutorialLayout tutorial;
   UiMeterLayout meter;
   UiMapLayout map;
+  UiDailyLayout daily;
 };
 
 struct UiTuning {

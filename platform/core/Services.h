@@ -16,6 +16,8 @@ class Reachability;
 class Browser;
 class AudioMixer;
 class MotionPreference;
+class LocalClock;
+class ShareSheet;
 
 struct Services {
   PlayerPrefs* prefs = nullptr;
@@ -27,6 +29,8 @@ struct Services {
   Browser* browser = nullptr;
   AudioMixer* audio = nullptr;
   MotionPreference* motion = nullptr;
+  LocalClock* clock = nullptr;
+  ShareSheet* share = nullptr;
 };
 
 }  // namespace qb

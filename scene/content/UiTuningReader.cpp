@@ -249,6 +249,25 @@ Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, U
                            {"wheelStep", &map.wheelStep, M::Size}},
                           {{"buttonSize", &map.buttonSize, M::Size}}))
     return p;
+  UiDailyLayout& d = l.daily;
+  if (auto p = ParseGroup(layout, "daily", at,
+                          {{"cardBottom", &d.cardBottom, M::Distance},
+                           {"titleFontSize", &d.titleFontSize, M::Size},
+                           {"lineFontSize", &d.lineFontSize, M::Size},
+                           {"smallFontSize", &d.smallFontSize, M::Size},
+                           {"pillGap", &d.pillGap, M::Distance},
+                           {"pillFontSize", &d.pillFontSize, M::Size},
+                           {"statsCardHeight", &d.statsCardHeight, M::Size},
+                           {"statsRowsTop", &d.statsRowsTop, M::Distance},
+                           {"statsRowStep", &d.statsRowStep, M::Size},
+                           {"statsLandscapeRowsTop", &d.statsLandscapeRowsTop, M::Distance},
+                           {"statsLandscapeRowStep", &d.statsLandscapeRowStep, M::Size},
+                           {"statsFontSize", &d.statsFontSize, M::Size}},
+                          {{"cardSize", &d.cardSize, M::Size},
+                           {"landscapeCardSize", &d.landscapeCardSize, M::Size},
+                           {"landscapeCardMargin", &d.landscapeCardMargin, M::Distance},
+                           {"pillSize", &d.pillSize, M::Size}}))
+    return p;
   UiStoreLayout& t = l.store;
   return ParseGroup(layout, "store", at,
                     {{"titleBand", &t.titleBand, M::Distance},
