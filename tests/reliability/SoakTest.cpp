@@ -174,6 +174,8 @@ class Player {
         Do("tap store-close\nwait 1");
       else if (d["window"] == "settings")
         Do("tap settings-close\nwait 0.5");
+      else if (d["window"] == "stats")  // a probe's tap on the settings card can open it
+        Do("tap stats-close\nwait 0.5");
       else if (d["menu"] == true)
         Do("tap start");
       else if (d["locked"] == true)
@@ -260,7 +262,10 @@ TEST(Soak, EveryLevelTwiceOverWithHintsSkipsAndWindowsShowsNoImpossibleState) {
         EXPECT_EQ(p.Look(at + ": cleared")["skip_button"], true) << at;
         p.Do("tap settings\nwait 0.5");
         p.Probe(at + ": the settings over the level", "tap key " + word.substr(0, 1));
-        p.Do("tap settings-close\nwait 0.5");
+        // Where that key stands under the card, the card has its STATS button: the stats
+        // card may be open in place of settings.
+        p.Do(p.Look(at + ": after the probe")["window"] == "stats" ? "tap stats-close\nwait 0.5"
+                                                                   : "tap settings-close\nwait 0.5");
         break;
       case 2:
         p.Do("tap start\nhold 20\ntap lamp");

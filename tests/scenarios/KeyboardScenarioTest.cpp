@@ -68,7 +68,7 @@ TEST(KeyboardScenario, EscapeEnterAndSpaceCloseSettingsAndTheStore_AndPressNothi
 TEST(KeyboardScenario, TheFocusRingWinsALevelAndStartsTheNextWithTabAndEnter) {
   ScratchDir scratch;
   const std::string word = qb::test::LevelWords()[0];
-  const std::string toStart = "key tab\nkey tab\nkey tab\nkey tab\ndump\n";
+  const std::string toStart = "key tab\nkey tab\nkey tab\nkey tab\nkey tab\ndump\n";
   const std::vector<json> d = PlayReturning(scratch, 5,
                                             "frames 2\nkeyboard player\ndump\n" + toStart + "key enter\nframes 2\ndump\n" +
                                                 Typed(word) + "wait 6.4\nkey tab\ndump\nkey enter\nframes 3\ndump\n" + toStart +
@@ -76,7 +76,7 @@ TEST(KeyboardScenario, TheFocusRingWinsALevelAndStartsTheNextWithTabAndEnter) {
   ASSERT_EQ(d.size(), 8u);
   EXPECT_EQ(d[0]["focus"], nullptr) << "no ring until the keyboard asks for it";
   ASSERT_FALSE(d[1]["focus"].is_null());
-  EXPECT_EQ(d[1]["focus"]["name"], "Menu/StartButton") << "after the store, settings and mute buttons";
+  EXPECT_EQ(d[1]["focus"]["name"], "Menu/StartButton") << "after the store, settings and mute buttons and the day's card";
   EXPECT_EQ(d[2]["menu"], false) << "Enter pressed the focused start";
   EXPECT_EQ(d[2]["focus"], nullptr) << "the start went with the menu, and the focus with it";
   ASSERT_EQ(d[3]["window"], "endgame") << d[3].dump();
