@@ -8,11 +8,11 @@
 #include "level/ButtonTapTopPlay.h"
 #include "level/EndGameController.h"
 #include "level/QuorbleManager.h"
-#include "platform/core/Strings.h"
 #include "platform/core/Node.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Require.h"
 #include "platform/core/Services.h"
+#include "platform/core/Strings.h"
 #include "platform/services/LocalClock.h"
 #include "platform/services/ShareSheet.h"
 #include "platform/ui/Button.h"
@@ -171,7 +171,8 @@ void DailyController::RedrawCard() {
                       : SolvedToday() ? strings.Get("daily.solved")
                                       : strings.Format("daily.play", {{"n", std::to_string(TodayIndex() + 1)}}));
   SetText(_cardNext, next);
-  SetText(_cardStreak, strings.Format("daily.streak", {{"n", std::to_string(ShownStreak())}, {"best", std::to_string(_streak.best)}}));
+  SetText(_cardStreak,
+          strings.Format("daily.streak", {{"n", std::to_string(ShownStreak())}, {"best", std::to_string(_streak.best)}}));
 }
 
 void DailyController::FillStats() {

@@ -60,7 +60,8 @@ void IntoSettingsBottomLine(Node& stats, Node* privacy, Node* language, const Ui
     const Vec2 size{third, height};
     n.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {x, y}, size);
     InLandscape(n, RectPlacement::At({0.5f, 0.5f}, {x, wideY}, size));
-    if (Node* text = n.Find("Text")) text->GetComponent<RectTransform>()->sizeDelta = {slot == 2 ? third - height * 0.9f : third, height};
+    if (Node* text = n.Find("Text"))
+      text->GetComponent<RectTransform>()->sizeDelta = {slot == 2 ? third - height * 0.9f : third, height};
   };
   place(stats, 0, d.pillSize.y);
   if (privacy) place(*privacy, 1, s.privacySize.y);
@@ -139,8 +140,8 @@ WindowStats& BuildStatsWindow(SceneBuild& b, DailyController& daily) {
   close.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
   Icon(close, "close", {0, 0}, s * 0.55f, ui.colors.text);
 
-  static constexpr std::array<const char*, DailyController::STAT_ROWS> NAMES{
-      "LevelsSolved", "DoubledWins", "HintsUsed", "Skips", "Streak", "BestStreak", "NamedAt"};
+  static constexpr std::array<const char*, DailyController::STAT_ROWS> NAMES{"LevelsSolved", "DoubledWins", "HintsUsed", "Skips",
+                                                                             "Streak",       "BestStreak",  "NamedAt"};
   static constexpr std::array<const char*, DailyController::STAT_ROWS> KEYS{
       "stats.levelsSolved", "stats.doubledWins", "stats.hintsUsed", "stats.skips",
       "stats.streak",       "stats.bestStreak",  "stats.namedAt"};
