@@ -89,8 +89,8 @@ class WebGame {
 
   // The start runs in pieces, one per animation frame, so that no single task holds the
   // page's thread for long (a phone's watchdog, the loading bar and input all wait on
-  // it). False with the reason once a piece fails; `done` once the last has run.
-  bool StartStep(std::string& error, bool& done) {
+  // it). The reason once a piece fails; `done` once the last has run.
+  Result<void> StartStep(bool& done) {
     Engine& engine = _runtime.GetEngine();
     const int contentSteps = _runtime.ContentSteps();
     // The font's glyphs are baked a few at a time: together they are the longest piece
@@ -103,42 +103,25 @@ class WebGame {
     const double began = emscripten_get_now();
     done = false;
     if (step == 0) {
-      if (Result<void> attached = _canvas.Attach(); !attached) {
-        error = attached.Error();
-        return false;
-      }
-      if (Result<void> gl = _gl.Create(CANVAS); !gl) {
-        error = gl.Error();
-        return false;
-      }
+      if (Result<void> attached = _canvas.Attach(); !attached) return attached;
+      if (Result<void> gl = _gl.Create(CANVAS); !gl) return gl;
     } else if (step == 1) {
-      if (Result<void> services = _runtime.StartServices(); !services) {
-        error = services.Error();
-        return false;
-      }
+      if (Result<void> services = _runtime.StartServices(); !services) return services;
       // The debug log goes to the console too: there is no file to read it from.
       engine.Log().SetEcho(true);
     } else if (step <= contentSteps + 1) {
-      if (Result<void> loaded = _runtime.LoadContentStep(step - 2); !loaded) {
-        error = loaded.Error();
-        return false;
-      }
+      if (Result<void> loaded = _runtime.LoadContentStep(step - 2); !loaded) return loaded;
     } else if (step == contentSteps + 2) {
       Result<std::unique_ptr<GlRenderer>> made = GlRenderer::CreateWithoutUi(&WebGlProcAddress, _runtime.Options().contentDir);
-      if (!made) {
-        error = "quorble: cannot start the renderer: " + made.Error();
-        return false;
-      }
+      if (!made) return qb::Fail("quorble: cannot start the renderer: " + made.Error());
       _renderer = std::move(*made);
     } else if (step <= contentSteps + 2 + GLYPH_PIECES) {
       const int piece = step - (contentSteps + 3);
       const std::uint32_t from = GLYPHS_FROM + GLYPHS_PER_PIECE * static_cast<std::uint32_t>(piece);
       _renderer->BakeFontGlyphs(from, std::min(GLYPHS_TO, from + GLYPHS_PER_PIECE));
     } else if (step == contentSteps + 3 + GLYPH_PIECES) {
-      if (Result<void> ui = _renderer->CreateUi(_runtime.Options().contentDir); !ui) {
-        error = "quorble: cannot start the renderer: " + ui.Error();
-        return false;
-      }
+      if (Result<void> ui = _renderer->CreateUi(_runtime.Options().contentDir); !ui)
+        return qb::Fail("quorble: cannot start the renderer: " + ui.Error());
       _renderer->DrawIntoWindow();
       _renderer->DrawOnlyWhatChanged();
       _renderer->WarmUpFirstFrame(WARM_UP_BUDGET_MS);
@@ -161,7 +144,7 @@ class WebGame {
     engine.Log().Write("start: piece " + std::to_string(step + 1) + " of " + std::to_string(steps) + " took " +
                        std::to_string(static_cast<int>(emscripten_get_now() - began)) + " ms");
     ReportPageStarting(step + 1, steps);
-    return true;
+    return {};
   }
 
   // A model fetched after the start is in the virtual file system: read and checked
@@ -193,8 +176,7 @@ class WebGame {
   void AnimationFrame() {
     if (_failed) return;
     if (!_started) {
-      std::string error;
-      if (!StartStep(error, _started)) Fail(error);
+      if (Result<void> step = StartStep(_started); !step) Fail(step.Error());
       return;
     }
     // A phone may take the GPU away (memory pressure, a driver reset). The game waits,

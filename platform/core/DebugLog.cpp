@@ -25,8 +25,12 @@ bool DebugLog::OpenFile(const std::string& path, bool ownName) {
   _path = path;
   _ownName = ownName;
   _openError.clear();
-  int fd = OpenWritableFile(path, O_WRONLY | O_APPEND | O_CREAT, _openError);
-  if (fd < 0) return false;
+  Result<int> opened = OpenWritableFile(path, O_WRONLY | O_APPEND | O_CREAT);
+  if (!opened) {
+    _openError = opened.Error();
+    return false;
+  }
+  const int fd = *opened;
   struct stat st {};
   _fileBytes = fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
   _file = fdopen(fd, "a");
@@ -88,13 +92,12 @@ void DebugLog::Notice(const std::string& line) {
 void DebugLog::StartAfresh() {
   std::fclose(_file);
   _file = nullptr;
-  std::string why;
-  int fd = OpenWritableFile(_path, O_WRONLY | O_TRUNC | O_APPEND, why);
-  if (fd >= 0) _file = fdopen(fd, "a");
+  Result<int> fd = OpenWritableFile(_path, O_WRONLY | O_TRUNC | O_APPEND);
+  if (fd) _file = fdopen(*fd, "a");
   if (_file) std::setvbuf(_file, nullptr, _IONBF, 0);
   if (!_file) {
-    if (fd >= 0) close(fd);
-    Notice("[Log] cannot start '" + _path + "' afresh: " + (why.empty() ? std::strerror(errno) : why));
+    if (fd) close(*fd);
+    Notice("[Log] cannot start '" + _path + "' afresh: " + (fd ? std::strerror(errno) : fd.Error()));
     return;
   }
   _fileBytes = 0;
@@ -125,9 +128,8 @@ void DebugLog::Rotate() {
   _file = nullptr;
   if (std::rename(_path.c_str(), older.c_str()) != 0) {
     const std::string why = std::strerror(errno);
-    std::string ignored;
-    int fd = OpenWritableFile(_path, O_WRONLY | O_APPEND, ignored);
-    if (fd >= 0) _file = fdopen(fd, "a");
+    Result<int> fd = OpenWritableFile(_path, O_WRONLY | O_APPEND);
+    if (fd) _file = fdopen(*fd, "a");
     if (!_file) return;
     std::setvbuf(_file, nullptr, _IONBF, 0);
     StartAfresh();

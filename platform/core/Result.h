@@ -6,7 +6,7 @@
 //   Result<void> Load(...);                      return {};  // success
 //
 // Asking a failed result for its value, or a good one for its error, is a fault of the
-// caller and asserts.
+// caller and asserts (it never throws, so a destructor may ask).
 #pragma once
 
 #include <cassert>
@@ -41,15 +41,15 @@ class [[nodiscard]] Result {
 
   T& Value() & {
     assert(Ok() && "Result: the value of a failed result");
-    return std::get<0>(_state);
+    return *std::get_if<0>(&_state);
   }
   const T& Value() const& {
     assert(Ok() && "Result: the value of a failed result");
-    return std::get<0>(_state);
+    return *std::get_if<0>(&_state);
   }
   T&& Value() && {
     assert(Ok() && "Result: the value of a failed result");
-    return std::get<0>(std::move(_state));
+    return std::move(*std::get_if<0>(&_state));
   }
   T* operator->() { return &Value(); }
   const T* operator->() const { return &Value(); }
@@ -58,10 +58,10 @@ class [[nodiscard]] Result {
 
   const std::string& Error() const {
     assert(!Ok() && "Result: the error of a good result");
-    return std::get<1>(_state).message;
+    return std::get_if<1>(&_state)->message;
   }
   // False for a good result, so it may be asked of any.
-  bool FailedWith(FailureKind kind) const { return !Ok() && std::get<1>(_state).kind == kind; }
+  bool FailedWith(FailureKind kind) const { return !Ok() && std::get_if<1>(&_state)->kind == kind; }
 
  private:
   std::variant<T, Failure> _state;

@@ -43,28 +43,24 @@ std::string DescribeFileError(int err, const std::string& path) {
   return std::strerror(err);
 }
 
-int OpenWritableFile(const std::string& path, int flags, std::string& why) {
+Result<int> OpenWritableFile(const std::string& path, int flags) {
   int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     const int err = errno;
     struct stat st {};
     // The kernel's words for these (ELOOP, ENXIO, EISDIR) do not say what is in the way.
-    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-      why = NotRegular(st.st_mode);
-    else
-      why = DescribeFileError(err, path);
-    return -1;
+    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Fail(NotRegular(st.st_mode));
+    return Fail(DescribeFileError(err, path));
   }
   struct stat st {};
   if (fstat(fd, &st) != 0) {
-    why = DescribeFileError(errno, path);
+    const std::string why = DescribeFileError(errno, path);
     close(fd);
-    return -1;
+    return Fail(why);
   }
   if (!S_ISREG(st.st_mode)) {
-    why = NotRegular(st.st_mode);
     close(fd);
-    return -1;
+    return Fail(NotRegular(st.st_mode));
   }
   int fl = fcntl(fd, F_GETFL);
   if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);

@@ -6,12 +6,14 @@
 
 #include <string>
 
+#include "platform/core/Result.h"
+
 namespace qb {
 
 // Opens `path` with `flags` (O_WRONLY or O_RDWR, O_APPEND, O_CREAT, ...) plus
-// O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, mode 0644 when created. Returns the descriptor
-// (back in blocking mode), or -1 with `why` saying what is wrong with the file.
-int OpenWritableFile(const std::string& path, int flags, std::string& why);
+// O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, mode 0644 when created. Gives the descriptor
+// (back in blocking mode), or what is wrong with the file.
+Result<int> OpenWritableFile(const std::string& path, int flags);
 
 // For a file someone else opens by name (SQLite): "" when `path` is absent or a regular
 // file, else why it may not be written.

@@ -116,12 +116,13 @@ bool AnalyticsOutbox::RepairTornTail(int fd) {
 }
 
 int AnalyticsOutbox::OpenFile() {
-  std::string why;
-  int fd = OpenWritableFile(_path, O_RDWR | O_CREAT | O_APPEND, why);
-  if (fd < 0)
-    Problem("cannot open for appending: " + why + "; events are kept for the next send (at most " + std::to_string(MAX_PENDING) +
-            ")");
-  return fd;
+  Result<int> fd = OpenWritableFile(_path, O_RDWR | O_CREAT | O_APPEND);
+  if (!fd) {
+    Problem("cannot open for appending: " + fd.Error() + "; events are kept for the next send (at most " +
+            std::to_string(MAX_PENDING) + ")");
+    return -1;
+  }
+  return *fd;
 }
 
 bool AnalyticsOutbox::Flush(bool sync) {

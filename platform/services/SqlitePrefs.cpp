@@ -193,10 +193,11 @@ bool Exists(const std::string& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-// Renames the store and its companions to an unused "<path>.corrupt-<timestamp>".
-bool MoveAside(const std::string& path, std::string& aside, std::string& error) {
+// Renames the store and its companions to an unused "<path>.corrupt-<timestamp>", and
+// gives that name.
+Result<std::string> MoveAside(const std::string& path) {
   std::string base = path + ".corrupt-" + Timestamp();
-  aside = base;
+  std::string aside = base;
   for (int n = 2; Exists(aside) || Exists(aside + "-wal") || Exists(aside + "-journal"); ++n)
     aside = base + "-" + std::to_string(n);
   // Companions first: should a rename fail, the unreadable main file stays where the
@@ -205,17 +206,11 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
   for (const char* suffix : COMPANIONS) {
     if (!Exists(path + suffix)) continue;
     std::filesystem::rename(path + suffix, aside + suffix, ec);
-    if (ec) {
-      error = "cannot move '" + path + suffix + "' aside: " + ec.message();
-      return false;
-    }
+    if (ec) return qb::Fail("cannot move '" + path + suffix + "' aside: " + ec.message());
   }
   std::filesystem::rename(path, aside, ec);
-  if (ec) {
-    error = "cannot move it aside to '" + aside + "': " + ec.message();
-    return false;
-  }
-  return true;
+  if (ec) return qb::Fail("cannot move it aside to '" + aside + "': " + ec.message());
+  return aside;
 }
 
 std::string OpenError(const std::string& path, const std::string& why) {
@@ -255,12 +250,13 @@ Result<SqlitePrefs::Opened> SqlitePrefs::Open(const std::string& path) {
   // wallet over the other's.
   const std::string lockPath = path + ".lock";
   LockFile lock;
-  std::string why;
-  lock.fd = OpenWritableFile(lockPath, O_RDWR | O_CREAT, why);
-  if (lock.fd < 0) {
+  Result<int> lockFd = OpenWritableFile(lockPath, O_RDWR | O_CREAT);
+  if (!lockFd) {
     std::string folderWhy = cannotCreate(lockPath);
-    return qb::Fail(OpenError(path, folderWhy.empty() ? "its lock file '" + lockPath + "' cannot be used: " + why : folderWhy));
+    return qb::Fail(
+        OpenError(path, folderWhy.empty() ? "its lock file '" + lockPath + "' cannot be used: " + lockFd.Error() : folderWhy));
   }
+  lock.fd = *lockFd;
   if (flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {
       return qb::Fail("the data folder '" + folder + "' is in use by another quorble (it holds '" + lockPath +
@@ -284,11 +280,12 @@ Result<SqlitePrefs::Opened> SqlitePrefs::Open(const std::string& path) {
     // locks do not meet; this descriptor stays open until SQLite has closed the file,
     // since closing any descriptor of it would drop SQLite's locks.)
     LockFile storeLock;
-    storeLock.fd = OpenWritableFile(path, O_RDONLY | O_CREAT, why);  // read-only files are judged below
-    if (storeLock.fd < 0) {
+    Result<int> storeFd = OpenWritableFile(path, O_RDONLY | O_CREAT);  // read-only files are judged below
+    if (!storeFd) {
       std::string folderWhy = cannotCreate(path);
-      return qb::Fail(OpenError(path, folderWhy.empty() ? why : folderWhy));
+      return qb::Fail(OpenError(path, folderWhy.empty() ? storeFd.Error() : folderWhy));
     }
+    storeLock.fd = *storeFd;
     if (flock(storeLock.fd, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EWOULDBLOCK) {
         return qb::Fail("the data folder '" + folder + "' is in use by another quorble (it holds '" + path +
@@ -300,7 +297,7 @@ Result<SqlitePrefs::Opened> SqlitePrefs::Open(const std::string& path) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
-      why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+      std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
       // SQLite's last errno is from its read-only retry; a folder that refuses a new
       // file is the likelier story, so ask the folder itself.
       std::string folderWhy = cannotCreate(path);
@@ -353,12 +350,10 @@ Result<SqlitePrefs::Opened> SqlitePrefs::Open(const std::string& path) {
     if (probe.verdict == Verdict::Fatal || attempt > 0) {
       return qb::Fail(OpenError(path, probe.sysErrno == ENOSPC ? DescribeFileError(ENOSPC, path) : probe.reason));
     }
-    std::string aside, moveError;
-    if (!MoveAside(path, aside, moveError)) {
-      return qb::Fail(OpenError(path, "it is not a readable store (" + probe.reason + ") and " + moveError));
-    }
-    notice = "[Prefs] The preferences store '" + path + "' was not readable (" + probe.reason + "); moved it aside to '" + aside +
-             "' and started a fresh store.";
+    Result<std::string> aside = MoveAside(path);
+    if (!aside) return qb::Fail(OpenError(path, "it is not a readable store (" + probe.reason + ") and " + aside.Error()));
+    notice = "[Prefs] The preferences store '" + path + "' was not readable (" + probe.reason + "); moved it aside to '" +
+             *aside + "' and started a fresh store.";
   }
   // Not reached: the second attempt either opens the store or fails above.
   return qb::Fail(OpenError(path, "it stayed unreadable after a fresh start"));

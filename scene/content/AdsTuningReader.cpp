@@ -22,63 +22,65 @@ bool IsKeyChar(char c) {
 
 bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
-Problem ReadFormatted(const nlohmann::json& obj, const char* key, const std::string& place, std::size_t length,
-                      bool (*allowed)(char), const char* what, std::string& out) {
+Result<void> ReadFormatted(const nlohmann::json& obj, const char* key, const std::string& place, std::size_t length,
+                           bool (*allowed)(char), const char* what, std::string& out) {
   std::string value = out;
-  if (auto p = ReadString(obj, key, place, value)) return p;
-  if (!obj.contains(key)) return std::nullopt;
+  if (auto p = ReadString(obj, key, place, value); !p) return p;
+  if (!obj.contains(key)) return {};
   bool ok = value.size() == length;
   for (char c : value) ok = ok && allowed(c);
   // The value itself is not repeated: it is a credential.
   if (!ok)
-    return Where(place, key) + ": expected " + std::to_string(length) + " " + what + " (got " + std::to_string(value.size()) +
-           " characters)";
+    return Fail(Where(place, key) + ": expected " + std::to_string(length) + " " + what + " (got " +
+                std::to_string(value.size()) + " characters)");
   out = value;
-  return std::nullopt;
+  return {};
 }
 
-Problem ParseErrorMessage(const nlohmann::json& j, const std::string& at, AdErrorMessageTuning& m) {
-  if (auto p = UnknownKey(j, {"fontSize", "color", "size", "movingSpeed", "fadingSpeed"}, at)) return p;
-  if (auto p = ReadFloat(j, "fontSize", at, m.fontSize)) return p;
-  if (auto p = ReadColor(j, "color", at, m.color)) return p;
-  if (auto p = ReadVec2(j, "size", at, m.size)) return p;
-  if (auto p = ReadVec3(j, "movingSpeed", at, m.movingSpeed)) return p;
-  if (auto p = ReadFloat(j, "fadingSpeed", at, m.fadingSpeed)) return p;
-  if (m.fontSize <= 0) return at + ".fontSize: expected a positive size";
-  if (m.size.x <= 0 || m.size.y <= 0) return at + ".size: expected a positive width and height";
+Result<void> ParseErrorMessage(const nlohmann::json& j, const std::string& at, AdErrorMessageTuning& m) {
+  if (auto p = UnknownKey(j, {"fontSize", "color", "size", "movingSpeed", "fadingSpeed"}, at); !p) return p;
+  if (auto p = ReadFloat(j, "fontSize", at, m.fontSize); !p) return p;
+  if (auto p = ReadColor(j, "color", at, m.color); !p) return p;
+  if (auto p = ReadVec2(j, "size", at, m.size); !p) return p;
+  if (auto p = ReadVec3(j, "movingSpeed", at, m.movingSpeed); !p) return p;
+  if (auto p = ReadFloat(j, "fadingSpeed", at, m.fadingSpeed); !p) return p;
+  if (m.fontSize <= 0) return Fail(at + ".fontSize: expected a positive size");
+  if (m.size.x <= 0 || m.size.y <= 0) return Fail(at + ".size: expected a positive width and height");
   // Without fading the message would stay on screen for ever.
-  if (m.fadingSpeed <= 0) return at + ".fadingSpeed: expected a positive opacity step";
-  return std::nullopt;
+  if (m.fadingSpeed <= 0) return Fail(at + ".fadingSpeed: expected a positive opacity step");
+  return {};
 }
 
 }  // namespace
 
-std::optional<std::string> ParseAdsTuning(const nlohmann::json& root, const std::string& path, GameContent& out) {
+Result<void> ParseAdsTuning(const nlohmann::json& root, const std::string& path, GameContent& out) {
   const std::string at = path + ": ads";
   auto found = root.find("ads");
-  if (found == root.end()) return std::nullopt;
-  if (!found->is_object()) return at + ": expected an object with the ad service key and unit identifiers";
+  if (found == root.end()) return {};
+  if (!found->is_object()) return Fail(at + ": expected an object with the ad service key and unit identifiers");
   const nlohmann::json* section = &*found;
   if (auto p = UnknownKey(
           *section, {"sdkKey", "rewardedUnitId", "interstitialUnitId", "bannerUnitId", "startAdDelaySeconds", "adErrorMessage"},
-          at))
+          at);
+      !p)
     return p;
   AdsTuning t = out.ads;
   const char* keyChars = "characters of letters, digits, '-' and '_'";
   const char* hexDigits = "lowercase hexadecimal digits";
-  if (auto p = ReadFormatted(*section, "sdkKey", at, SDK_KEY_LENGTH, IsKeyChar, keyChars, t.applovinSdkKey)) return p;
-  if (auto p = ReadFormatted(*section, "rewardedUnitId", at, UNIT_ID_LENGTH, IsLowerHex, hexDigits, t.adRewardUnitId)) return p;
-  if (auto p = ReadFormatted(*section, "interstitialUnitId", at, UNIT_ID_LENGTH, IsLowerHex, hexDigits, t.adInterstitialId))
+  if (auto p = ReadFormatted(*section, "sdkKey", at, SDK_KEY_LENGTH, IsKeyChar, keyChars, t.applovinSdkKey); !p) return p;
+  if (auto p = ReadFormatted(*section, "rewardedUnitId", at, UNIT_ID_LENGTH, IsLowerHex, hexDigits, t.adRewardUnitId); !p)
     return p;
-  if (auto p = ReadFormatted(*section, "bannerUnitId", at, UNIT_ID_LENGTH, IsLowerHex, hexDigits, t.adBannerId)) return p;
-  if (auto p = ReadFloat(*section, "startAdDelaySeconds", at, t.startAdDelaySeconds)) return p;
-  if (t.startAdDelaySeconds < 0) return at + ".startAdDelaySeconds: expected seconds, 0 or more";
+  if (auto p = ReadFormatted(*section, "interstitialUnitId", at, UNIT_ID_LENGTH, IsLowerHex, hexDigits, t.adInterstitialId); !p)
+    return p;
+  if (auto p = ReadFormatted(*section, "bannerUnitId", at, UNIT_ID_LENGTH, IsLowerHex, hexDigits, t.adBannerId); !p) return p;
+  if (auto p = ReadFloat(*section, "startAdDelaySeconds", at, t.startAdDelaySeconds); !p) return p;
+  if (t.startAdDelaySeconds < 0) return Fail(at + ".startAdDelaySeconds: expected seconds, 0 or more");
   const nlohmann::json* message = nullptr;
-  if (auto p = Section(*section, "adErrorMessage", at, message)) return p;
+  if (auto p = Section(*section, "adErrorMessage", at, message); !p) return p;
   if (message)
-    if (auto p = ParseErrorMessage(*message, at + ".adErrorMessage", t.adErrorMessage)) return p;
+    if (auto p = ParseErrorMessage(*message, at + ".adErrorMessage", t.adErrorMessage); !p) return p;
   out.ads = t;
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace qb

@@ -123,9 +123,8 @@ std::optional<std::string_view> NearestKey(std::string_view key, const std::vect
   return best;
 }
 
-std::optional<std::string> UnknownKey(const nlohmann::json& obj, const std::vector<std::string_view>& known,
-                                      const std::string& place) {
-  if (!obj.is_object()) return std::nullopt;
+Result<void> UnknownKey(const nlohmann::json& obj, const std::vector<std::string_view>& known, const std::string& place) {
+  if (!obj.is_object()) return {};
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     const std::string& key = it.key();
     if (std::find(known.begin(), known.end(), key) != known.end()) continue;
@@ -134,12 +133,12 @@ std::optional<std::string> UnknownKey(const nlohmann::json& obj, const std::vect
     std::string shown;
     for (char c : Escaped(key)) shown += c == '\'' ? std::string("\\'") : std::string(1, c);
     std::string message = (place.empty() ? "" : place + ": ") + "unknown key '" + shown + "'";
-    if (auto near = NearestKey(key, known)) return message + ", did you mean '" + std::string(*near) + "'?";
+    if (auto near = NearestKey(key, known)) return Fail(message + ", did you mean '" + std::string(*near) + "'?");
     std::string list;
     for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-    return message + " (expected one of: " + list + ")";
+    return Fail(message + " (expected one of: " + list + ")");
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace qb::json_fields

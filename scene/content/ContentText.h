@@ -12,6 +12,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/Result.h"
+
 namespace qb::json_fields {
 
 // As many bytes of a content string as a message shows; the rest is counted, not printed.
@@ -31,7 +33,6 @@ std::optional<std::string_view> NearestKey(std::string_view key, const std::vect
 // The first key of `obj` that is not in `known`, refused as
 // "<place>: unknown key 'mony', did you mean 'money'?" (the place and its ": " left out
 // when `place` is empty; the list of known keys instead when none is close).
-std::optional<std::string> UnknownKey(const nlohmann::json& obj, const std::vector<std::string_view>& known,
-                                      const std::string& place);
+Result<void> UnknownKey(const nlohmann::json& obj, const std::vector<std::string_view>& known, const std::string& place);
 
 }  // namespace qb::json_fields

@@ -6,12 +6,12 @@
 
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ReadFile.h"
+#include "platform/core/Result.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/math/Vec4.h"
@@ -19,19 +19,17 @@
 
 namespace qb::json_fields {
 
-using Problem = std::optional<std::string>;
-
 // Reads a whole content file as JSON; the message names the file and why it failed.
-inline Problem ReadJsonFile(const std::string& path, nlohmann::json& out) {
+inline Result<void> ReadJsonFile(const std::string& path, nlohmann::json& out) {
   auto bytes = ReadWholeFile(path);
-  if (!bytes) return path + ": cannot be read";
+  if (!bytes) return Fail(path + ": cannot be read");
   try {
     out = nlohmann::json::parse(*bytes);
   } catch (const nlohmann::json::exception& e) {  // a number past a double (1e999) is out_of_range, not parse_error
     // The parser quotes the token it stopped in, which can be a whole long line of the file.
-    return path + ": not valid JSON (" + Escaped(e.what(), 300) + ")";
+    return Fail(path + ": not valid JSON (" + Escaped(e.what(), 300) + ")");
   }
-  return std::nullopt;
+  return {};
 }
 
 inline std::string Where(const std::string& place, const std::string& key) { return place.empty() ? key : place + "." + key; }
@@ -41,37 +39,37 @@ inline bool FitsFloat(const nlohmann::json& v) {
   return v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
 }
 
-inline Problem ReadFloat(const nlohmann::json& obj, const char* key, const std::string& place, float& out) {
+inline Result<void> ReadFloat(const nlohmann::json& obj, const char* key, const std::string& place, float& out) {
   auto it = obj.find(key);
-  if (it == obj.end()) return std::nullopt;
-  if (!FitsFloat(*it)) return Where(place, key) + ": expected a number";
+  if (it == obj.end()) return {};
+  if (!FitsFloat(*it)) return Fail(Where(place, key) + ": expected a number");
   out = it->get<float>();
-  return std::nullopt;
+  return {};
 }
 
-inline Problem ReadInt(const nlohmann::json& obj, const char* key, const std::string& place, int& out, int min, int max) {
+inline Result<void> ReadInt(const nlohmann::json& obj, const char* key, const std::string& place, int& out, int min, int max) {
   auto it = obj.find(key);
-  if (it == obj.end()) return std::nullopt;
+  if (it == obj.end()) return {};
   if (!it->is_number_integer() || it->get<long long>() < min || it->get<long long>() > max)
-    return Where(place, key) + ": expected a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    return Fail(Where(place, key) + ": expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
   out = it->get<int>();
-  return std::nullopt;
+  return {};
 }
 
-inline Problem ReadBool(const nlohmann::json& obj, const char* key, const std::string& place, bool& out) {
+inline Result<void> ReadBool(const nlohmann::json& obj, const char* key, const std::string& place, bool& out) {
   auto it = obj.find(key);
-  if (it == obj.end()) return std::nullopt;
-  if (!it->is_boolean()) return Where(place, key) + ": expected true or false";
+  if (it == obj.end()) return {};
+  if (!it->is_boolean()) return Fail(Where(place, key) + ": expected true or false");
   out = it->get<bool>();
-  return std::nullopt;
+  return {};
 }
 
-inline Problem ReadString(const nlohmann::json& obj, const char* key, const std::string& place, std::string& out) {
+inline Result<void> ReadString(const nlohmann::json& obj, const char* key, const std::string& place, std::string& out) {
   auto it = obj.find(key);
-  if (it == obj.end()) return std::nullopt;
-  if (!it->is_string()) return Where(place, key) + ": expected a string";
+  if (it == obj.end()) return {};
+  if (!it->is_string()) return Fail(Where(place, key) + ": expected a string");
   out = it->get<std::string>();
-  return std::nullopt;
+  return {};
 }
 
 inline bool FiniteNumbers(const nlohmann::json& arr, std::size_t n) {
@@ -81,30 +79,30 @@ inline bool FiniteNumbers(const nlohmann::json& arr, std::size_t n) {
   return true;
 }
 
-inline Problem ReadVec2(const nlohmann::json& obj, const char* key, const std::string& place, Vec2& out) {
+inline Result<void> ReadVec2(const nlohmann::json& obj, const char* key, const std::string& place, Vec2& out) {
   auto it = obj.find(key);
-  if (it == obj.end()) return std::nullopt;
-  if (!FiniteNumbers(*it, 2)) return Where(place, key) + ": expected [x, y]";
+  if (it == obj.end()) return {};
+  if (!FiniteNumbers(*it, 2)) return Fail(Where(place, key) + ": expected [x, y]");
   out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-  return std::nullopt;
+  return {};
 }
 
-inline Problem ReadVec3(const nlohmann::json& obj, const char* key, const std::string& place, Vec3& out) {
+inline Result<void> ReadVec3(const nlohmann::json& obj, const char* key, const std::string& place, Vec3& out) {
   auto it = obj.find(key);
-  if (it == obj.end()) return std::nullopt;
-  if (!FiniteNumbers(*it, 3)) return Where(place, key) + ": expected [x, y, z]";
+  if (it == obj.end()) return {};
+  if (!FiniteNumbers(*it, 3)) return Fail(Where(place, key) + ": expected [x, y, z]");
   out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-  return std::nullopt;
+  return {};
 }
 
 // Colours are written as designers pick them: "#RRGGBB" or "#RRGGBBAA".
-inline Problem ReadColor(const nlohmann::json& obj, const char* key, const std::string& place, Color& out) {
+inline Result<void> ReadColor(const nlohmann::json& obj, const char* key, const std::string& place, Color& out) {
   auto it = obj.find(key);
-  if (it == obj.end()) return std::nullopt;
+  if (it == obj.end()) return {};
   const std::string expected = Where(place, key) + ": expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"";
-  if (!it->is_string()) return expected;
+  if (!it->is_string()) return Fail(expected);
   const std::string s = it->get<std::string>();
-  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return expected;
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return Fail(expected);
   int channel[4] = {0, 0, 0, 255};
   for (std::size_t i = 1; i < s.size(); i += 2) {
     int v = 0;
@@ -114,23 +112,23 @@ inline Problem ReadColor(const nlohmann::json& obj, const char* key, const std::
               : (c >= 'a' && c <= 'f') ? c - 'a' + 10
               : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                                        : -1;
-      if (d < 0) return expected;
+      if (d < 0) return Fail(expected);
       v = v * 16 + d;
     }
     channel[(i - 1) / 2] = v;
   }
   out = Color::Rgb8(channel[0], channel[1], channel[2], channel[3]);
-  return std::nullopt;
+  return {};
 }
 
 // An optional nested object: null when absent, an error when present but not an object.
-inline Problem Section(const nlohmann::json& obj, const char* key, const std::string& place, const nlohmann::json*& out) {
+inline Result<void> Section(const nlohmann::json& obj, const char* key, const std::string& place, const nlohmann::json*& out) {
   out = nullptr;
   auto it = obj.find(key);
-  if (it == obj.end()) return std::nullopt;
-  if (!it->is_object()) return Where(place, key) + ": expected an object";
+  if (it == obj.end()) return {};
+  if (!it->is_object()) return Fail(Where(place, key) + ": expected an object");
   out = &*it;
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace qb::json_fields

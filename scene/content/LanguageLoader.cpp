@@ -24,29 +24,29 @@ bool IsLanguageCode(const std::string& code) {
   });
 }
 
-Problem ReadAlphabet(const std::string& path, const std::string& code, Alphabet& out) {
+Result<void> ReadAlphabet(const std::string& path, const std::string& code, Alphabet& out) {
   nlohmann::json j;
-  if (auto problem = ReadJsonFile(path, j)) return problem;
-  if (!j.is_object()) return path + ": expected an object with \"letters\", \"fillers\", \"upper\", \"lower\" and \"fold\"";
-  if (auto p = UnknownKey(j, {"letters", "fillers", "upper", "lower", "fold"}, "")) return path + ": " + *p;
+  if (auto problem = ReadJsonFile(path, j); !problem) return problem;
+  if (!j.is_object()) return Fail(path + ": expected an object with \"letters\", \"fillers\", \"upper\", \"lower\" and \"fold\"");
+  if (auto p = UnknownKey(j, {"letters", "fillers", "upper", "lower", "fold"}, ""); !p) return Fail(path + ": " + p.Error());
   Alphabet::Source source;
   source.code = code;
   for (auto [key, field] : {std::pair{"letters", &source.letters}, std::pair{"fillers", &source.fillers},
                             std::pair{"upper", &source.upper}, std::pair{"lower", &source.lower}}) {
-    if (!j.contains(key)) return path + ": missing \"" + key + "\"";
-    if (auto p = ReadString(j, key, "", *field)) return path + ": " + *p;
+    if (!j.contains(key)) return Fail(path + ": missing \"" + key + "\"");
+    if (auto p = ReadString(j, key, "", *field); !p) return Fail(path + ": " + p.Error());
   }
   if (auto f = j.find("fold"); f != j.end()) {
-    if (!f->is_object()) return path + ": fold: expected an object of letters, such as {\"Á\": \"A\"}";
+    if (!f->is_object()) return Fail(path + ": fold: expected an object of letters, such as {\"Á\": \"A\"}");
     for (const auto& [from, to] : f->items()) {
-      if (!to.is_string()) return path + ": fold." + Escaped(from) + ": expected a letter (a string)";
+      if (!to.is_string()) return Fail(path + ": fold." + Escaped(from) + ": expected a letter (a string)");
       source.fold[from] = to.get<std::string>();
     }
   }
   Result<Alphabet> made = Alphabet::Make(source);
-  if (!made) return path + ": " + Escaped(made.Error());
+  if (!made) return Fail(path + ": " + Escaped(made.Error()));
   out = std::move(*made);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ Result<void> LoadLanguageContent(const std::string& dir, GameContent& out) {
     return Fail(root.string() + ": expected the folder en (English, the answer of every level's \"word\")");
   for (const std::string& code : codes) {
     Alphabet alphabet;
-    if (auto problem = ReadAlphabet((root / code / "alphabet.json").string(), code, alphabet)) return Fail(*problem);
+    if (auto problem = ReadAlphabet((root / code / "alphabet.json").string(), code, alphabet); !problem) return problem;
     languages.emplace(code, std::move(alphabet));
   }
   out.languages = std::move(languages);

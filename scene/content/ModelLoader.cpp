@@ -72,7 +72,7 @@ Result<void> LoadModelContent(const std::string& dir, GameContent& out) {
   std::error_code ec;
   if (haveBakes && fs::exists(lateList, ec)) {
     nlohmann::json names;
-    if (auto problem = json_fields::ReadJsonFile(lateList.string(), names)) return Fail(*problem);
+    if (auto problem = json_fields::ReadJsonFile(lateList.string(), names); !problem) return problem;
     if (!names.is_array()) return Fail(lateList.string() + ": expected a list of model names");
     for (std::size_t i = 0; i < names.size(); ++i) {
       const std::string at = lateList.string() + ": entry " + std::to_string(i + 1);

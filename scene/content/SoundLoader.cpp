@@ -22,8 +22,6 @@ namespace qb {
 
 namespace {
 
-using Problem = std::optional<std::string>;
-
 const char* const KNOWN_TYPES = "Click, Victoty, Fail, HammerHit";
 
 // A file name must stay inside the sound folders: content is data, not a way to read
@@ -44,53 +42,55 @@ std::vector<std::filesystem::path> ClipFolders(const std::string& dir) {
   return folders;
 }
 
-Problem ReadNumber(const nlohmann::json& e, const char* key, const char* range, bool (*fits)(double), float& out) {
+Result<void> ReadNumber(const nlohmann::json& e, const char* key, const char* range, bool (*fits)(double), float& out) {
   auto it = e.find(key);
-  if (it == e.end()) return std::nullopt;
-  if (!it->is_number()) return std::string(key) + ": expected a number " + range;
+  if (it == e.end()) return {};
+  if (!it->is_number()) return Fail(std::string(key) + ": expected a number " + range);
   const double v = it->get<double>();
-  if (!fits(v)) return std::string(key) + ": " + it->dump() + " is out of range (expected " + range + ")";
+  if (!fits(v)) return Fail(std::string(key) + ": " + it->dump() + " is out of range (expected " + range + ")");
   out = static_cast<float>(v);
-  return std::nullopt;
+  return {};
 }
 
-Problem ReadFlag(const nlohmann::json& e, const char* key, bool& out) {
+Result<void> ReadFlag(const nlohmann::json& e, const char* key, bool& out) {
   auto it = e.find(key);
-  if (it == e.end()) return std::nullopt;
-  if (!it->is_boolean()) return std::string(key) + ": expected true or false";
+  if (it == e.end()) return {};
+  if (!it->is_boolean()) return Fail(std::string(key) + ": expected true or false");
   out = it->get<bool>();
-  return std::nullopt;
+  return {};
 }
 
-Problem ParseSound(const nlohmann::json& e, const std::string& dir, const std::set<std::string>& late, Sound& out,
-                   std::string& fileOut) {
-  if (!e.is_object()) return std::string("expected an object with \"type\" and \"file\"");
-  if (auto p = json_fields::UnknownKey(e, {"type", "file", "volume", "pitch", "loop", "cooldown"}, "")) return p;
+Result<void> ParseSound(const nlohmann::json& e, const std::string& dir, const std::set<std::string>& late, Sound& out,
+                        std::string& fileOut) {
+  if (!e.is_object()) return Fail(std::string("expected an object with \"type\" and \"file\""));
+  if (auto p = json_fields::UnknownKey(e, {"type", "file", "volume", "pitch", "loop", "cooldown"}, ""); !p) return p;
 
   auto type = e.find("type");
-  if (type == e.end() || !type->is_string()) return std::string("type: expected one of ") + KNOWN_TYPES;
+  if (type == e.end() || !type->is_string()) return Fail(std::string("type: expected one of ") + KNOWN_TYPES);
   const std::string name = type->get<std::string>();
   if (!ParseSoundType(name, out.soundType) || out.soundType == SoundType::None)
-    return "type: \"" + json_fields::Escaped(name) + "\" is not a sound type (expected one of " + KNOWN_TYPES + ")";
+    return Fail("type: \"" + json_fields::Escaped(name) + "\" is not a sound type (expected one of " + KNOWN_TYPES + ")");
 
   if (auto p = ReadNumber(
-          e, "volume", "from 0 to 1", [](double v) { return v >= 0.0 && v <= 1.0; }, out.volume))
+          e, "volume", "from 0 to 1", [](double v) { return v >= 0.0 && v <= 1.0; }, out.volume);
+      !p)
     return p;
   // Past three times the speed a clip is only a chirp; zero or less would never end.
   if (auto p = ReadNumber(
-          e, "pitch", "above 0, up to 3", [](double v) { return v > 0.0 && v <= 3.0; }, out.pitch))
+          e, "pitch", "above 0, up to 3", [](double v) { return v > 0.0 && v <= 3.0; }, out.pitch);
+      !p)
     return p;
-  if (auto p = ReadFlag(e, "loop", out.isLoop)) return p;
-  if (auto p = ReadFlag(e, "cooldown", out.hasCooldown)) return p;
+  if (auto p = ReadFlag(e, "loop", out.isLoop); !p) return p;
+  if (auto p = ReadFlag(e, "cooldown", out.hasCooldown); !p) return p;
 
   auto file = e.find("file");
-  if (file == e.end() || !file->is_string()) return std::string("file: expected the name of a WAV file");
+  if (file == e.end() || !file->is_string()) return Fail(std::string("file: expected the name of a WAV file"));
   const std::string fileName = file->get<std::string>();
   if (!InsideFolder(fileName))
-    return "file: \"" + json_fields::Escaped(fileName) +
-           "\" must be a relative name inside the sound folder (no \"..\", not absolute)";
+    return Fail("file: \"" + json_fields::Escaped(fileName) +
+                "\" must be a relative name inside the sound folder (no \"..\", not absolute)");
   fileOut = fileName;
-  if (late.count(fileName)) return std::nullopt;  // silent until it arrives
+  if (late.count(fileName)) return {};  // silent until it arrives
   std::string looked;
   for (const auto& folder : ClipFolders(dir)) {
     const std::filesystem::path candidate = folder / fileName;
@@ -98,30 +98,31 @@ Problem ParseSound(const nlohmann::json& e, const std::string& dir, const std::s
     if (std::filesystem::is_regular_file(candidate, ec)) {
       WavReader::Result clip = WavReader::Load(candidate.string());
       // The reader's message names the path, and the path holds the name from the file.
-      if (!clip.Ok()) return "file: " + json_fields::Escaped(clip.error, std::string::npos);
+      if (!clip.Ok()) return Fail("file: " + json_fields::Escaped(clip.error, std::string::npos));
       out.clip = clip.clip;
-      return std::nullopt;
+      return {};
     }
     looked += (looked.empty() ? "" : " or ") + folder.string();
   }
-  return "file: \"" + json_fields::Escaped(fileName) + "\" not found in " + looked;
+  return Fail("file: \"" + json_fields::Escaped(fileName) + "\" not found in " + looked);
 }
 
 // sounds/late.json, when there is one: the clip files that come after the start.
-Problem ReadLateList(const std::string& path, std::vector<std::string>& out) {
+Result<void> ReadLateList(const std::string& path, std::vector<std::string>& out) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  if (!std::filesystem::exists(path, ec)) return {};
   nlohmann::json names;
-  if (auto problem = json_fields::ReadJsonFile(path, names)) return problem;
-  if (!names.is_array()) return path + ": expected a list of clip file names";
+  if (auto problem = json_fields::ReadJsonFile(path, names); !problem) return problem;
+  if (!names.is_array()) return Fail(path + ": expected a list of clip file names");
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string at = path + ": entry " + std::to_string(i + 1) + ": ";
-    if (!names[i].is_string()) return at + "expected a clip file name";
+    if (!names[i].is_string()) return Fail(at + "expected a clip file name");
     const std::string name = names[i].get<std::string>();
-    if (!InsideFolder(name)) return at + "\"" + json_fields::Escaped(name) + "\" must be a relative name inside the sound folder";
+    if (!InsideFolder(name))
+      return Fail(at + "\"" + json_fields::Escaped(name) + "\" must be a relative name inside the sound folder");
     out.push_back(name);
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -130,10 +131,10 @@ Result<void> LoadSoundContent(const std::string& dir, GameContent& out) {
   const std::string path = dir + "/sounds.json";
   const std::string latePath = dir + "/sounds/late.json";
   std::vector<std::string> lateNames;
-  if (auto problem = ReadLateList(latePath, lateNames)) return Fail(*problem);
+  if (auto problem = ReadLateList(latePath, lateNames); !problem) return problem;
   const std::set<std::string> late(lateNames.begin(), lateNames.end());
   nlohmann::json j;
-  if (auto problem = json_fields::ReadJsonFile(path, j)) return Fail(*problem);
+  if (auto problem = json_fields::ReadJsonFile(path, j); !problem) return problem;
   if (!j.is_array()) return Fail(path + ": expected a list of sounds, one per sound type");
   std::vector<Sound> sounds;
   std::map<std::string, std::vector<SoundType>> lateSounds;
@@ -142,7 +143,7 @@ Result<void> LoadSoundContent(const std::string& dir, GameContent& out) {
     const std::string where = path + ": sound " + std::to_string(i + 1) + " (index " + std::to_string(i) + "): ";
     Sound sound;
     std::string file;
-    if (auto problem = ParseSound(j[i], dir, late, sound, file)) return Fail(where + *problem);
+    if (auto problem = ParseSound(j[i], dir, late, sound, file); !problem) return Fail(where + problem.Error());
     auto [at, fresh] = seen.emplace(sound.soundType, i);
     if (!fresh)
       return Fail(where + "type: " + SoundTypeName(sound.soundType) + " is already listed as sound " +

@@ -46,31 +46,32 @@ std::string Listed(const std::set<std::string>& names) {
   return out;
 }
 
-Problem ReadTable(const std::string& path, Strings::Table& table) {
+Result<void> ReadTable(const std::string& path, Strings::Table& table) {
   nlohmann::json j;
-  if (auto problem = ReadJsonFile(path, j)) return problem;
-  if (!j.is_object()) return path + ": expected a JSON object of texts by key, such as {\"hud.skip\": \"SKIP\"}";
+  if (auto problem = ReadJsonFile(path, j); !problem) return problem;
+  if (!j.is_object()) return Fail(path + ": expected a JSON object of texts by key, such as {\"hud.skip\": \"SKIP\"}");
   for (const auto& [key, value] : j.items()) {
-    if (!value.is_string()) return path + ": '" + Escaped(key) + "': expected a string";
+    if (!value.is_string()) return Fail(path + ": '" + Escaped(key) + "': expected a string");
     table[key] = value.get<std::string>();
   }
   if (!table.count(LANGUAGE_NAME_KEY))
-    return path + ": '" + LANGUAGE_NAME_KEY + "': missing; expected the language's name in its own words";
-  return std::nullopt;
+    return Fail(path + ": '" + LANGUAGE_NAME_KEY + "': missing; expected the language's name in its own words");
+  return {};
 }
 
-Problem CheckAgainstEnglish(const std::string& path, const nlohmann::json& file, const Strings::Table& table,
-                            const Strings::Table& english) {
+Result<void> CheckAgainstEnglish(const std::string& path, const nlohmann::json& file, const Strings::Table& table,
+                                 const Strings::Table& english) {
   std::vector<std::string_view> known;
   known.reserve(english.size());
   for (const auto& [key, text] : english) known.push_back(key);
-  if (auto p = UnknownKey(file, known, path)) return p;
+  if (auto p = UnknownKey(file, known, path); !p) return p;
   for (const auto& [key, text] : table) {
     const std::set<std::string> want = Placeholders(english.at(key)), got = Placeholders(text);
     if (want != got)
-      return path + ": '" + key + "': expected the placeholders of the English text (" + Listed(want) + "), found " + Listed(got);
+      return Fail(path + ": '" + key + "': expected the placeholders of the English text (" + Listed(want) + "), found " +
+                  Listed(got));
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -94,15 +95,15 @@ Result<void> LoadStringsContent(const std::string& dir, GameContent& out) {
 
   std::map<std::string, Strings::Table> languages;
   const std::string englishPath = root + "/en/strings.json";
-  if (auto p = ReadTable(englishPath, languages[Strings::FALLBACK])) return Fail(*p);
+  if (auto p = ReadTable(englishPath, languages[Strings::FALLBACK]); !p) return p;
   for (const std::string& code : codes) {
     if (code == Strings::FALLBACK) continue;
     const std::string path = root + "/" + code + "/strings.json";
     Strings::Table& table = languages[code];
-    if (auto p = ReadTable(path, table)) return Fail(*p);
+    if (auto p = ReadTable(path, table); !p) return p;
     nlohmann::json file;
-    if (auto p = ReadJsonFile(path, file)) return Fail(*p);
-    if (auto p = CheckAgainstEnglish(path, file, table, languages[Strings::FALLBACK])) return Fail(*p);
+    if (auto p = ReadJsonFile(path, file); !p) return p;
+    if (auto p = CheckAgainstEnglish(path, file, table, languages[Strings::FALLBACK]); !p) return p;
   }
   out.strings = std::move(languages);
   return {};

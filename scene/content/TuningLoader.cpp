@@ -15,7 +15,7 @@ namespace qb {
 Result<void> LoadTuningContent(const std::string& dir, GameContent& out) {
   const std::string path = dir + "/tuning.json";
   nlohmann::json j;
-  if (auto problem = json_fields::ReadJsonFile(path, j)) return Fail(*problem);
+  if (auto problem = json_fields::ReadJsonFile(path, j); !problem) return problem;
   if (!j.is_object()) return Fail(path + ": expected a JSON object with one section per subsystem");
   struct Section {
     std::string_view key;
@@ -28,9 +28,9 @@ Result<void> LoadTuningContent(const std::string& dir, GameContent& out) {
   };
   std::vector<std::string_view> known;
   for (const Section& s : sections) known.push_back(s.key);
-  if (auto problem = json_fields::UnknownKey(j, known, path)) return Fail(*problem);
+  if (auto problem = json_fields::UnknownKey(j, known, path); !problem) return problem;
   for (const Section& s : sections)
-    if (auto problem = s.parse(j, path, out)) return Fail(*problem);
+    if (auto problem = s.parse(j, path, out); !problem) return problem;
   return {};
 }
 

@@ -3,23 +3,23 @@
 // file, the key path and what was expected when a value is wrong.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/Result.h"
 #include "scene/GameContent.h"
 
 namespace qb {
 
-using TuningParser = std::optional<std::string> (*)(const nlohmann::json& root, const std::string& path, GameContent& out);
+using TuningParser = Result<void> (*)(const nlohmann::json& root, const std::string& path, GameContent& out);
 
-std::optional<std::string> ParseLevelTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
-std::optional<std::string> ParseHammerTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
-std::optional<std::string> ParseEconomyTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
-std::optional<std::string> ParseUiTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
-std::optional<std::string> ParseAdsTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
-std::optional<std::string> ParseFilesTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
-std::optional<std::string> ParseAnalyticsTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
+Result<void> ParseLevelTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
+Result<void> ParseHammerTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
+Result<void> ParseEconomyTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
+Result<void> ParseUiTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
+Result<void> ParseAdsTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
+Result<void> ParseFilesTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
+Result<void> ParseAnalyticsTuning(const nlohmann::json& root, const std::string& path, GameContent& out);
 
 }  // namespace qb

@@ -24,10 +24,10 @@ std::vector<std::string_view> KeysOf(const Field (&fields)[N]) {
   return keys;
 }
 
-Problem ParseColors(const nlohmann::json& ui, const std::string& at, UiColors& c) {
+Result<void> ParseColors(const nlohmann::json& ui, const std::string& at, UiColors& c) {
   const nlohmann::json* j = nullptr;
-  if (auto p = Section(ui, "colors", at, j)) return p;
-  if (!j) return std::nullopt;
+  if (auto p = Section(ui, "colors", at, j); !p) return p;
+  if (!j) return {};
   const std::string place = Where(at, "colors");
   struct Field {
     const char* key;
@@ -43,23 +43,23 @@ Problem ParseColors(const nlohmann::json& ui, const std::string& at, UiColors& c
                           Field{"switchOff", &c.switchOff},   Field{"bonusUsed", &c.bonusUsed},
                           Field{"itemCard", &c.itemCard},     Field{"itemSelected", &c.itemSelected},
                           Field{"itemLocked", &c.itemLocked}, Field{"onAccent", &c.onAccent}};
-  if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
+  if (auto p = UnknownKey(*j, KeysOf(fields), place); !p) return p;
   for (const Field& f : fields)
-    if (auto p = ReadColor(*j, f.key, place, *f.value)) return p;
-  return std::nullopt;
+    if (auto p = ReadColor(*j, f.key, place, *f.value); !p) return p;
+  return {};
 }
 
-Problem Positive(const std::string& place, const char* key, float v) {
-  if (v > 0) return std::nullopt;
-  return Where(place, key) + ": expected a positive size";
+Result<void> Positive(const std::string& place, const char* key, float v) {
+  if (v > 0) return {};
+  return Fail(Where(place, key) + ": expected a positive size");
 }
 
 // How the canvas fits a screen: every count of units must be positive, or a screen
 // would be divided by nothing.
-Problem ParseCanvasFit(const nlohmann::json& layout, const std::string& at, CanvasFitSettings& c) {
+Result<void> ParseCanvasFit(const nlohmann::json& layout, const std::string& at, CanvasFitSettings& c) {
   const nlohmann::json* j = nullptr;
-  if (auto p = Section(layout, "canvas", at, j)) return p;
-  if (!j) return std::nullopt;
+  if (auto p = Section(layout, "canvas", at, j); !p) return p;
+  if (!j) return {};
   const std::string place = Where(at, "canvas");
   struct Field {
     const char* key;
@@ -68,18 +68,18 @@ Problem ParseCanvasFit(const nlohmann::json& layout, const std::string& at, Canv
   const Field fields[] = {Field{"portraitWidth", &c.portraitWidth}, Field{"portraitMinHeight", &c.portraitMinHeight},
                           Field{"landscapeHeight", &c.landscapeHeight}, Field{"landscapeMinWidth", &c.landscapeMinWidth},
                           Field{"portraitMinAspect", &c.portraitMinAspect}};
-  if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
+  if (auto p = UnknownKey(*j, KeysOf(fields), place); !p) return p;
   for (const Field& f : fields) {
-    if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
-    if (auto p = Positive(place, f.key, *f.value)) return p;
+    if (auto p = ReadFloat(*j, f.key, place, *f.value); !p) return p;
+    if (auto p = Positive(place, f.key, *f.value); !p) return p;
   }
-  return std::nullopt;
+  return {};
 }
 
-Problem ParseLandscape(const nlohmann::json& layout, const std::string& at, UiLandscapeLayout& l) {
+Result<void> ParseLandscape(const nlohmann::json& layout, const std::string& at, UiLandscapeLayout& l) {
   const nlohmann::json* j = nullptr;
-  if (auto p = Section(layout, "landscape", at, j)) return p;
-  if (!j) return std::nullopt;
+  if (auto p = Section(layout, "landscape", at, j); !p) return p;
+  if (!j) return {};
   const std::string place = Where(at, "landscape");
   struct Field {
     const char* key;
@@ -89,16 +89,16 @@ Problem ParseLandscape(const nlohmann::json& layout, const std::string& at, UiLa
   const Field fields[] = {Field{"columnWidth", &l.columnWidth}, Field{"topBar", &l.topBar},
                           Field{"skipBottom", &l.skipBottom},   Field{"storeButtonsWidth", &l.storeButtonsWidth},
                           Field{"cardHeight", &l.cardHeight},   Field{"cardRaise", &l.cardRaise}};
-  if (auto p = UnknownKey(*j, KeysOf(fields), place)) return p;
+  if (auto p = UnknownKey(*j, KeysOf(fields), place); !p) return p;
   for (const Field& f : fields) {
-    if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
+    if (auto p = ReadFloat(*j, f.key, place, *f.value); !p) return p;
     if (f.value == &l.cardRaise) {
-      if (l.cardRaise < 0) return Where(place, f.key) + ": expected a distance of 0 or more";
-    } else if (auto p = Positive(place, f.key, *f.value)) {
+      if (l.cardRaise < 0) return Fail(Where(place, f.key) + ": expected a distance of 0 or more");
+    } else if (auto p = Positive(place, f.key, *f.value); !p) {
       return p;
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 // How a number of a window's group may be set: a position may lie anywhere, a gap or an
@@ -117,39 +117,39 @@ struct GroupPair {
   Measure measure;
 };
 
-Problem CheckMeasure(const std::string& place, const char* key, float v, Measure m) {
+Result<void> CheckMeasure(const std::string& place, const char* key, float v, Measure m) {
   if (m == Measure::Size) return Positive(place, key, v);
-  if (m == Measure::Distance && v < 0) return Where(place, key) + ": expected a distance of 0 or more";
-  return std::nullopt;
+  if (m == Measure::Distance && v < 0) return Fail(Where(place, key) + ": expected a distance of 0 or more");
+  return {};
 }
 
 // One window's or part's numbers, layout.<name>: every key of the object must be one
 // of the group's.
-Problem ParseGroup(const nlohmann::json& layout, const char* name, const std::string& at,
-                   std::initializer_list<GroupNumber> numbers, std::initializer_list<GroupPair> pairs) {
+Result<void> ParseGroup(const nlohmann::json& layout, const char* name, const std::string& at,
+                        std::initializer_list<GroupNumber> numbers, std::initializer_list<GroupPair> pairs) {
   const nlohmann::json* j = nullptr;
-  if (auto p = Section(layout, name, at, j)) return p;
-  if (!j) return std::nullopt;
+  if (auto p = Section(layout, name, at, j); !p) return p;
+  if (!j) return {};
   const std::string place = Where(at, name);
   std::vector<std::string_view> known;
   for (const GroupNumber& f : numbers) known.push_back(f.key);
   for (const GroupPair& f : pairs) known.push_back(f.key);
-  if (auto p = UnknownKey(*j, known, place)) return p;
+  if (auto p = UnknownKey(*j, known, place); !p) return p;
   for (const GroupNumber& f : numbers) {
-    if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
-    if (auto p = CheckMeasure(place, f.key, *f.value, f.measure)) return p;
+    if (auto p = ReadFloat(*j, f.key, place, *f.value); !p) return p;
+    if (auto p = CheckMeasure(place, f.key, *f.value, f.measure); !p) return p;
   }
   for (const GroupPair& f : pairs) {
-    if (auto p = ReadVec2(*j, f.key, place, *f.value)) return p;
+    if (auto p = ReadVec2(*j, f.key, place, *f.value); !p) return p;
     const Vec2 v = *f.value;
     if (f.measure == Measure::Size && (v.x <= 0 || v.y <= 0))
-      return Where(place, f.key) + ": expected a positive width and height";
-    if (f.measure == Measure::Distance && (v.x < 0 || v.y < 0)) return Where(place, f.key) + ": expected gaps of 0 or more";
+      return Fail(Where(place, f.key) + ": expected a positive width and height");
+    if (f.measure == Measure::Distance && (v.x < 0 || v.y < 0)) return Fail(Where(place, f.key) + ": expected gaps of 0 or more");
   }
-  return std::nullopt;
+  return {};
 }
 
-Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, UiLayout& l) {
+Result<void> ParseWindowGroups(const nlohmann::json& layout, const std::string& at, UiLayout& l) {
   using M = Measure;
   UiCardLayout& c = l.card;
   if (auto p = ParseGroup(layout, "card", at,
@@ -158,7 +158,8 @@ Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, U
                            {"titleInset", &c.titleInset, M::Distance},
                            {"closeSize", &c.closeSize, M::Size},
                            {"closeInset", &c.closeInset, M::Distance}},
-                          {}))
+                          {});
+      !p)
     return p;
   UiEndWindowLayout& e = l.endWindow;
   if (auto p = ParseGroup(layout, "endWindow", at,
@@ -176,7 +177,8 @@ Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, U
                           {{"coinPosition", &e.coinPosition, M::Position},
                            {"moneyPosition", &e.moneyPosition, M::Position},
                            {"moneySize", &e.moneySize, M::Size},
-                           {"giftLabelSize", &e.giftLabelSize, M::Size}}))
+                           {"giftLabelSize", &e.giftLabelSize, M::Size}});
+      !p)
     return p;
   UiSettingsLayout& s = l.settings;
   if (auto p = ParseGroup(layout, "settings", at,
@@ -201,11 +203,12 @@ Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, U
                           {{"labelSize", &s.labelSize, M::Size},
                            {"switchSize", &s.switchSize, M::Size},
                            {"languageButtonSize", &s.languageButtonSize, M::Size},
-                           {"privacySize", &s.privacySize, M::Size}}))
+                           {"privacySize", &s.privacySize, M::Size}});
+      !p)
     return p;
   // The knob fits inside the switch with its inset all round.
   if (s.switchSize.y - 2 * s.knobInset <= 0)
-    return Where(Where(at, "settings"), "knobInset") + ": expected less than half the switch's height";
+    return Fail(Where(Where(at, "settings"), "knobInset") + ": expected less than half the switch's height");
   UiTutorialLayout& g = l.tutorial;
   if (auto p = ParseGroup(layout, "tutorial", at,
                           {{"handSize", &g.handSize, M::Size},
@@ -217,7 +220,8 @@ Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, U
                            {"typeHintLandscapeWidth", &g.typeHintLandscapeWidth, M::Size},
                            {"typeHintCorner", &g.typeHintCorner, M::Distance},
                            {"typeHintFontSize", &g.typeHintFontSize, M::Size}},
-                          {{"handOffset", &g.handOffset, M::Position}, {"typeHintSize", &g.typeHintSize, M::Size}}))
+                          {{"handOffset", &g.handOffset, M::Position}, {"typeHintSize", &g.typeHintSize, M::Size}});
+      !p)
     return p;
   UiMeterLayout& m = l.meter;
   if (auto p = ParseGroup(layout, "meter", at,
@@ -229,11 +233,12 @@ Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, U
                            {"markGap", &m.markGap, M::Distance},
                            {"markFontSize", &m.markFontSize, M::Size},
                            {"tickWidth", &m.tickWidth, M::Size}},
-                          {{"markSize", &m.markSize, M::Size}}))
+                          {{"markSize", &m.markSize, M::Size}});
+      !p)
     return p;
   // The fill stands inside the track with its inset all round.
   if (m.barHeight - 2 * m.fillInset <= 0)
-    return Where(Where(at, "meter"), "fillInset") + ": expected less than half the bar's height";
+    return Fail(Where(Where(at, "meter"), "fillInset") + ": expected less than half the bar's height");
   UiMapLayout& map = l.map;
   if (auto p = ParseGroup(layout, "map", at,
                           {{"cardHeight", &map.cardHeight, M::Size},
@@ -247,7 +252,8 @@ Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, U
                            {"gridInset", &map.gridInset, M::Distance},
                            {"buttonBottom", &map.buttonBottom, M::Distance},
                            {"wheelStep", &map.wheelStep, M::Size}},
-                          {{"buttonSize", &map.buttonSize, M::Size}}))
+                          {{"buttonSize", &map.buttonSize, M::Size}});
+      !p)
     return p;
   UiDailyLayout& d = l.daily;
   if (auto p = ParseGroup(layout, "daily", at,
@@ -285,10 +291,10 @@ Problem ParseWindowGroups(const nlohmann::json& layout, const std::string& at, U
                     {});
 }
 
-Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l) {
+Result<void> ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l) {
   const nlohmann::json* j = nullptr;
-  if (auto p = Section(ui, "layout", at, j)) return p;
-  if (!j) return std::nullopt;
+  if (auto p = Section(ui, "layout", at, j); !p) return p;
+  if (!j) return {};
   const std::string place = Where(at, "layout");
   struct Field {
     const char* key;
@@ -318,60 +324,63 @@ Problem ParseLayout(const nlohmann::json& ui, const std::string& at, UiLayout& l
   known.insert(known.end(), sizeKeys.begin(), sizeKeys.end());
   known.insert(known.end(), {"roundButtonGap", "skipGap", "storeColumns", "storeBottom", "canvas", "landscape", "card",
                              "endWindow", "settings", "store", "tutorial", "meter", "map"});
-  if (auto p = UnknownKey(*j, known, place)) return p;
+  if (auto p = UnknownKey(*j, known, place); !p) return p;
   for (const Field& f : fields) {
-    if (auto p = ReadFloat(*j, f.key, place, *f.value)) return p;
+    if (auto p = ReadFloat(*j, f.key, place, *f.value); !p) return p;
     if (j->contains(f.key))
-      if (auto p = Positive(place, f.key, *f.value)) return p;
+      if (auto p = Positive(place, f.key, *f.value); !p) return p;
   }
   for (const Size& f : sizes) {
-    if (auto p = ReadVec2(*j, f.key, place, *f.value)) return p;
+    if (auto p = ReadVec2(*j, f.key, place, *f.value); !p) return p;
     const Vec2 v = *f.value;
     if (f.zeroAllowed ? (v.x < 0 || v.y < 0) : (v.x <= 0 || v.y <= 0))
-      return Where(place, f.key) + (f.zeroAllowed ? ": expected gaps of 0 or more" : ": expected a positive width and height");
+      return Fail(Where(place, f.key) +
+                  (f.zeroAllowed ? ": expected gaps of 0 or more" : ": expected a positive width and height"));
   }
   for (const Field gap : {Field{"roundButtonGap", &l.roundButtonGap}, Field{"skipGap", &l.skipGap}}) {
-    if (auto p = ReadFloat(*j, gap.key, place, *gap.value)) return p;
-    if (*gap.value < 0) return Where(place, gap.key) + ": expected a distance of 0 or more";
+    if (auto p = ReadFloat(*j, gap.key, place, *gap.value); !p) return p;
+    if (*gap.value < 0) return Fail(Where(place, gap.key) + ": expected a distance of 0 or more");
   }
-  if (auto p = ReadInt(*j, "storeColumns", place, l.storeColumns, 1, 8)) return p;
-  if (auto p = ReadFloat(*j, "storeBottom", place, l.storeBottom)) return p;
-  if (l.storeBottom < 0) return Where(place, "storeBottom") + ": expected a distance of 0 or more";
-  if (auto p = ParseCanvasFit(*j, place, l.canvas)) return p;
-  if (auto p = ParseLandscape(*j, place, l.landscape)) return p;
+  if (auto p = ReadInt(*j, "storeColumns", place, l.storeColumns, 1, 8); !p) return p;
+  if (auto p = ReadFloat(*j, "storeBottom", place, l.storeBottom); !p) return p;
+  if (l.storeBottom < 0) return Fail(Where(place, "storeBottom") + ": expected a distance of 0 or more");
+  if (auto p = ParseCanvasFit(*j, place, l.canvas); !p) return p;
+  if (auto p = ParseLandscape(*j, place, l.landscape); !p) return p;
   return ParseWindowGroups(*j, place, l);
 }
 
 }  // namespace
 
-std::optional<std::string> ParseUiTuning(const nlohmann::json& root, const std::string& path, GameContent& out) {
+Result<void> ParseUiTuning(const nlohmann::json& root, const std::string& path, GameContent& out) {
   const std::string at = path + ": ui";
   auto found = root.find("ui");
-  if (found == root.end()) return std::nullopt;
-  if (!found->is_object()) return at + ": expected an object";
+  if (found == root.end()) return {};
+  if (!found->is_object()) return Fail(at + ": expected an object");
   const nlohmann::json* section = &*found;
   if (auto p = UnknownKey(*section,
                           {"privacyPolicyUrl", "storeSlideFrames", "storeSlideOffset", "buttonPressScale", "inactiveOpacity",
                            "hoverResize", "colors", "layout"},
-                          at))
+                          at);
+      !p)
     return p;
   UiTuning t = out.ui;
-  if (auto p = ReadString(*section, "privacyPolicyUrl", at, t.privacyPolicyUrl)) return p;
+  if (auto p = ReadString(*section, "privacyPolicyUrl", at, t.privacyPolicyUrl); !p) return p;
   // The address is handed to the system's opener: only a web address may get there.
   if (!Browser::IsWebAddress(t.privacyPolicyUrl))
-    return at + ".privacyPolicyUrl: expected an http:// or https:// address without spaces";
-  if (auto p = ReadInt(*section, "storeSlideFrames", at, t.storeSlideFrames, 0, 600)) return p;
-  if (auto p = ReadVec2(*section, "storeSlideOffset", at, t.storeSlideOffset)) return p;
-  if (auto p = ReadFloat(*section, "buttonPressScale", at, t.buttonPressScale)) return p;
-  if (t.buttonPressScale <= 0 || t.buttonPressScale > 2) return at + ".buttonPressScale: expected a factor above 0 and at most 2";
-  if (auto p = ReadFloat(*section, "inactiveOpacity", at, t.inactiveOpacity)) return p;
-  if (t.inactiveOpacity < 0 || t.inactiveOpacity > 1) return at + ".inactiveOpacity: expected an opacity from 0 to 1";
-  if (auto p = ReadFloat(*section, "hoverResize", at, t.hoverResize)) return p;
-  if (t.hoverResize <= 0 || t.hoverResize > 3) return at + ".hoverResize: expected a factor above 0 and at most 3";
-  if (auto p = ParseColors(*section, at, t.colors)) return p;
-  if (auto p = ParseLayout(*section, at, t.layout)) return p;
+    return Fail(at + ".privacyPolicyUrl: expected an http:// or https:// address without spaces");
+  if (auto p = ReadInt(*section, "storeSlideFrames", at, t.storeSlideFrames, 0, 600); !p) return p;
+  if (auto p = ReadVec2(*section, "storeSlideOffset", at, t.storeSlideOffset); !p) return p;
+  if (auto p = ReadFloat(*section, "buttonPressScale", at, t.buttonPressScale); !p) return p;
+  if (t.buttonPressScale <= 0 || t.buttonPressScale > 2)
+    return Fail(at + ".buttonPressScale: expected a factor above 0 and at most 2");
+  if (auto p = ReadFloat(*section, "inactiveOpacity", at, t.inactiveOpacity); !p) return p;
+  if (t.inactiveOpacity < 0 || t.inactiveOpacity > 1) return Fail(at + ".inactiveOpacity: expected an opacity from 0 to 1");
+  if (auto p = ReadFloat(*section, "hoverResize", at, t.hoverResize); !p) return p;
+  if (t.hoverResize <= 0 || t.hoverResize > 3) return Fail(at + ".hoverResize: expected a factor above 0 and at most 3");
+  if (auto p = ParseColors(*section, at, t.colors); !p) return p;
+  if (auto p = ParseLayout(*section, at, t.layout); !p) return p;
   out.ui = t;
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace qb

@@ -7,6 +7,7 @@
 
 #include "scene/GameContent.h"
 #include "scene/content/TuningSections.h"
+#include "tests/scene/ContentProblem.h"
 
 using namespace qb;
 
@@ -22,7 +23,9 @@ nlohmann::json Valid() {
     "adErrorMessage": {"fadingSpeed": 0.25, "color": "#FF000080"}}})");
 }
 
-std::optional<std::string> Parse(const nlohmann::json& root, GameContent& out) { return ParseAdsTuning(root, PATH, out); }
+std::optional<std::string> Parse(const nlohmann::json& root, GameContent& out) {
+  return ProblemOf(ParseAdsTuning(root, PATH, out));
+}
 
 }  // namespace
 
@@ -105,7 +108,7 @@ TEST(AnalyticsTuning, TheEndpointIsEmptyOrAWebAddressWithoutCredentials) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section.dump());
     GameContent content;
-    std::optional<std::string> problem = ParseAnalyticsTuning({{"analytics", c.section}}, PATH, content);
+    std::optional<std::string> problem = ProblemOf(ParseAnalyticsTuning({{"analytics", c.section}}, PATH, content));
     if (*c.refusal == '\0') {
       EXPECT_EQ(problem, std::nullopt);
       EXPECT_EQ(content.analytics.endpoint, c.endpoint);

@@ -21,23 +21,17 @@ struct Page {
 class FakeStorage : public KeyValueStorage {
  public:
   explicit FakeStorage(std::shared_ptr<Page> page) : _page(std::move(page)) {}
-  bool Read(const std::string& key, std::optional<std::string>& value, std::string& error) override {
-    if (_page->readRefused) {
-      error = "SecurityError: storage is disabled";
-      return false;
-    }
+  Result<std::optional<std::string>> Read(const std::string& key) override {
+    if (_page->readRefused) return Fail("SecurityError: storage is disabled");
     auto it = _page->items.find(key);
-    value = it == _page->items.end() ? std::nullopt : std::optional<std::string>(it->second);
-    return true;
+    return it == _page->items.end() ? std::nullopt : std::optional<std::string>(it->second);
   }
-  bool Write(const std::string& key, const std::string& value, std::string& error) override {
-    if (_page->refuseWritesTo == "*" || _page->refuseWritesTo == key) {
-      error = "QuotaExceededError: the quota has been exceeded";
-      return false;
-    }
+  Result<void> Write(const std::string& key, const std::string& value) override {
+    if (_page->refuseWritesTo == "*" || _page->refuseWritesTo == key)
+      return Fail("QuotaExceededError: the quota has been exceeded");
     ++_page->writes;
     _page->items[key] = value;
-    return true;
+    return {};
   }
 
  private:

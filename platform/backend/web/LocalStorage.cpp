@@ -50,23 +50,19 @@ std::string Take(char* text) {
 
 }  // namespace
 
-bool LocalStorage::Read(const std::string& key, std::optional<std::string>& value, std::string& error) {
+Result<std::optional<std::string>> LocalStorage::Read(const std::string& key) {
   char* text = nullptr;
   int status = qb_local_storage_read(key.c_str(), &text);
-  if (status < 0) {
-    error = Take(text);
-    return false;
-  }
-  value.reset();
+  if (status < 0) return Fail(Take(text));
+  std::optional<std::string> value;
   if (status > 0) value = Take(text);
-  return true;
+  return value;
 }
 
-bool LocalStorage::Write(const std::string& key, const std::string& value, std::string& error) {
+Result<void> LocalStorage::Write(const std::string& key, const std::string& value) {
   char* text = nullptr;
-  if (qb_local_storage_write(key.c_str(), value.c_str(), &text) > 0) return true;
-  error = Take(text);
-  return false;
+  if (qb_local_storage_write(key.c_str(), value.c_str(), &text) > 0) return {};
+  return Fail(Take(text));
 }
 
 }  // namespace qb

@@ -9,8 +9,8 @@ namespace qb {
 
 class LocalStorage final : public KeyValueStorage {
  public:
-  bool Read(const std::string& key, std::optional<std::string>& value, std::string& error) override;
-  bool Write(const std::string& key, const std::string& value, std::string& error) override;
+  Result<std::optional<std::string>> Read(const std::string& key) override;
+  Result<void> Write(const std::string& key, const std::string& value) override;
 };
 
 }  // namespace qb

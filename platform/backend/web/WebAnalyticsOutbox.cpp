@@ -59,12 +59,12 @@ void WebAnalyticsOutbox::Problem(const std::string& what) {
 }
 
 void WebAnalyticsOutbox::Load() {
-  std::optional<std::string> document;
-  std::string error;
-  if (!_storage->Read(STORAGE_KEY, document, error)) {
-    Problem("cannot be read (" + error + "); events of earlier visits stay where they are");
+  Result<std::optional<std::string>> read = _storage->Read(STORAGE_KEY);
+  if (!read) {
+    Problem("cannot be read (" + read.Error() + "); events of earlier visits stay where they are");
     return;
   }
+  const std::optional<std::string>& document = *read;
   if (!document) return;
   nlohmann::json doc = nlohmann::json::parse(*document, nullptr, false);
   auto damaged = [&](const std::string& why) {
@@ -107,8 +107,8 @@ bool WebAnalyticsOutbox::Write() {
     doc += _events[i].line;
   }
   doc += "]}";
-  std::string error;
-  if (!_storage->Write(STORAGE_KEY, doc, error)) {
+  if (Result<void> written = _storage->Write(STORAGE_KEY, doc); !written) {
+    const std::string& error = written.Error();
     _dirty = true;
     if (error != _lastWriteError)
       Problem("cannot be written (" + error + "); " + std::to_string(_events.size()) +

@@ -28,12 +28,12 @@ std::string LocalTimestamp() {
 
 // A key for the set-aside copy that holds nothing yet. Nothing is ever overwritten: an
 // earlier copy from the same second keeps its place.
-bool FreeAsideKey(KeyValueStorage& storage, const std::string& base, std::string& key, std::string& error) {
-  key = base;
+Result<std::string> FreeAsideKey(KeyValueStorage& storage, const std::string& base) {
+  std::string key = base;
   for (int n = 2;; ++n) {
-    std::optional<std::string> existing;
-    if (!storage.Read(key, existing, error)) return false;
-    if (!existing) return true;
+    Result<std::optional<std::string>> existing = storage.Read(key);
+    if (!existing) return Fail(existing.Error());
+    if (!*existing) return key;
     key = base + "-" + std::to_string(n);
   }
 }
@@ -79,27 +79,16 @@ std::string WebPrefs::Serialize(const std::map<std::string, Value>& values, cons
   return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-bool WebPrefs::Parse(const std::string& document, std::map<std::string, Value>& values, std::string& why,
-                     std::map<std::string, Foreign>* foreign) {
+Result<void> WebPrefs::Parse(const std::string& document, std::map<std::string, Value>& values,
+                             std::map<std::string, Foreign>* foreign) {
   nlohmann::json doc = nlohmann::json::parse(document, nullptr, false);
-  if (doc.is_discarded()) {
-    why = "not JSON";
-    return false;
-  }
-  if (!doc.is_object()) {
-    why = "not a JSON object";
-    return false;
-  }
+  if (doc.is_discarded()) return Fail("not JSON");
+  if (!doc.is_object()) return Fail("not a JSON object");
   auto format = doc.find("quorble_prefs");
-  if (format == doc.end() || !format->is_number_integer() || format->get<long long>() != FORMAT) {
-    why = "no \"quorble_prefs\": " + std::to_string(FORMAT) + " format marker";
-    return false;
-  }
+  if (format == doc.end() || !format->is_number_integer() || format->get<long long>() != FORMAT)
+    return Fail("no \"quorble_prefs\": " + std::to_string(FORMAT) + " format marker");
   auto stored = doc.find("values");
-  if (stored == doc.end() || !stored->is_object()) {
-    why = "no \"values\" object";
-    return false;
-  }
+  if (stored == doc.end() || !stored->is_object()) return Fail("no \"values\" object");
   values.clear();
   if (foreign) foreign->clear();
   for (auto it = stored->begin(); it != stored->end(); ++it) {
@@ -120,24 +109,25 @@ bool WebPrefs::Parse(const std::string& document, std::map<std::string, Value>& 
     }
     if (foreign) (*foreign)[it.key()] = DescribeForeign(v);
   }
-  return true;
+  return {};
 }
 
 WebPrefs::Opened WebPrefs::Open(std::unique_ptr<KeyValueStorage> storage, const std::string& key,
                                 std::optional<std::string> timestamp) {
   Opened result;
   KeyValueStorage& s = *storage;
-  std::optional<std::string> document;
-  std::string error;
-  if (!s.Read(key, document, error)) {
+  Result<std::optional<std::string>> read = s.Read(key);
+  if (!read) {
     result.prefs.reset(new WebPrefs(std::move(storage), key, false));
-    result.notice = "[Prefs] The browser's localStorage cannot be read (" + error + "); progress is kept for this visit only.";
+    result.notice =
+        "[Prefs] The browser's localStorage cannot be read (" + read.Error() + "); progress is kept for this visit only.";
     return result;
   }
+  const std::optional<std::string>& document = *read;
   std::map<std::string, Value> values;
-  std::string why;
   std::map<std::string, Foreign> foreign;
-  if (!document || Parse(*document, values, why, &foreign)) {
+  Result<void> parsed = document ? Parse(*document, values, &foreign) : Result<void>();
+  if (parsed) {
     result.prefs.reset(new WebPrefs(std::move(storage), key, true));
     result.prefs->_values = std::move(values);
     result.prefs->_foreign = std::move(foreign);
@@ -146,12 +136,14 @@ WebPrefs::Opened WebPrefs::Open(std::unique_ptr<KeyValueStorage> storage, const 
     return result;
   }
 
-  std::string aside;
   const std::string base = key + ".corrupt-" + (timestamp ? *timestamp : LocalTimestamp());
-  if (!FreeAsideKey(s, base, aside, error) || !s.Write(aside, *document, error)) {
+  Result<std::string> aside = FreeAsideKey(s, base);
+  Result<void> setAside = aside ? s.Write(*aside, *document) : Fail(aside.Error());
+  if (!setAside) {
     result.prefs.reset(new WebPrefs(std::move(storage), key, false));
-    result.notice = "[Prefs] The preferences in localStorage '" + key + "' were not readable (" + why +
-                    ") and could not be set aside (" + error + "); left them as they are and keep progress for this visit only.";
+    result.notice = "[Prefs] The preferences in localStorage '" + key + "' were not readable (" + parsed.Error() +
+                    ") and could not be set aside (" + setAside.Error() +
+                    "); left them as they are and keep progress for this visit only.";
     return result;
   }
   result.prefs.reset(new WebPrefs(std::move(storage), key, true));
@@ -159,8 +151,8 @@ WebPrefs::Opened WebPrefs::Open(std::unique_ptr<KeyValueStorage> storage, const 
   // find it (and copy it aside) again.
   result.prefs->_dirty = true;
   result.prefs->Save();
-  result.notice = "[Prefs] The preferences in localStorage '" + key + "' were not readable (" + why +
-                  "); set them aside under '" + aside + "' and started a fresh store.";
+  result.notice = "[Prefs] The preferences in localStorage '" + key + "' were not readable (" + parsed.Error() +
+                  "); set them aside under '" + *aside + "' and started a fresh store.";
   return result;
 }
 
@@ -199,9 +191,11 @@ void WebPrefs::ReportWrongType(const std::string& key, const std::string& found,
 
 bool WebPrefs::KeepCopyAsFound() {
   if (_asFound.empty()) return true;
-  std::string copy, error;
   const std::string base = _key + ".as-found-" + (_timestamp.empty() ? LocalTimestamp() : _timestamp);
-  if (!FreeAsideKey(*_storage, base, copy, error) || !_storage->Write(copy, _asFound, error)) {
+  Result<std::string> copy = FreeAsideKey(*_storage, base);
+  Result<void> kept = copy ? _storage->Write(*copy, _asFound) : Fail(copy.Error());
+  if (!kept) {
+    const std::string& error = kept.Error();
     if (error != _copyFailure) {
       _copyFailure = error;
       std::fprintf(stderr,
@@ -213,7 +207,7 @@ bool WebPrefs::KeepCopyAsFound() {
   }
   std::fprintf(stderr,
                "[Prefs] Kept a copy of localStorage '%s' as it was found, before saving over its wrong-typed values: '%s'.\n",
-               _key.c_str(), copy.c_str());
+               _key.c_str(), copy->c_str());
   _copyBeforeSave = false;
   _asFound.clear();
   return true;
@@ -247,9 +241,8 @@ void WebPrefs::Save() {
     _dirty = true;
   }
   if (!_dirty) return;
-  std::string error;
-  if (!_storage->Write(_key, Serialize(_values, _foreign), error)) {
-    _lastError = error;
+  if (Result<void> written = _storage->Write(_key, Serialize(_values, _foreign)); !written) {
+    _lastError = written.Error();
     return;
   }
   _dirty = false;

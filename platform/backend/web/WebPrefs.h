@@ -33,6 +33,7 @@
 #include "platform/core/EngineModule.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/PrefsValues.h"
+#include "platform/core/Result.h"
 
 namespace qb {
 
@@ -40,11 +41,11 @@ namespace qb {
 class KeyValueStorage {
  public:
   virtual ~KeyValueStorage() = default;
-  // The value under `key` (empty when there is none); false with `error` when the
-  // storage cannot be read at all.
-  virtual bool Read(const std::string& key, std::optional<std::string>& value, std::string& error) = 0;
-  // Stores `value` under `key` in one step; false with `error` when refused.
-  virtual bool Write(const std::string& key, const std::string& value, std::string& error) = 0;
+  // The value under `key` (empty when there is none), or why the storage cannot be read
+  // at all.
+  virtual Result<std::optional<std::string>> Read(const std::string& key) = 0;
+  // Stores `value` under `key` in one step, or says why it was refused.
+  virtual Result<void> Write(const std::string& key, const std::string& value) = 0;
 };
 
 class WebPrefs final : public PlayerPrefs, public EngineModule {
@@ -90,12 +91,12 @@ class WebPrefs final : public PlayerPrefs, public EngineModule {
     std::string found;         // "a real (1.5)", "true", "the integer 2147483648 (outside the int range)", ...
     std::optional<int> asInt;  // the same number as an int, when it is one exactly
   };
-  // The document for a set of values, and back. Parse returns false for a document
-  // that is not a store of ours; values of other types go to `foreign` (or are dropped).
+  // The document for a set of values, and back. Parse fails for a document that is not
+  // a store of ours; values of other types go to `foreign` (or are dropped).
   using Value = PrefsValue;
   static std::string Serialize(const std::map<std::string, Value>& values, const std::map<std::string, Foreign>& foreign = {});
-  static bool Parse(const std::string& document, std::map<std::string, Value>& values, std::string& why,
-                    std::map<std::string, Foreign>* foreign = nullptr);
+  static Result<void> Parse(const std::string& document, std::map<std::string, Value>& values,
+                            std::map<std::string, Foreign>* foreign = nullptr);
 
  private:
   WebPrefs(std::unique_ptr<KeyValueStorage> storage, std::string key, bool writable);
