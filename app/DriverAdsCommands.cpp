@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdAdapterController.h"
+#include "ads/AdsTuning.h"
 #include "app/Driver.h"
 #include "app/Runtime.h"
-#include "common/AdsTuning.h"
 #include "platform/core/Node.h"
 #include "platform/services/LocalReachability.h"
 #include "platform/services/SimulatedAdNetwork.h"

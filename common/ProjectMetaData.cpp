@@ -4,10 +4,10 @@
 
 namespace qb {
 
-AdsTuning ProjectMetaData::_configuration;
+AdProjectIds ProjectMetaData::_configuration;
 const Reachability* ProjectMetaData::_reachability = nullptr;
 
-void ProjectMetaData::Bind(const AdsTuning& configuration, const Reachability* reachability) {
+void ProjectMetaData::Bind(const AdProjectIds& configuration, const Reachability* reachability) {
   _configuration = configuration;
   _reachability = reachability;
 }

@@ -6,15 +6,21 @@
 
 #include <string>
 
-#include "common/AdsTuning.h"
-
 namespace qb {
 
 class Reachability;
 
+// The identifiers the ad network is asked with.
+struct AdProjectIds {
+  std::string applovinSdkKey;  // 86 characters of letters, digits, '-' and '_'
+  std::string adRewardUnitId;  // 16 lowercase hexadecimal digits each
+  std::string adInterstitialId;
+  std::string adBannerId;
+};
+
 class ProjectMetaData {
  public:
-  static void Bind(const AdsTuning& configuration, const Reachability* reachability);
+  static void Bind(const AdProjectIds& configuration, const Reachability* reachability);
 
   // Asks the reachability service anew on every call.
   static bool HasInternet();
@@ -24,7 +30,7 @@ class ProjectMetaData {
   static const std::string& AdBannerID() { return _configuration.adBannerId; }
 
  private:
-  static AdsTuning _configuration;
+  static AdProjectIds _configuration;
   static const Reachability* _reachability;
 };
 

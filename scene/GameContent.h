@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsTuning.h"
 #include "analytics/AnalyticsTuning.h"
-#include "common/AdsTuning.h"
 #include "common/Alphabet.h"
 #include "deformation/DeformTuning.h"
 #include "economy/EconomyTuning.h"

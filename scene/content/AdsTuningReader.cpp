@@ -3,7 +3,7 @@
 // or a wrong digit stops the game at load instead of silently showing no ads.
 #include <nlohmann/json.hpp>
 
-#include "common/AdsTuning.h"
+#include "ads/AdsTuning.h"
 #include "scene/content/JsonFields.h"
 #include "scene/content/TuningSections.h"
 

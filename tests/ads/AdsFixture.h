@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/AdsTuning.h"
 #include "analytics/MetricaManager.h"
-#include "common/AdsTuning.h"
 #include "common/ProjectMetaData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MemoryPrefs.h"

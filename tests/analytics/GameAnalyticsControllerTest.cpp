@@ -39,7 +39,7 @@ struct LevelReports : ::testing::Test {
     e.GetServices().prefs = &prefs;
     e.GetServices().analytics = &analytics;
     e.GetServices().reachability = &reach;
-    ProjectMetaData::Bind(AdsTuning{}, &reach);
+    ProjectMetaData::Bind(AdProjectIds{}, &reach);
     MetricaManager::Bind(&analytics, &e.Log());
     e.BeginBuild();
     Node& n = e.CreateNode("Level");
@@ -53,7 +53,7 @@ struct LevelReports : ::testing::Test {
     reports->Init();
   }
   ~LevelReports() override {
-    ProjectMetaData::Bind(AdsTuning{}, nullptr);
+    ProjectMetaData::Bind(AdProjectIds{}, nullptr);
     MetricaManager::Bind(nullptr, nullptr);
   }
   void Seconds(double s) {

@@ -19,11 +19,11 @@ struct Metrica : ::testing::Test {
   LocalReachability reach{true};
   RecordingAnalytics analytics;
   Metrica() {
-    ProjectMetaData::Bind(AdsTuning{}, &reach);
+    ProjectMetaData::Bind(AdProjectIds{}, &reach);
     MetricaManager::Bind(&analytics, &log);
   }
   ~Metrica() override {
-    ProjectMetaData::Bind(AdsTuning{}, nullptr);
+    ProjectMetaData::Bind(AdProjectIds{}, nullptr);
     MetricaManager::Bind(nullptr, nullptr);
   }
 };
@@ -84,7 +84,7 @@ TEST_F(Metrica, Offline_EveryEventIsDroppedSilently) {
 }
 
 TEST_F(Metrica, NoReachabilityService_CountsAsOffline) {
-  ProjectMetaData::Bind(AdsTuning{}, nullptr);
+  ProjectMetaData::Bind(AdProjectIds{}, nullptr);
   MetricaManager::SendLevelStartEvent(START);
   EXPECT_TRUE(analytics.events.empty());
 }

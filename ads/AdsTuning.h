@@ -1,11 +1,12 @@
 // The "ads" section of content/tuning.json: the project's ad-mediation key, its three ad
-// unit identifiers, the authored interstitial start delay and the look of the ad-error
-// message. The key and identifiers are per-build configuration; nothing in the code
-// holds them.
+// unit identifiers (the record the ad code and the analytics read, common/), the
+// authored interstitial start delay and the look of the ad-error message. The key and
+// identifiers are per-build configuration; nothing in the code holds them.
 #pragma once
 
 #include <string>
 
+#include "common/ProjectMetaData.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/math/Vec4.h"
@@ -23,11 +24,7 @@ struct AdErrorMessageTuning {
   float fadingSpeed = 0.01f;           // opacity lost per fixed step
 };
 
-struct AdsTuning {
-  std::string applovinSdkKey;  // 86 characters of letters, digits, '-' and '_'
-  std::string adRewardUnitId;  // 16 lowercase hexadecimal digits each
-  std::string adInterstitialId;
-  std::string adBannerId;
+struct AdsTuning : AdProjectIds {
   float startAdDelaySeconds = 90.0f;  // `AdAdapterController._startAdDelaySeconds`
   AdErrorMessageTuning adErrorMessage;
 };
