@@ -29,7 +29,7 @@ void EndGameController::UpdateValues() {
   _bonusType = !_bonusType;
 }
 
-void EndGameController::EndGame(bool) {
+int EndGameController::EndGame(bool) {
   // Both callers pass what the controller says; the controller is the one truth.
   const bool solved = _manager && _manager->WordIsCompleted();
   const bool bonusUsed = _bonuses && _bonuses->BonusesIsSed();
@@ -69,6 +69,7 @@ void EndGameController::EndGame(bool) {
     if (ended >= _manager->LevelsCount() - 1)
       GlobalData::SetGlobalLevelsLoopCount(prefs, SaturatingAdd(GlobalData::GlobalLevelsLoopCount(prefs), 1));
   }
+  return _victoryMoney;
 }
 
 void EndGameController::AddVictoryMoney(int coins) { _victoryMoney = SaturatingAdd(_victoryMoney, coins); }

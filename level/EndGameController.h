@@ -26,7 +26,7 @@ class EndGameController : public Component, public LevelResult {
   BonusesController* _bonuses = nullptr;
   TestDeform* _deformController = nullptr;
 
-  int VictoryMoney() const override { return _victoryMoney; }
+  int VictoryMoney() const { return _victoryMoney; }
   int RetriesCount() const { return _retriesCount; }
   int BombsAdded() const override { return _bombsAdded; }
   int LampsAdded() const override { return _lampsAdded; }
@@ -35,9 +35,10 @@ class EndGameController : public Component, public LevelResult {
 
   void Init();
   void UpdateValues();
-  void EndGame(bool _isFinished);
-  // Coins on top of the level's (the day's bonus), added after EndGame and before the
-  // end window counts them up.
+  // Gives the coins won, which the level controller hands to the end window with it.
+  int EndGame(bool _isFinished);
+  // Coins on top of the level's (the day's bonus), added by a handler of the level's end,
+  // after EndGame and before the level controller hands the sum to the end window.
   void AddVictoryMoney(int coins);
 
  private:

@@ -282,8 +282,8 @@ void QuorbleManager::SetRandomBackground() {
   if (backgroundPlane) backgroundPlane->material = backgroundsMaterials[static_cast<std::size_t>(i)];
 }
 
-void QuorbleManager::StartLevelTransition() {
-  if (windowsManager) windowsManager->OpenWindow(END_WINDOW);
+void QuorbleManager::StartLevelTransition(int victoryMoney) {
+  if (windowsManager) windowsManager->OpenWindow(END_WINDOW, {victoryMoney});
 }
 
 void QuorbleManager::StopPlay() {
@@ -304,7 +304,9 @@ void QuorbleManager::EndLevel(bool solved) {
   _endGameController->EndGame(solved);
   if (solved) RecordWin();
   OnGameEnd.Raise(solved);
-  StartLevelTransition();
+  // A handler of the level's end may add coins on top of the level's (the day's bonus),
+  // so the end window is handed the sum the result keeper holds once they have run.
+  StartLevelTransition(_endGameController->VictoryMoney());
 }
 
 // The map's record of the level just won, written with the result in the same frame.

@@ -158,7 +158,7 @@ class QuorbleManager : public Component, public LevelFlow {
   void CreateAt(int index);
   void RecordWin();
   void SetRandomBackground();
-  void StartLevelTransition();
+  void StartLevelTransition(int victoryMoney);
   // The first step of either ending: the hammer back to rest, input blocked.
   void StopPlay();
   void EndLevel(bool solved);

@@ -1,5 +1,7 @@
 #include "ui/EndGameView.h"
 
+#include <any>
+#include <cassert>
 #include <string>
 
 #include "common/LevelFlow.h"
@@ -20,9 +22,11 @@ void ShowNodeOf(Component* c, bool shown) {
 }
 }  // namespace
 
-void EndGameView::OpenWindow(const WindowArgs&) {
+void EndGameView::OpenWindow(const WindowArgs& objargs) {
+  const int* victoryMoney = objargs.empty() ? nullptr : std::any_cast<int>(&objargs[0]);
+  assert(victoryMoney && "EndGameView: opened without the coins won");
   if (_window) _window->SetActive(true);
-  StartCoroutine(EndGameEffect());
+  StartCoroutine(EndGameEffect(victoryMoney ? *victoryMoney : 0));
 }
 
 void EndGameView::CloseWindow() {
@@ -35,8 +39,7 @@ void EndGameView::ContinueBtn() {
 
 bool EndGameView::IsShown() const { return _window && _window->ActiveInHierarchy(); }
 
-Routine EndGameView::EndGameEffect() {
-  const int victoryMoney = _endGameController ? _endGameController->VictoryMoney() : 0;
+Routine EndGameView::EndGameEffect(int victoryMoney) {
   const float step = static_cast<float>(victoryMoney) / static_cast<float>(COUNT_STEPS);
   int counter = 0;
   int shown = 0;

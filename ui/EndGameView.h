@@ -28,6 +28,7 @@ class EndGameView : public UiWindow {
   Text* _lampsAdded = nullptr;
   Button* _nextLevelButton = nullptr;  // its authored click hook calls ContinueBtn
 
+  // `objargs` holds the coins won, as an int.
   void OpenWindow(const WindowArgs& objargs) override;
   // Hides the panel only: a count-up still running goes on and still pays.
   void CloseWindow() override;
@@ -36,7 +37,7 @@ class EndGameView : public UiWindow {
   bool IsShown() const;
 
  private:
-  Routine EndGameEffect();
+  Routine EndGameEffect(int victoryMoney);
 };
 
 }  // namespace qb

@@ -8,13 +8,13 @@ const WindowObject* WindowsManager::GetWindowObject(const std::vector<WindowObje
   return nullptr;
 }
 
-void WindowsManager::OpenWindow(const std::string& name) {
+void WindowsManager::OpenWindow(const std::string& name, const WindowArgs& objargs) {
   const WindowObject* found = GetWindowObject(windows, name);
   if (!found) return;
   for (const WindowObject& w : windows)
     if (&w != found) w.Close();
   current = found->Window();
-  found->Open({});
+  found->Open(objargs);
   OnWindowOpen.Raise();
 }
 

@@ -22,7 +22,7 @@ class WindowsManager : public Component {
   Event<> OnWindowClose;
 
   // Unknown names are ignored: nothing closes, nothing is raised.
-  void OpenWindow(const std::string& name);
+  void OpenWindow(const std::string& name, const WindowArgs& objargs = {});
   void CloseWindow();
   // Kept for callers that name the window; closing goes through CloseWindow().
   void CloseWindow(const std::string& name);

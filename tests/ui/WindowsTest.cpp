@@ -219,7 +219,7 @@ TEST_F(WindowsTest, EndWindowCountsUpCreditsOnTheFrameAfterTheLastStepThenOffers
   Frames(1);
 
   manager->windows = {{"endgame", &view}};
-  manager->OpenWindow("endgame");
+  manager->OpenWindow("endgame", {result.VictoryMoney()});
   EXPECT_TRUE(panel.ActiveSelf());
   EXPECT_FALSE(next.ActiveSelf());
   EXPECT_FALSE(view._bombAdded->GetNode().ActiveSelf());
