@@ -27,11 +27,6 @@ void AdAdapterController::Init() {
   });
 }
 
-bool AdAdapterController::CanShowReward() {
-  RewardedAdsControler* rewarded = RewardedAdsControler::Instance();
-  return rewarded && rewarded->CanShow();
-}
-
 void AdAdapterController::TryShowRewardAd(std::function<void()> OnSuccess, const std::string& reason,
                                           std::function<void()> OnFailed) {
   auto failure = [this, OnFailed = std::move(OnFailed)] {

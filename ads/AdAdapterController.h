@@ -26,7 +26,6 @@ class AdAdapterController : public Component {
 
   // Called once by the level controller while the scene is created.
   void Init();
-  bool CanShowReward();
   // OnSuccess runs only once the player earned the reward.
   void TryShowRewardAd(std::function<void()> OnSuccess, const std::string& reason, std::function<void()> OnFailed = nullptr);
   bool CanShowInterstitial();

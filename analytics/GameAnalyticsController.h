@@ -23,7 +23,6 @@ class GameAnalyticsController : public Component {
   // first handler of OnGameStart.
   void Init();
 
-  int LevelNum() const { return level_num; }
   int LevelProgress() const { return level_progress; }
 
  private:

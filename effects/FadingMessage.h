@@ -19,8 +19,6 @@ class FadingMessage : public Component {
   void Awake() override;
   void FixedUpdate() override;
 
-  float Opacity() const { return _currentColor.a; }
-
  private:
   Node* _transform = nullptr;
   Text* _text = nullptr;

@@ -42,7 +42,6 @@ class HammerEffectController : public Component {
   Quat TargetRotation() const { return _targetRotation; }
   Vec3 TargetPosition() const { return _targetPosition; }
   Vec3 OriginalPosition() const { return _originalPosition; }
-  Quat OriginalRotation() const { return _originaRotation; }
 
  private:
   Quat _targetRotation;

@@ -53,7 +53,6 @@ class ObjectFraming : public Component {
   void OnDisable() override;
   void Apply();
 
-  float Radius() const { return _radius; }
   ScreenCircle Circle() const { return _circle; }
   // The screen rectangles the object keeps off, as laid out now (shown or not).
   std::vector<Rect> KeepClear() const;

@@ -20,7 +20,6 @@ class ObjectGive : public Component {
   void Give(const Vec3& direction, float depth);
   // The squash now: 0 at rest.
   float Depth() const;
-  bool Giving() const { return _age < seconds; }
 
   void LateUpdate() override;
   void OnDisable() override;

@@ -12,10 +12,8 @@ class WordLetter {
       : _isFrozen(isFrozen), _buttonLetter(buttonLetter), _index(index) {}
 
   bool IsFrozen() const { return _isFrozen; }
-  void SetIsFrozen(bool v) { _isFrozen = v; }
   // Named as the design names the property; the type is spelled out because of it.
   qb::ButtonLetter* ButtonLetter() const { return _buttonLetter; }
-  void SetButtonLetter(qb::ButtonLetter* b) { _buttonLetter = b; }
   int Index() const { return _index; }
   void SetIndex(int i) { _index = i; }
 

@@ -29,8 +29,6 @@ void LoopSoundAnimationPlayer::Strike(float yield) {
     pitch *= dullPitch;
     volume *= dullVolume;
   }
-  _lastPitch = pitch;
-  _lastVolume = volume;
   if (Sound* hit = sounds->getSoundRaw(SoundType::HammerHit); hit && hit->source) {
     hit->source->SetPitch(hit->pitch * pitch);
     hit->source->SetVolume(std::min(1.0f, hit->volume * volume));

@@ -28,7 +28,6 @@ class Animator;
 
 class LoopSoundAnimationPlayer : public Component {
  public:
-  const std::shared_ptr<const AnimationClip>& TargetAnimation() const { return _targetAnimation; }
   void SetTargetAnimation(std::shared_ptr<const AnimationClip> clip) { _targetAnimation = std::move(clip); }
 
   // Authored but not consulted: the hammer always drives HammerHit.
@@ -47,9 +46,6 @@ class LoopSoundAnimationPlayer : public Component {
   // A strike has landed this frame (the scene builder hooks this to the hammer's
   // strike event); yield is what it restored of what it could, 0 for nothing.
   void Strike(float yield = 1.0f);
-  // The pitch and volume factors the last thud was given.
-  float LastPitch() const { return _lastPitch; }
-  float LastVolume() const { return _lastVolume; }
 
   void Awake() override;
   void LateUpdate() override;
@@ -58,8 +54,6 @@ class LoopSoundAnimationPlayer : public Component {
   std::shared_ptr<const AnimationClip> _targetAnimation;
   Animator* _animator = nullptr;
   std::optional<Random> _random;
-  float _lastPitch = 1.0f;
-  float _lastVolume = 1.0f;
 };
 
 }  // namespace qb

@@ -39,7 +39,6 @@ class TutorialController : public Component {
 
   bool IsActivated() const { return _isActivated; }
   int Stage() const { return stage; }
-  Highlightable* CurrentWaitingLetterButton() const { return _currentWaitingLetterButton; }
 
  private:
   Routine ShowHandGuide();

@@ -19,8 +19,6 @@ class ParticleManager : public Component {
   // Ends the effect used last and hides it.
   void Stop();
 
-  int CurrentIndex() const { return currentIndexPartilce; }
-
  private:
   int currentIndexPartilce = 0;
 };

@@ -38,11 +38,9 @@ class Animator : public Component {
 
   // The clips playing on a layer (only layer 0 exists): the current state's clip, if any.
   std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layerIndex) const;
-  int CurrentState() const { return _state; }
   // Empty when there is no controller.
   std::string CurrentStateName() const;
-  // Seconds played in the current state, and that over the clip's length.
-  float StateTime() const { return _time; }
+  // Seconds played in the current state over the clip's length.
   float NormalizedTime() const;
 
   // Advances by dt seconds of game time (what Update does with the frame's duration).

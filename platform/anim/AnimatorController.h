@@ -53,12 +53,6 @@ class AnimatorController {
                      float exitTime = 1.0f) {
     transitions.push_back({from, to, std::move(conditions), hasExitTime, exitTime});
   }
-  // Index of the state with this name, or -1.
-  int FindState(const std::string& name) const {
-    for (std::size_t i = 0; i < states.size(); ++i)
-      if (states[i].name == name) return static_cast<int>(i);
-    return -1;
-  }
 };
 
 }  // namespace qb

@@ -71,8 +71,7 @@ void Engine::RunFrame(double deltaSeconds) {
     if (Eligible(c) && c->_started) c->LateUpdate();
 
   // 6. Render.
-  if (_renderer && (_renderEveryFrame || _renderOnce)) _renderer->RenderFrame(*this);
-  _renderOnce = false;
+  if (_renderer && _renderEveryFrame) _renderer->RenderFrame(*this);
 
   // 7. End of frame.
   FlushDestroys();

@@ -50,7 +50,6 @@ class Engine {
   void SetTargetFrameRate(int fps) { _time.targetFrameRate = fps; }
   // Whether step 6 runs in the next frames (windowed: always; headless: on request).
   void SetRenderEveryFrame(bool on) { _renderEveryFrame = on; }
-  void RequestRenderThisFrame() { _renderOnce = true; }
 
   // --- nodes ---
   // A new root node; live at once unless a build is in progress.
@@ -98,7 +97,6 @@ class Engine {
   // The texts of the language being played (empty until the app loads the content).
   Strings& GetStrings() { return _strings; }
   Random& GetRandom() { return _random; }
-  SeedSource& Seeds() { return _seeds; }
   // A fresh base-library generator, seeded from the clock (or the run's seed sequence).
   SystemRandom NewSystemRandom() { return SystemRandom(_seeds.NextSeed()); }
   // A generator of its own for one stream of draws that must not disturb the others
@@ -163,7 +161,6 @@ class Engine {
   std::vector<EngineModule*> _modules;
   IRenderer* _renderer = nullptr;
   bool _renderEveryFrame = false;
-  bool _renderOnce = false;
 
   std::vector<std::unique_ptr<Node>> _roots;
   std::vector<Component*> _components;  // every component, in creation order

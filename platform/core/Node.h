@@ -77,8 +77,6 @@ class Node {
   Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
-  Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
-  Vec3 InverseTransformDirection(const Vec3& world) const { return Quat::Inverse(Rotation()) * world; }
   // Turns the node about an axis through a world point (position and rotation change).
   void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
   // Turns by Euler angles, in local space (selfSpace) or world space.

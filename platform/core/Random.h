@@ -50,7 +50,6 @@ class SeedSource {
   // of the sequence, so adding such a generator changes no other generator's draws.
   // Clock-seeded, like the rest, when the run is not repeatable.
   std::uint64_t StreamSeed(std::uint64_t stream) const;
-  bool Repeatable() const { return _repeatable; }
 
  private:
   std::uint64_t _state;

@@ -70,7 +70,6 @@ class Mesh {
   void RecalculateNormals(std::span<const int> vertexList, const VertexTriangles& adjacency);
   void RecalculateBounds();
   const Bounds& GetBounds() const { return _bounds; }
-  void SetBounds(const Bounds& b) { _bounds = b; }
 
   // Pushes every array to the renderer.
   void UploadMeshData();

@@ -16,7 +16,6 @@ class LocalReachability : public Reachability {
 
   NetworkKind InternetReachability() const override { return _reachable ? NetworkKind::LocalNetwork : NetworkKind::None; }
   void SetReachable(bool reachable) { _reachable = reachable; }
-  bool IsReachable() const { return _reachable; }
 
  private:
   bool _reachable;

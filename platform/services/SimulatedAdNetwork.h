@@ -76,7 +76,6 @@ class SimulatedAdNetwork : public AdNetwork, public EngineModule {
 
   // --- control and inspection (driver, tests) ---
   void SetPolicy(AdPolicy policy) { _policy = policy; }
-  AdPolicy Policy() const { return _policy; }
   static std::optional<AdPolicy> ParsePolicy(const std::string& word);
   std::optional<AdKind> AdOnScreen() const;
   // Nodes of the ad on screen (null when none): the close button and the panel.

@@ -32,7 +32,6 @@ class GlMeshPass {
   // Uploads the list's meshes that have no buffers yet while `more` says go on, asking
   // before each; true once every one has them.
   bool Preload(const DrawList& list, DebugLog& log, const std::function<bool()>& more);
-  int CachedMeshCount() const { return static_cast<int>(_cache.size()); }
 
  private:
   struct Buffers {

@@ -46,7 +46,6 @@ class GlRenderer : public IRenderer {
   void Draw(const DrawList& list, DebugLog& log);
   // Reads back the last drawn frame: RGBA rows, top row first.
   bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height);
-  const std::string& FontPath() const { return _font.Path(); }
   const char* GlVersion() const;
   // For a window whose own buffer is multisampled (a browser canvas with antialias):
   // frames are drawn into it directly and the target of our own is never made.

@@ -69,7 +69,6 @@ class WebAnalyticsOutbox final : public AnalyticsService, public EngineModule {
   void OnQuit(Engine& engine) override;
 
   std::size_t StoredCount() const { return _events.size(); }
-  bool HasUnsavedChanges() const { return _dirty; }
 
  private:
   struct Stored {

@@ -60,7 +60,6 @@ class WebCanvas {
   // A rectangle in the game's screen pixels (bottom-left origin) as CSS pixels from the
   // canvas's top left: what a page script taps.
   CssRect ToCss(const Rect& screen) const;
-  const std::string& Selector() const { return _selector; }
 
   // The event handlers (called by emscripten's dispatch).
   bool OnTouch(int eventType, const EmscriptenTouchEvent& e);
