@@ -5,26 +5,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/reliability/GameProcess.h"
+#include "tests/scenarios/ScenarioRun.h"
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;
-using qb::test::ReadBytes;
 using qb::test::ScratchDir;
 
 namespace {
 
-struct GameRun {
-  int status = -1;
-  std::vector<json> dumps;
-  std::vector<json> analytics;  // the lines of analytics.jsonl
-  std::string log;
-  std::string errors;
-};
+using GameRun = qb::test::ScenarioRun;
 
 class Scenario : public ::testing::Test {
  protected:
@@ -45,17 +38,7 @@ class Scenario : public ::testing::Test {
     launch.network = std::nullopt;
     launch.extraArgs = flags;
     launch.workDir = dir / (name + "-run");
-    const qb::test::GameResult run = qb::test::RunGame(launch);
-    GameRun r;
-    r.status = run.status;
-    std::istringstream out(run.out);
-    for (std::string line; std::getline(out, line);)
-      if (!line.empty()) r.dumps.push_back(json::parse(line));
-    std::istringstream events(ReadBytes(data + "/analytics.jsonl"));
-    for (std::string line; std::getline(events, line);) r.analytics.push_back(json::parse(line));
-    r.log = ReadBytes(data + "/debug.log");
-    r.errors = run.err;
-    return r;
+    return qb::test::PlayScenario(launch);
   }
 
   // A first launch on `device`: it gets the guide of a first game out of the way (it is
@@ -63,7 +46,7 @@ class Scenario : public ::testing::Test {
   // wrong answer typed from the keys: the first level's word turned by one letter.
   std::string FirstLaunch(const std::string& device, const std::vector<std::string>& flags = {}) {
     first = Quorble("frames 10\ndump\ntap start\nframes 2\nkill\n", flags, device);
-    EXPECT_EQ(first.status, 0) << first.errors;
+    EXPECT_EQ(first.status, 0) << first.err;
     if (first.dumps.empty()) return "";
     std::string word = first.dumps[0]["word"];
     std::string wrong = word.substr(1) + word.substr(0, 1);
@@ -133,7 +116,7 @@ TEST_F(Scenario, WithAds_SkipPaysOnlyForAWatchedAdAndTheInterstitialWaitsForTheD
                           "dump\n"  // 6: closed: the next level is built
                           "quit\n",
                       {}, "phone");
-  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.dumps.size(), 7u);
   const std::vector<json>& d = r.dumps;
 
@@ -211,7 +194,7 @@ TEST_F(Scenario, WithoutANetwork_NoAdsNoAnalyticsAndTheGamePlaysOn) {
                           "tap ad-close\n"
                           "quit\n",
                       {"--network", "off"}, "offline");
-  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.dumps.size(), 3u);
   EXPECT_EQ(r.dumps[0]["ad_error_messages"], 2);
   EXPECT_EQ(r.dumps[0]["ad_on_screen"], nullptr);
@@ -238,7 +221,7 @@ TEST_F(Scenario, NetworkLostMidRun_LaterEventsAreDropped) {
       "frames 2\n"
       "quit\n",
       {}, "flaky");
-  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(EventNames(r), (std::vector<std::string>{"level_start", "level_start"}))
       << "the win while offline is not reported, the next start is";
 }
@@ -251,7 +234,7 @@ TEST_F(Scenario, BadAdsCommands_AreScriptErrors) {
   for (auto [script, message] : cases) {
     GameRun r = Quorble(std::string("frames 1\n") + script);
     EXPECT_EQ(r.status, 3) << script;
-    EXPECT_NE(r.errors.find(":2: "), std::string::npos) << r.errors;
-    EXPECT_NE(r.errors.find(message), std::string::npos) << r.errors;
+    EXPECT_NE(r.err.find(":2: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
   }
 }

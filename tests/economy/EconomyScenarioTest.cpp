@@ -4,13 +4,13 @@
 // successive launches of one install.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/reliability/GameProcess.h"
+#include "tests/scenarios/ScenarioRun.h"
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;
@@ -19,11 +19,7 @@ using qb::test::ScratchDir;
 
 namespace {
 
-struct Launch {
-  int status = -1;
-  std::vector<json> dumps;
-  std::string err;
-};
+using Launch = qb::test::ScenarioRun;
 
 // One launch of the game on the install in `dir`; its debug log is read from there.
 Launch Play(const ScratchDir& dir, const std::string& script, bool network = false, std::vector<std::string> args = {}) {
@@ -34,14 +30,7 @@ Launch Play(const ScratchDir& dir, const std::string& script, bool network = fal
   launch.seed = 5;
   launch.network = network;
   launch.workDir = dir.Path();
-  const qb::test::GameResult run = qb::test::RunGame(launch);
-  Launch r;
-  r.status = run.status;
-  r.err = run.err;
-  std::istringstream out(run.out);
-  for (std::string line; std::getline(out, line);)
-    if (!line.empty() && line[0] == '{') r.dumps.push_back(json::parse(line));
-  return r;
+  return qb::test::PlayScenario(launch);
 }
 
 std::string Log(const ScratchDir& dir) { return ReadBytes(dir / "data/debug.log"); }

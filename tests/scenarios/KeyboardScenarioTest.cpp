@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/reliability/GameProcess.h"
-#include "tests/scenarios/ReturningPlayer.h"
+#include "tests/scenarios/ScenarioRun.h"
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;

@@ -5,38 +5,32 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/reliability/GameProcess.h"
+#include "tests/scenarios/ScenarioRun.h"
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;
 using qb::test::ContentWith;
-using qb::test::ReadBytes;
 using qb::test::ScratchDir;
 using qb::test::SHIPPED_CONTENT;
 
 namespace {
 
-struct GameRun {
-  int status = -1;
-  std::vector<json> dumps;
-  std::string err;
-  std::string log;
-};
+using GameRun = qb::test::ScenarioRun;
 
-int RunGame(const std::string& content, const ScratchDir& scratch, const std::string& script) {
+GameRun RunGame(const std::string& content, const ScratchDir& scratch, const std::string& script) {
   qb::test::GameLaunch launch;
   launch.script = script;
   launch.dataDir = scratch / "data";
   launch.contentDir = content;
   launch.seed = 11;
   launch.workDir = scratch.Path();
-  return qb::test::RunGame(launch).status;
+  return qb::test::PlayScenario(launch);
 }
 
 // Runs the game on `script`; with `levels` set, on a copy of the content folder whose
@@ -44,18 +38,15 @@ int RunGame(const std::string& content, const ScratchDir& scratch, const std::st
 // earlier launch, so the keys are there from the first tap.
 GameRun Play(const ScratchDir& scratch, const std::string& script, const std::string& levels = "", bool returning = true) {
   const std::string content = levels.empty() ? SHIPPED_CONTENT : ContentWith(scratch / "content", {{"levels.json", levels}});
-  GameRun r;
-  if (returning && RunGame(content, scratch, "frames 2\ntap start\nquit\n") != 0) {
-    r.err = ReadBytes(scratch / "err.txt");
-    return r;
+  if (returning) {
+    GameRun first = RunGame(content, scratch, "frames 2\ntap start\nquit\n");
+    if (first.status != 0) {
+      first.status = -1;
+      first.dumps.clear();
+      return first;
+    }
   }
-  r.status = RunGame(content, scratch, script);
-  r.err = ReadBytes(scratch / "err.txt");
-  r.log = ReadBytes(scratch / "data/debug.log");
-  std::istringstream out(ReadBytes(scratch / "out.txt"));
-  for (std::string line; std::getline(out, line);)
-    if (!line.empty() && line[0] == '{') r.dumps.push_back(json::parse(line));
-  return r;
+  return RunGame(content, scratch, script);
 }
 
 // The current word, from the first dump of a run that starts with `dump`.
