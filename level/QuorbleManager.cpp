@@ -22,7 +22,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/PlayerPrefs.h"
-#include "platform/core/Require.h"
 #include "platform/core/Strings.h"
 #include "platform/mesh/MeshRenderer.h"
 #include "platform/ui/Button.h"
@@ -63,48 +62,29 @@ void QuorbleManager::SetCurrentLevelIndex(int value) {
 
 // ---------------------------------------------------------------- start-up
 
-// The level screen's parts come from the same builder part as this controller, so every
-// scene that holds one holds them; the other subsystems' collaborators stay optional
-// here, as scenes built for one subsystem leave the rest out.
-void QuorbleManager::RequireLevelScreen() const {
-  QB_REQUIRE(pointPivotObject, "QuorbleManager.pointPivotObject set by the scene builder");
-  QB_REQUIRE(buttonTapTopPlay, "QuorbleManager.buttonTapTopPlay set by the scene builder");
-  QB_REQUIRE(buttonTapTopPlay->GetComponent<ButtonTapTopPlay>(), "QuorbleManager.buttonTapTopPlay carries a ButtonTapTopPlay");
-  QB_REQUIRE(_inputFieldRenderController, "QuorbleManager._inputFieldRenderController set by the scene builder");
-  QB_REQUIRE(_endGameController, "QuorbleManager._endGameController set by the scene builder");
-  QB_REQUIRE(_lettersUI, "QuorbleManager._lettersUI set by the scene builder");
-  QB_REQUIRE(_menuUI, "QuorbleManager._menuUI set by the scene builder");
-  QB_REQUIRE(_bonuses, "QuorbleManager._bonuses set by the scene builder");
-  for (const ButtonLetter* key : lettersButtons)
-    QB_REQUIRE(key, "QuorbleManager.lettersButtons entries set by the scene builder");
-}
-
 void QuorbleManager::Awake() {
-  RequireLevelScreen();
   // A change of language at the menu deals the waiting level again in it.
   _languageListener = GetStrings().OnLanguageChanged.Subscribe([this] { RedealForLanguage(); });
   // The order matters: analytics first, so that its level-start report is the first
   // handler of OnGameStart; the ad gate before our start-tap handler, so that its
   // interstitial clock sees the tap first.
-  if (_gameAnalytics) _gameAnalytics->Init();
-  if (_soundManager) _soundManager->Init();
-  if (_playerData) _playerData->Init();
-  if (_hammersCollection) {
-    _hammersCollection->Init();
-    const auto& items = _hammersCollection->DataItems();
-    if (!items.empty() && items.front()) items.front()->SetPurchaseState(true);
-  }
+  _gameAnalytics->Init();
+  _soundManager->Init();
+  _playerData->Init();
+  _hammersCollection->Init();
+  const auto& items = _hammersCollection->DataItems();
+  if (!items.empty() && items.front()) items.front()->SetPurchaseState(true);
   if (_hammerEffectController) _hammerEffectController->Init();
-  if (_bonusesController) _bonusesController->RechargeBonuses();
+  _bonusesController->RechargeBonuses();
   _endGameController->Init();
-  if (_levelView) _levelView->Init();
+  _levelView->Init();
   if (_bombView) _bombView->Init();
   if (_lampView) _lampView->Init();
-  if (_skipButtonView) _skipButtonView->Init();
+  _skipButtonView->Init();
   SetShown(_menuUI, true);
   BlockInput();
   if (_hammerEffectController) _hammerEffectController->ResetLookPoint();
-  if (_adAdapter) _adAdapter->Init();
+  _adAdapter->Init();
   buttonTapTopPlay->GetComponent<ButtonTapTopPlay>()->OnTap.Subscribe([this] { OnStartTap(); });
 }
 
@@ -196,7 +176,7 @@ void QuorbleManager::CreateAt(int index) {
   SetCurrentLevelIndex(index);
   if (levels.empty()) return;
   current = levels[static_cast<std::size_t>(currentLevelIndex())];
-  if (_bonusesController) _bonusesController->RechargeBonuses();
+  _bonusesController->RechargeBonuses();
   Create(current);
   SetShown(&buttonTapTopPlay->GetNode(), true);
   SetShown(_menuUI, true);
@@ -220,7 +200,7 @@ void QuorbleManager::ContinueLevel() {
     _continueWhenReady = true;
     return;
   }
-  const bool interstitial = _adAdapter && _adAdapter->CanShowInterstitial();
+  const bool interstitial = _adAdapter->CanShowInterstitial();
   _levelTransitionInitialized = true;
   if (!interstitial) {
     if (windowsManager) windowsManager->CloseWindow();
@@ -424,7 +404,7 @@ void QuorbleManager::OnDestroy() {
 }
 
 void QuorbleManager::RedealForLanguage() {
-  if (!_menuUI || !_menuUI->ActiveSelf()) return;
+  if (!_menuUI->ActiveSelf()) return;
   CreateButtons(current, false);
   RedrawAnswer();
 }

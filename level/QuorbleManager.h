@@ -76,25 +76,34 @@ class QuorbleManager : public Component, public LevelFlow {
   Event<int> actionButtonClick;
 
   // --- collaborators (authored references) ---
+  // Required: the scene builder sets them, WireLevel checks them once (as it does
+  // pointPivotObject, buttonTapTopPlay and every entry of lettersButtons), and they are
+  // used without a test.
   Player* _playerData = nullptr;
   InputFieldRenderController* _inputFieldRenderController = nullptr;
   SoundManager* _soundManager = nullptr;
-  TutorialController* _tutorialController = nullptr;
-  HammerEffectController* _hammerEffectController = nullptr;
-  PlayerCameraMovement* _cameraMovementController = nullptr;
   EndGameController* _endGameController = nullptr;
   BonusesController* _bonusesController = nullptr;
   AdAdapterController* _adAdapter = nullptr;
   GameAnalyticsController* _gameAnalytics = nullptr;
-  TestDeform* _deform = nullptr;
   StoreItemsCollection* _hammersCollection = nullptr;
   LevelView* _levelView = nullptr;
-  BonusView* _bombView = nullptr;
-  BonusView* _lampView = nullptr;
   SkipButtonView* _skipButtonView = nullptr;
   Node* _lettersUI = nullptr;
   Node* _menuUI = nullptr;
   Node* _bonuses = nullptr;
+  // Optional. The hammer, the view rig and the strike are the object's side of a level:
+  // a screen of words and hints plays without an object to strike (the level-play tests
+  // build one so), and then nothing is blocked, stopped or revealed.
+  HammerEffectController* _hammerEffectController = nullptr;
+  PlayerCameraMovement* _cameraMovementController = nullptr;
+  TestDeform* _deform = nullptr;
+  // Optional: the first-level guide is started only where the scene has one.
+  TutorialController* _tutorialController = nullptr;
+  // Optional: the bonus buttons' views; without them the hints still work from their
+  // controller, only nothing shows their counts.
+  BonusView* _bombView = nullptr;
+  BonusView* _lampView = nullptr;
 
   // --- engine callbacks ---
   void Awake() override;
@@ -152,7 +161,6 @@ class QuorbleManager : public Component, public LevelFlow {
   int currentLevelIndex();
   void SetCurrentLevelIndex(int value);
   PlayerPrefs& Prefs();
-  void RequireLevelScreen() const;
 
   void CreateNext();
   void CreateAt(int index);

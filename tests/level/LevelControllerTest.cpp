@@ -31,6 +31,30 @@ TEST(StartUp, EveryLaunchBeginsAtTheFirstLevelWithTheMenuUp) {
   EXPECT_EQ(s.e.GetTime().targetFrameRate, 60);
 }
 
+// The wiring checks each required collaborator once and names the one left out.
+TEST(StartUp, WiringWithoutARequiredCollaborator_StopsNamingIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* missing;
+    void (*takeAway)(GameSceneRefs&);
+  };
+  const Case cases[] = {
+      {"_soundManager", [](GameSceneRefs& r) { r.soundManager = nullptr; }},
+      {"_endGameController", [](GameSceneRefs& r) { r.endGame = nullptr; }},
+      {"_gameAnalytics", [](GameSceneRefs& r) { r.analytics = nullptr; }},
+      {"pointPivotObject", [](GameSceneRefs& r) { r.pivot = nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missing);
+    EXPECT_DEATH_IF_SUPPORTED(LevelScene({{"CAT"}}, "", nullptr, c.takeAway),
+                              std::string("missing reference: QuorbleManager needs ") + c.missing + "\n");
+  }
+  // Everything wired: the scene builds and the level starts.
+  LevelScene s({{"CAT"}});
+  s.Frames(1);
+  EXPECT_EQ(s.gameStarts, 1);
+}
+
 TEST(StartUp, StartTapShowsTheKeysAndBonusesAndHidesTheMenu) {
   LevelScene s({{"CAT"}});
   s.Frames(1);

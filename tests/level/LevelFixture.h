@@ -1,11 +1,14 @@
 // A level screen for the level-play tests: the real level screen builder (keys, answer
 // row, menu, groups) and the world's pivot, on an engine with an in-memory preferences
-// store and the UI event system, without the other subsystems. Words and key and slot
+// store and the UI event system; the other subsystems are quiet stand-ins
+// (QuietCollaborators.h), but for a bonus controller with its two bonuses and a strike
+// controller when the test asks. Words and key and slot
 // counts are the test's; runs are seeded so every deal repeats.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
+#include "tests/level/QuietCollaborators.h"
 
 namespace qb::test {
 
@@ -76,7 +80,9 @@ class LevelScene {
   // level records have.
   // `loaded`: the levels and languages of a content folder read by the loaders, in place
   // of the setup's words and the shipped languages.
-  explicit LevelScene(const LevelSetup& setup = {}, const std::string& language = "", const GameContent* loaded = nullptr) {
+  // `beforeWiring` runs just before the wiring: a test may take a collaborator away.
+  explicit LevelScene(const LevelSetup& setup = {}, const std::string& language = "", const GameContent* loaded = nullptr,
+                      const std::function<void(GameSceneRefs&)>& beforeWiring = nullptr) {
     e.Seed(setup.seed);
     e.GetServices().prefs = &prefs;
     e.GetInput().SetScreenSize(720, 1280);
@@ -136,6 +142,8 @@ class LevelScene {
       n.SetActive(false);
       refs.deform = &n.AddComponent<TestDeform>();
     }
+    AddQuietCollaborators(e, refs);
+    if (beforeWiring) beforeWiring(refs);
     WireLevel(b);
     m = refs.manager;
     m->OnGameStart.Subscribe([this] { ++gameStarts; });

@@ -20,6 +20,7 @@
 #include "platform/core/MemoryPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/level/QuietCollaborators.h"
 #include "tutorial/MovingHand.h"
 #include "tutorial/TutorialController.h"
 
@@ -89,6 +90,7 @@ struct TutorialStage : StrikeStage {
     tutorial->_hammerEffectController = controller;
     tutorial->_cameraMovementController = camera;
     manager->_tutorialController = tutorial;
+    qb::test::AddQuietCollaborators(e, *manager);
     e.EndBuild();
     Frame();  // the controller builds the level
     deform = strike->Deform();

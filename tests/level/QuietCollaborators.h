@@ -1,0 +1,48 @@
+// The level controller's required collaborators of the other subsystems, as plain
+// instances with nothing to play, show, sell or send: what a test scene of the level
+// screen alone wires in their place, so that the controller meets the scene it is built
+// for. Each is left unwired beyond its node (no manager to follow, no sounds, no items).
+#pragma once
+
+#include "ads/AdAdapterController.h"
+#include "analytics/GameAnalyticsController.h"
+#include "economy/BonusesController.h"
+#include "economy/Player.h"
+#include "economy/StoreItemsCollection.h"
+#include "level/QuorbleManager.h"
+#include "platform/core/Engine.h"
+#include "scene/GameScene.h"
+#include "sound/SoundManager.h"
+#include "ui/LevelView.h"
+#include "ui/SkipButtonView.h"
+
+namespace qb::test {
+
+// Fills the ones `refs` does not hold yet.
+inline void AddQuietCollaborators(Engine& e, GameSceneRefs& refs) {
+  Node& n = e.CreateNode("QuietCollaborators");
+  if (!refs.player) refs.player = &n.AddComponent<Player>();
+  if (!refs.soundManager) refs.soundManager = &n.AddComponent<SoundManager>();
+  if (!refs.bonuses) refs.bonuses = &n.AddComponent<BonusesController>();
+  if (!refs.adAdapter) refs.adAdapter = &n.AddComponent<AdAdapterController>();
+  if (!refs.analytics) refs.analytics = &n.AddComponent<GameAnalyticsController>();
+  if (!refs.hammersCollection) refs.hammersCollection = &n.AddComponent<StoreItemsCollection>();
+  if (!refs.levelView) refs.levelView = &n.AddComponent<LevelView>();
+  if (!refs.skipButton) refs.skipButton = &n.AddComponent<SkipButtonView>();
+}
+
+// The same, handed straight to a controller a test wires by hand.
+inline void AddQuietCollaborators(Engine& e, QuorbleManager& m) {
+  GameSceneRefs refs;
+  AddQuietCollaborators(e, refs);
+  m._playerData = refs.player;
+  m._soundManager = refs.soundManager;
+  m._bonusesController = refs.bonuses;
+  m._adAdapter = refs.adAdapter;
+  m._gameAnalytics = refs.analytics;
+  m._hammersCollection = refs.hammersCollection;
+  m._levelView = refs.levelView;
+  m._skipButtonView = refs.skipButton;
+}
+
+}  // namespace qb::test
