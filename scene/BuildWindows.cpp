@@ -19,6 +19,7 @@
 #include "level/EndGameController.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Require.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -140,6 +141,8 @@ EndGameView& BuildEndWindow(SceneBuild& b) {
   view._window = &panel;
   view._endGameController = b.refs.endGame;
   view._manager = b.refs.manager;
+  QB_REQUIRE(view._endGameController, "EndGameView needs _endGameController");
+  QB_REQUIRE(view._manager, "EndGameView needs _manager");
   panel.SetActive(false);
   return view;
 }

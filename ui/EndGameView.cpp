@@ -14,30 +14,22 @@
 namespace qb {
 
 namespace {
-void SetText(Text* label, const std::string& s) {
-  if (label) label->text = s;
-}
-void ShowNodeOf(Component* c, bool shown) {
-  if (c) c->GetNode().SetActive(shown);
-}
+void SetText(Text* label, const std::string& s) { label->text = s; }
+void ShowNodeOf(Component* c, bool shown) { c->GetNode().SetActive(shown); }
 }  // namespace
 
 void EndGameView::OpenWindow(const WindowArgs& objargs) {
   const int* victoryMoney = objargs.empty() ? nullptr : std::any_cast<int>(&objargs[0]);
   assert(victoryMoney && "EndGameView: opened without the coins won");
-  if (_window) _window->SetActive(true);
+  _window->SetActive(true);
   StartCoroutine(EndGameEffect(victoryMoney ? *victoryMoney : 0));
 }
 
-void EndGameView::CloseWindow() {
-  if (_window) _window->SetActive(false);
-}
+void EndGameView::CloseWindow() { _window->SetActive(false); }
 
-void EndGameView::ContinueBtn() {
-  if (_manager) _manager->ContinueLevel();
-}
+void EndGameView::ContinueBtn() { _manager->ContinueLevel(); }
 
-bool EndGameView::IsShown() const { return _window && _window->ActiveInHierarchy(); }
+bool EndGameView::IsShown() const { return _window->ActiveInHierarchy(); }
 
 Routine EndGameView::EndGameEffect(int victoryMoney) {
   const float step = static_cast<float>(victoryMoney) / static_cast<float>(COUNT_STEPS);
@@ -58,8 +50,8 @@ Routine EndGameView::EndGameEffect(int victoryMoney) {
   SetText(_moneyCount, std::string(1, '+').append(std::to_string(victoryMoney)));
   if (Player::Singletone) Player::Singletone->ActionPlayerAddMoney.Raise(victoryMoney);
   co_await WaitSeconds{GIFTS_DELAY};
-  const int bombs = _endGameController ? _endGameController->BombsAdded() : 0;
-  const int lamps = _endGameController ? _endGameController->LampsAdded() : 0;
+  const int bombs = _endGameController->BombsAdded();
+  const int lamps = _endGameController->LampsAdded();
   ShowNodeOf(_bombAdded, true);
   SetText(_bombAdded, std::string(1, '+').append(std::to_string(bombs)));
   ShowNodeOf(_lampsAdded, true);

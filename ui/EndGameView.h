@@ -19,7 +19,7 @@ class EndGameView : public UiWindow {
   static constexpr int COUNT_STEPS = 50;
   static constexpr float GIFTS_DELAY = 0.7f;
 
-  // Authored.
+  // Authored; all required (the scene builder checks them once).
   LevelResult* _endGameController = nullptr;
   LevelFlow* _manager = nullptr;
   Node* _window = nullptr;

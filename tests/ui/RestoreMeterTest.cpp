@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/ui/FakeLevel.h"
 #include "ui/RestoreMeterView.h"
 
 using namespace qb;
@@ -20,18 +21,7 @@ using namespace qb;
 namespace {
 
 // Only the level's events matter to the meter.
-struct FakeLevel : LevelFlow {
-  void CreateSkip() override {}
-  void ContinueLevel() override {}
-  void ExplodeWrongLetters() override {}
-  void FrozenRandomLetter() override {}
-  Highlightable* GetNextCorrectLetter() const override { return nullptr; }
-  bool WordIsCorrect(bool& IsCompleted) const override {
-    IsCompleted = false;
-    return true;
-  }
-  bool LockClickButtons() const override { return false; }
-};
+using qb::test::FakeLevel;
 
 struct PlainBonus : BaseBonus {
   void Activate() override {}

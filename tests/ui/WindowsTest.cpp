@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "tests/economy/EconomyFixture.h"
+#include "tests/ui/FakeLevel.h"
 #include "ui/EndGameView.h"
 #include "ui/WindowSettings.h"
 #include "ui/WindowStore.h"
@@ -210,6 +211,8 @@ TEST_F(WindowsTest, EndWindowCountsUpCreditsOnTheFrameAfterTheLastStepThenOffers
   Node& panel = UiNode(*canvas, "Panel");
   view._window = &panel;
   view._endGameController = &result;
+  qb::test::FakeLevel level;
+  view._manager = &level;
   view._moneyCount = &UiNode(panel, "Money").AddComponent<Text>();
   view._bombAdded = &UiNode(panel, "Bombs").AddComponent<Text>();
   view._lampsAdded = &UiNode(panel, "Lamps").AddComponent<Text>();
