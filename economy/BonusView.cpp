@@ -7,27 +7,23 @@
 #include "economy/BonusesController.h"
 #include "economy/Player.h"
 #include "platform/core/Node.h"
-#include "platform/core/Require.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 
 namespace qb {
 
 namespace {
-void Show(Node* node, bool shown) {
-  if (node) node->SetActive(shown);
-}
-Node* Badge(Text* count) { return count ? count->GetNode().Parent() : nullptr; }
+void Show(Node* node, bool shown) { node->SetActive(shown); }
+Node* Badge(Text* count) { return count->GetNode().Parent(); }
 }  // namespace
 
 void BonusView::Init() {
-  QB_REQUIRE(_bonusesController, "BonusView._bonusesController set by the scene builder");
   BaseBonus* bonus = _bonusesController->GetBonusByType(_bonusType);
   if (bonus) bonus->OnBonusStateChanged.Subscribe([this](BaseBonus* b) { UpdateView(b); });
   if (Player::Singletone)
     _walletHandle = Player::Singletone->ActionPlayerDataUpdate.Subscribe(
         [this](int, const std::string&) { UpdateView(_bonusesController->GetBonusByType(_bonusType)); });
-  if (_btn) _btn->onClick.Subscribe([this] { Click(); });
+  _btn->onClick.Subscribe([this] { Click(); });
   UpdateView(bonus);
 }
 
@@ -37,28 +33,26 @@ void BonusView::OnDestroy() {
 }
 
 void BonusView::UpdateView(BaseBonus* bonus) {
-  QB_REQUIRE(_bonusesController, "BonusView._bonusesController set by the scene builder");
   if (!bonus) return;
   const int count = bonus->Count();
   if (bonus->IsUsed() && _usesLimited) {
     _face = Face::Used;
   } else if (count >= 1) {
     _face = Face::Count;
-    if (_bonusCount) _bonusCount->text = std::to_string(count);
+    _bonusCount->text = std::to_string(count);
   } else if (_bonusesController->CanBuyBonus(_bonusType)) {
     _face = Face::Buy;
-    if (_bonusPrice) _bonusPrice->text = std::to_string(bonus->BonusPrice());
+    _bonusPrice->text = std::to_string(bonus->BonusPrice());
   } else {
     _face = Face::WatchAd;
   }
   Show(Badge(_bonusCount), _face == Face::Count);
   Show(_buyLabel, _face == Face::Buy);
   Show(_watchAdLabel, _face == Face::WatchAd);
-  if (_bonusStateImage) (_face == Face::Used ? _inctiveStateSprite : _activeStateSprite).ShowOn(*_bonusStateImage);
+  (_face == Face::Used ? _inctiveStateSprite : _activeStateSprite).ShowOn(*_bonusStateImage);
 }
 
 void BonusView::Click() {
-  QB_REQUIRE(_bonusesController, "BonusView._bonusesController set by the scene builder");
   BaseBonus* bonus = _bonusesController->GetBonusByType(_bonusType);
   if (!bonus) return;
   if (bonus->IsUsed() && _usesLimited) return;
@@ -73,7 +67,6 @@ void BonusView::Click() {
 }
 
 void BonusView::GetBonusForReward() {
-  QB_REQUIRE(_bonusesController, "BonusView._bonusesController set by the scene builder");
   _bonusesController->AddBonusCount(_bonusType, 1);
   _bonusesController->ActivateBonus(_bonusType);
 }

@@ -23,7 +23,8 @@ class BonusView : public Component, public PointerHandler {
  public:
   enum class Face { Used, Count, Buy, WatchAd };
 
-  // Authored.
+  // Authored. The parts are the builder's own and _bonusesController is required
+  // (checked once where the button is built).
   BonusType _bonusType = BonusType::Bomb;
   Button* _btn = nullptr;
   Text* _bonusCount = nullptr;  // its parent node is the count badge
@@ -34,6 +35,7 @@ class BonusView : public Component, public PointerHandler {
   Sprite _activeStateSprite;
   Sprite _inctiveStateSprite;
   BonusesController* _bonusesController = nullptr;
+  // Optional: without an ad gate the watch-ad face offers nothing.
   AdAdapterController* _adAdapter = nullptr;
   bool _usesLimited = true;
 

@@ -18,6 +18,7 @@
 #include "level/EndGameController.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Require.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LocalizedText.h"
@@ -93,6 +94,7 @@ BonusView& BonusButton(SceneBuild& b, const char* name, BonusType type, const ch
   view._bonusesController = b.refs.bonuses;
   view._adAdapter = b.refs.adAdapter;
   view._usesLimited = b.content.economy.bonusUsesLimited;
+  QB_REQUIRE(view._bonusesController, "BonusView needs _bonusesController");
   return view;
 }
 
