@@ -131,8 +131,10 @@ RestoreMeterView& RestoreMeter(SceneBuild& b, Node& hud) {
   Shape(pill, ImageShape::Rounded, ui.colors.accent).raycastTarget = false;
   Localize(Label(pill, "Text", "", m.markFontSize, ui.colors.onAccent, {0, 0}, m.markSize), b.engine.GetStrings(), "hud.double");
 
+  QB_REQUIRE(r.manager, "RestoreMeterView needs _manager");
+  QB_REQUIRE(r.startButton, "RestoreMeterView needs _playStarted (the start button)");
   view._manager = r.manager;
-  view._playStarted = r.startButton ? &r.startButton->OnTap : nullptr;
+  view._playStarted = &r.startButton->OnTap;
   view._restoreSource = [deform = r.deform]() -> Event<float>* {
     DeformationControl* object = deform ? deform->Deform() : nullptr;
     return object ? &object->onRestore : nullptr;

@@ -12,14 +12,12 @@ namespace qb {
 
 void RestoreMeterView::Start() {
   SetShown(false);
-  if (_manager) {
-    _manager->OnGameStart.Subscribe([this] {
-      SetShown(false);
-      Bind();
-    });
-    _manager->OnGameEnd.Subscribe([this](bool) { SetShown(false); });
-  }
-  if (_playStarted) _playStarted->Subscribe([this] { SetShown(true); });
+  _manager->OnGameStart.Subscribe([this] {
+    SetShown(false);
+    Bind();
+  });
+  _manager->OnGameEnd.Subscribe([this](bool) { SetShown(false); });
+  _playStarted->Subscribe([this] { SetShown(true); });
   // The first level may have started before this view did.
   Bind();
 }
@@ -27,7 +25,7 @@ void RestoreMeterView::Start() {
 void RestoreMeterView::Bind() {
   const int binding = ++_binding;
   SetShare(0.0f);
-  Event<float>* restored = _restoreSource ? _restoreSource() : nullptr;
+  Event<float>* restored = _restoreSource();
   if (!restored) return;
   // The previous object's event goes with that object; its last reports, if any, are
   // not this level's.
@@ -47,24 +45,20 @@ bool RestoreMeterView::DoubleHolds() const {
   return remaining >= _doubleWhileRemaining && !(_bonuses && _bonuses->BonusesIsSed());
 }
 
-void RestoreMeterView::SetShown(bool shown) {
-  if (_bar) _bar->SetActive(shown);
-}
+void RestoreMeterView::SetShown(bool shown) { _bar->SetActive(shown); }
 
-bool RestoreMeterView::IsShown() const { return _bar && _bar->ActiveInHierarchy(); }
+bool RestoreMeterView::IsShown() const { return _bar->ActiveInHierarchy(); }
 
 // A hint can be used at any moment, not only at a strike.
 void RestoreMeterView::LateUpdate() { Redraw(); }
 
 void RestoreMeterView::Redraw() {
   const bool doubled = DoubleHolds();
-  if (_fill) {
-    _fill->anchorMax.x = _share;
-    // An empty track shows no sliver of fill.
-    if (_fill->GetNode().ActiveSelf() != (_share > 0.0f)) _fill->GetNode().SetActive(_share > 0.0f);
-  }
-  if (_fillImage) _fillImage->color = doubled ? _doubleFillColor : _fillColor;
-  if (_doubleMark && _doubleMark->ActiveSelf() != doubled) _doubleMark->SetActive(doubled);
+  _fill->anchorMax.x = _share;
+  // An empty track shows no sliver of fill.
+  if (_fill->GetNode().ActiveSelf() != (_share > 0.0f)) _fill->GetNode().SetActive(_share > 0.0f);
+  _fillImage->color = doubled ? _doubleFillColor : _fillColor;
+  if (_doubleMark->ActiveSelf() != doubled) _doubleMark->SetActive(doubled);
 }
 
 }  // namespace qb

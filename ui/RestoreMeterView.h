@@ -23,7 +23,8 @@ class RestoreMeterView : public Component {
   // changes at every level, so the meter asks again at each level start.
   using RestoreSource = std::function<Event<float>*()>;
 
-  // Authored.
+  // Authored; required but for _bonuses (the builder checks the level and the start
+  // button once, and the parts are its own).
   LevelFlow* _manager = nullptr;
   Event<>* _playStarted = nullptr;  // the start button's tap
   RestoreSource _restoreSource;
