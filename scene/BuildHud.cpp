@@ -217,6 +217,8 @@ void BuildHud(SceneBuild& b) {
   Icon(skip, "video", {-sz.x * 0.28f, 0}, sz.y * 0.62f);
   Localize(Label(skip, "Text", "", sz.y * 0.45f, ui.colors.hudText, {sz.x * 0.14f, 0}, {sz.x * 0.6f, sz.y}),
            b.engine.GetStrings(), "hud.skip");
+  QB_REQUIRE(r.manager, "SkipButtonView needs _manager");
+  QB_REQUIRE(r.adAdapter, "SkipButtonView needs _adAdapter");
   skipView._manager = r.manager;
   skipView._adAdapter = r.adAdapter;
   r.skipButton = &skipView;

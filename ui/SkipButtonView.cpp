@@ -9,27 +9,21 @@ namespace qb {
 
 void SkipButtonView::Init() {
   SetShown(false);
-  if (_manager) {
-    _manager->OnGameStart.Subscribe([this] { SetShown(false); });
-    _manager->OnRetry.Subscribe([this] { UpdateView(); });
-  }
-  if (_skipButton) _skipButton->onClick.Subscribe([this] { OnClick(); });
+  _manager->OnGameStart.Subscribe([this] { SetShown(false); });
+  _manager->OnRetry.Subscribe([this] { UpdateView(); });
+  _skipButton->onClick.Subscribe([this] { OnClick(); });
 }
 
 void SkipButtonView::UpdateView() { SetShown(true); }
 
-void SkipButtonView::SetShown(bool shown) {
-  if (_skipButton) _skipButton->GetNode().SetActive(shown);
-}
+void SkipButtonView::SetShown(bool shown) { _skipButton->GetNode().SetActive(shown); }
 
-bool SkipButtonView::IsShown() const { return _skipButton && _skipButton->GetNode().ActiveInHierarchy(); }
+bool SkipButtonView::IsShown() const { return _skipButton->GetNode().ActiveInHierarchy(); }
 
 void SkipButtonView::OnClick() {
-  if (_adAdapter) _adAdapter->TryShowRewardAd([this] { SkipLevel(); }, "skip_level", nullptr);
+  _adAdapter->TryShowRewardAd([this] { SkipLevel(); }, "skip_level", nullptr);
 }
 
-void SkipButtonView::SkipLevel() {
-  if (_manager) _manager->CreateSkip();
-}
+void SkipButtonView::SkipLevel() { _manager->CreateSkip(); }
 
 }  // namespace qb

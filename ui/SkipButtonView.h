@@ -12,7 +12,7 @@ class Button;
 
 class SkipButtonView : public Component {
  public:
-  // Authored.
+  // Authored; all required (the scene builder checks them once).
   LevelFlow* _manager = nullptr;
   AdAdapterController* _adAdapter = nullptr;
   Button* _skipButton = nullptr;

@@ -1,7 +1,7 @@
 // The level controller's required collaborators of the other subsystems, as plain
 // instances with nothing to play, show, sell or send: what a test scene of the level
 // screen alone wires in their place, so that the controller meets the scene it is built
-// for. Each is left unwired beyond its node (no manager to follow, no sounds, no items).
+// for. Each is wired only as far as it must be (no sounds, no items, no ads to show).
 #pragma once
 
 #include "ads/AdAdapterController.h"
@@ -11,6 +11,7 @@
 #include "economy/StoreItemsCollection.h"
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 #include "scene/GameScene.h"
 #include "sound/SoundManager.h"
 #include "ui/LevelView.h"
@@ -18,7 +19,7 @@
 
 namespace qb::test {
 
-// Fills the ones `refs` does not hold yet.
+// Fills the ones `refs` does not hold yet; the skip button follows `refs.manager`.
 inline void AddQuietCollaborators(Engine& e, GameSceneRefs& refs) {
   Node& n = e.CreateNode("QuietCollaborators");
   if (!refs.player) refs.player = &n.AddComponent<Player>();
@@ -28,12 +29,19 @@ inline void AddQuietCollaborators(Engine& e, GameSceneRefs& refs) {
   if (!refs.analytics) refs.analytics = &n.AddComponent<GameAnalyticsController>();
   if (!refs.hammersCollection) refs.hammersCollection = &n.AddComponent<StoreItemsCollection>();
   if (!refs.levelView) refs.levelView = &n.AddComponent<LevelView>();
-  if (!refs.skipButton) refs.skipButton = &n.AddComponent<SkipButtonView>();
+  if (!refs.skipButton) {
+    auto& skip = n.AddComponent<SkipButtonView>();
+    skip._manager = refs.manager;
+    skip._adAdapter = refs.adAdapter;
+    skip._skipButton = &n.CreateChild("SkipButton").AddComponent<Button>();
+    refs.skipButton = &skip;
+  }
 }
 
 // The same, handed straight to a controller a test wires by hand.
 inline void AddQuietCollaborators(Engine& e, QuorbleManager& m) {
   GameSceneRefs refs;
+  refs.manager = &m;
   AddQuietCollaborators(e, refs);
   m._playerData = refs.player;
   m._soundManager = refs.soundManager;
