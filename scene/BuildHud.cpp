@@ -181,6 +181,7 @@ void BuildHud(SceneBuild& b) {
   auto& levelView = caption.AddComponent<LevelView>();
   levelView._levelText =
       &Label(caption, "Text", "", l.captionFontSize, ui.colors.hudText, {0, 0}, {l.captionWidth, l.captionFontSize * 1.5f});
+  QB_REQUIRE(r.manager, "LevelView needs _manager");
   levelView._manager = r.manager;
   r.levelView = &levelView;
 

@@ -12,7 +12,7 @@ namespace qb {
 
 void LevelView::Init() {
   UpdateView();
-  if (_manager) _manager->OnLevelIndexChanged.Subscribe([this] { UpdateView(); });
+  _manager->OnLevelIndexChanged.Subscribe([this] { UpdateView(); });
   _languageListener = GetStrings().OnLanguageChanged.Subscribe([this] { UpdateView(); });
 }
 
@@ -22,7 +22,7 @@ void LevelView::OnDestroy() {
 
 void LevelView::UpdateView() {
   const int index = GlobalData::CurrentLevelIndex(*GetServices().prefs);
-  if (_levelText) _levelText->text = GetStrings().Format("hud.level", {{"n", std::to_string(index + 1)}});
+  _levelText->text = GetStrings().Format("hud.level", {{"n", std::to_string(index + 1)}});
 }
 
 }  // namespace qb

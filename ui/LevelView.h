@@ -12,7 +12,7 @@ class LevelFlow;
 
 class LevelView : public Component {
  public:
-  // Authored.
+  // Authored; both required (the scene builder checks the level once).
   Text* _levelText = nullptr;
   LevelFlow* _manager = nullptr;
 

@@ -12,6 +12,7 @@
 #include "level/QuorbleManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "scene/GameScene.h"
 #include "sound/SoundManager.h"
 #include "ui/LevelView.h"
@@ -19,7 +20,8 @@
 
 namespace qb::test {
 
-// Fills the ones `refs` does not hold yet; the skip button follows `refs.manager`.
+// Fills the ones `refs` does not hold yet; the caption and the skip button follow
+// `refs.manager`.
 inline void AddQuietCollaborators(Engine& e, GameSceneRefs& refs) {
   Node& n = e.CreateNode("QuietCollaborators");
   if (!refs.player) refs.player = &n.AddComponent<Player>();
@@ -28,7 +30,12 @@ inline void AddQuietCollaborators(Engine& e, GameSceneRefs& refs) {
   if (!refs.adAdapter) refs.adAdapter = &n.AddComponent<AdAdapterController>();
   if (!refs.analytics) refs.analytics = &n.AddComponent<GameAnalyticsController>();
   if (!refs.hammersCollection) refs.hammersCollection = &n.AddComponent<StoreItemsCollection>();
-  if (!refs.levelView) refs.levelView = &n.AddComponent<LevelView>();
+  if (!refs.levelView) {
+    auto& caption = n.AddComponent<LevelView>();
+    caption._manager = refs.manager;
+    caption._levelText = &n.CreateChild("LevelCaption").AddComponent<Text>();
+    refs.levelView = &caption;
+  }
   if (!refs.skipButton) {
     auto& skip = n.AddComponent<SkipButtonView>();
     skip._manager = refs.manager;
