@@ -7,14 +7,14 @@ namespace qb {
 
 void WindowStore::OpenWindow(const WindowArgs&) {
   Log("[Store] Open store.");
-  if (_touchBlocker) _touchBlocker->SetActive(true);
-  if (_appearAnimation) _appearAnimation->Show();
+  _touchBlocker->SetActive(true);
+  _appearAnimation->Show();
 }
 
 void WindowStore::CloseWindow() {
   Log("[Store] Close store.");
-  if (_touchBlocker) _touchBlocker->SetActive(false);
-  if (_appearAnimation) _appearAnimation->Hide();
+  _touchBlocker->SetActive(false);
+  _appearAnimation->Hide();
 }
 
 }  // namespace qb

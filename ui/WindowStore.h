@@ -11,10 +11,10 @@ class MovingAppearAnimation;
 
 class WindowStore : public UiWindow {
  public:
-  MovingAppearAnimation* _appearAnimation = nullptr;  // authored
+  MovingAppearAnimation* _appearAnimation = nullptr;  // authored, required
   // A still, clear layer over the play view, shown while the store is open: the sheet
   // and its dimmed backdrop slide in, and touches must not reach the keys meanwhile.
-  Node* _touchBlocker = nullptr;  // authored
+  Node* _touchBlocker = nullptr;  // authored, required
 
   void OpenWindow(const WindowArgs& objargs) override;
   void CloseWindow() override;

@@ -118,6 +118,7 @@ TEST_F(WindowsTest, StoreWindowSlidesAndWritesItsLinesWheneverAnotherOpens) {
   slide._animationFrames = 3;
   panel.SetActive(false);
   store._appearAnimation = &slide;
+  store._touchBlocker = &UiNode(storeNode, "TouchBlocker");
   RecordingWindow* other = Recording("other");
   manager->windows = {{"store", &store}, {"other", other}};
 
