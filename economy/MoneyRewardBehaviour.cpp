@@ -11,20 +11,18 @@
 namespace qb {
 
 void MoneyRewardBehaviour::Start() {
-  if (_rewardAdButton) _rewardAdButton->onClick.Subscribe([this] { WatchBtn(); });
+  _rewardAdButton->onClick.Subscribe([this] { WatchBtn(); });
 }
 
-void MoneyRewardBehaviour::OnEnable() {
-  if (_rewardMoneyTxt) _rewardMoneyTxt->text = std::string(1, '+').append(std::to_string(_rewardMoney));
-}
+void MoneyRewardBehaviour::OnEnable() { _rewardMoneyTxt->text = std::string(1, '+').append(std::to_string(_rewardMoney)); }
 
 void MoneyRewardBehaviour::WatchBtn() {
-  if (_adAdapter) _adAdapter->TryShowRewardAd([this] { RewardPlayer(); }, "get_skin", nullptr);
+  _adAdapter->TryShowRewardAd([this] { RewardPlayer(); }, "get_skin", nullptr);
 }
 
 void MoneyRewardBehaviour::RewardPlayer() {
   if (Player::Singletone) Player::Singletone->ActionPlayerAddMoney.Raise(_rewardMoney);
-  if (_store) _store->GiveRandomItem();
+  _store->GiveRandomItem();
 }
 
 }  // namespace qb

@@ -13,7 +13,7 @@ class BaseStore;
 
 class MoneyRewardBehaviour : public Component {
  public:
-  // Authored.
+  // Authored; all required (the scene builder checks the ad gate and the store once).
   AdAdapterController* _adAdapter = nullptr;
   Button* _rewardAdButton = nullptr;
   Text* _rewardMoneyTxt = nullptr;

@@ -340,20 +340,21 @@ WindowStore& BuildStoreWindow(SceneBuild& b) {
                            {s.rewardLabelWidth, l.buttonHeight});
   Icon(rewardBtn.GetNode(), "coin", {buttonSize.x * 0.24f, 0}, l.buttonHeight * 0.5f);
   auto& reward = rewardBtn.GetNode().AddComponent<MoneyRewardBehaviour>();
+  QB_REQUIRE(b.refs.adAdapter, "MoneyRewardBehaviour needs _adAdapter");
+  QB_REQUIRE(b.refs.hammersStore, "MoneyRewardBehaviour needs _store (the hammer store)");
   reward._adAdapter = b.refs.adAdapter;
   reward._rewardAdButton = &rewardBtn;
   reward._rewardMoneyTxt = &rewardText;
   reward._rewardMoney = b.content.economy.storeRewardMoney;
   b.refs.moneyReward = &reward;
 
-  if (HammersStore* store = b.refs.hammersStore) {
-    store->_objectsOrigin = &grid;
-    store->_viewPrefab = StoreItemTemplate(ui);
-    store->_buyBtn = &buy;
-    store->_price = &price;
-    reward._store = store;
-    buy.onClick.Subscribe([store] { store->TryBuyButton(); });
-  }
+  HammersStore* store = b.refs.hammersStore;
+  store->_objectsOrigin = &grid;
+  store->_viewPrefab = StoreItemTemplate(ui);
+  store->_buyBtn = &buy;
+  store->_price = &price;
+  reward._store = store;
+  buy.onClick.Subscribe([store] { store->TryBuyButton(); });
   panel.SetActive(false);
   return window;
 }
