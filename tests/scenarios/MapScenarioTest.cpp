@@ -11,7 +11,7 @@
 
 #include "platform/services/SqlitePrefs.h"
 #include "tests/reliability/GameProcess.h"
-#include "tests/scenarios/ReturningPlayer.h"
+#include "tests/scenarios/ScenarioRun.h"
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;
