@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/scenarios/ReturningPlayer.h"
+#include "tests/scenarios/ScenarioRun.h"
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;
