@@ -272,7 +272,8 @@ Result<void> ParseWindowGroups(const nlohmann::json& layout, const std::string& 
                           {{"cardSize", &d.cardSize, M::Size},
                            {"landscapeCardSize", &d.landscapeCardSize, M::Size},
                            {"landscapeCardMargin", &d.landscapeCardMargin, M::Distance},
-                           {"pillSize", &d.pillSize, M::Size}}))
+                           {"pillSize", &d.pillSize, M::Size}});
+      !p)
     return p;
   UiStoreLayout& t = l.store;
   return ParseGroup(layout, "store", at,
