@@ -9,12 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/reliability/GameProcess.h"
-#include "tests/scenarios/ReturningPlayer.h"
+#include "tests/scenarios/ScenarioRun.h"
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;
 using qb::test::GameLaunch;
-using qb::test::GameResult;
 using qb::test::ScratchDir;
 
 namespace {
@@ -29,7 +28,7 @@ std::vector<json> Launch(const ScratchDir& scratch, const std::string& script) {
   launch.workDir = scratch.Path();
   launch.seed = SEED;
   launch.script = script;
-  const GameResult r = qb::test::RunGame(launch);
+  const qb::test::ScenarioRun r = qb::test::PlayScenario(launch);
   EXPECT_TRUE(r.ExitedWith(0)) << r.Describe();
   return r.dumps;
 }
