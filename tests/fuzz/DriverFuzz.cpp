@@ -63,6 +63,9 @@ struct Folder {
       std::ofstream(content / "sounds" / clip, std::ios::binary) << TinyWav();
     for (const char* file : {"tuning.json", "store.json", "sounds.json"})
       fs::copy_file(fs::path(QB_SOURCE_DIR) / "content" / file, content / file, fs::copy_options::overwrite_existing);
+    // Every text the game shows comes from a language's strings.
+    fs::copy(fs::path(QB_SOURCE_DIR) / "content" / "languages", content / "languages",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     for (const char* model : {"chair", "ball", "mug"})
       fs::copy_file(fs::path(QB_FUZZ_MODELS_DIR) / "bake" / (std::string(model) + ".bake"),
                     content / "bake" / (std::string(model) + ".bake"), fs::copy_options::overwrite_existing);
