@@ -125,7 +125,7 @@ void QuorbleManager::LevelStart() {
 
 void QuorbleManager::Update() {
   if (GetInput().GetKeyDown(Key::Tab)) CreateSkip();
-  if (_continueWhenReady && levels[static_cast<std::size_t>(NextLevelIndex())].ModelReady()) {
+  if (_continueWhenReady && (_lateModelsAway || levels[static_cast<std::size_t>(NextLevelIndex())].ModelReady())) {
     _continueWhenReady = false;
     ContinueLevel();
   }
@@ -167,9 +167,10 @@ int QuorbleManager::NextLevelIndex() {
 }
 
 void QuorbleManager::CreateNext() {
-  const int next = NextLevelIndex();
+  const int to = _continueTo >= 0 ? _continueTo : NextLevelIndex();
+  _continueTo = -1;
   _resumeIndex.reset();
-  CreateAt(next);
+  CreateAt(to);
 }
 
 void QuorbleManager::CreateAt(int index) {
@@ -196,9 +197,23 @@ void QuorbleManager::ContinueLevel() {
   // In a browser the next level's model may still be on its way: the end window stays
   // until it is in, then play moves on by itself. Asking reads the level's asset the
   // first time; one that cannot be read leaves the level unbuilt and the game stops.
+  // With the network away it would wait for nothing: the next level whose model is in
+  // is played instead (at worst the one just ended, whose model is in).
   if (!levels.empty() && !levels[static_cast<std::size_t>(NextLevelIndex())].ModelReady()) {
-    _continueWhenReady = true;
-    return;
+    if (!_lateModelsAway) {
+      _continueWhenReady = true;
+      return;
+    }
+    const int wanted = NextLevelIndex();
+    int to = wanted;
+    for (int step = 1; step <= LevelsCount(); ++step) {
+      to = (wanted + step) % LevelsCount();
+      if (to == currentLevelIndex() || levels[static_cast<std::size_t>(to)].ModelReady()) break;
+    }
+    _continueTo = to;
+    Log("QuorbleManager: level " + std::to_string(wanted + 1) + " passed over for level " + std::to_string(to + 1) +
+        ": its model has not come and the network is away");
+    OnLevelPassedOver.Raise(wanted, to);
   }
   const bool interstitial = _adAdapter->CanShowInterstitial();
   _levelTransitionInitialized = true;

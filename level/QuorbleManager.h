@@ -74,6 +74,9 @@ class QuorbleManager : public Component, public LevelFlow {
 
   // --- events (besides the level flow's) ---
   Event<int> actionButtonClick;
+  // A level was passed over because its model cannot come now: the level it would have
+  // been and the one played instead, both by index.
+  Event<int, int> OnLevelPassedOver;
 
   // --- collaborators (authored references) ---
   // Required: the scene builder sets them, WireLevel checks them once (as it does
@@ -130,6 +133,10 @@ class QuorbleManager : public Component, public LevelFlow {
   bool CreateOutOfOrder(int index);
 
   int LevelsCount() const { return static_cast<int>(levels.size()); }
+  // The page's word that the models still to come cannot come for now (the network is
+  // away): a continue then passes over a level whose model is not in for the next one
+  // that is, rather than waiting. False again once one comes.
+  void SetLateModelsAway(bool away) { _lateModelsAway = away; }
   const QuorbleDataObject& Current() const { return current; }
   Node* CurrentObject() const { return currentObject; }
   std::vector<WordLetter> WordLetters() const;
@@ -194,6 +201,9 @@ class QuorbleManager : public Component, public LevelFlow {
   bool _continueWhenReady = false;
   // The level the map picked, waiting for its model; -1 for none.
   int _playWhenReady = -1;
+  bool _lateModelsAway = false;
+  // The level the continue chose, or -1 for the next in the list.
+  int _continueTo = -1;
   // Set once the level has ended (won or skipped) until the next level is built, so
   // that a skip during the win sequence, or a second skip, cannot end it again and pay
   // its gifts twice.

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "common/GlobalData.h"
 #include "platform/core/Input.h"
@@ -176,6 +178,53 @@ TEST(Continue, WaitsForTheNextLevelsModelToArrive) {
   EXPECT_TRUE(s.refs.menuUI->ActiveSelf());
   s.Frames(3);
   EXPECT_EQ(s.m->Current().Word(), "DOG") << "one continue moves on by one level";
+}
+
+// With the network away, a level whose model has not come is passed over for the next
+// one that has (the first level's is always in), whether the continue came before the
+// network went or after; the page is told which, to say why.
+TEST(Continue, WithTheNetworkAwayPassesOverALevelWhoseModelHasNotCome) {
+  struct Case {
+    const char* name;
+    std::vector<bool> ready;  // per level after the first
+    bool awayBeforeContinue;
+    const char* expected;
+    int passedTo;
+  };
+  const Case cases[] = {
+      {"the next but one is in", {false, true}, true, "EMU", 2},
+      {"the network goes while the end window waits", {false, true}, false, "EMU", 2},
+      {"none after is in: the level just played again", {false, false}, true, "CAT", 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    LevelSetup three;
+    three.words = {"CAT", "DOG", "EMU"};
+    LevelScene s(three);
+    for (std::size_t i = 0; i < k.ready.size(); ++i) {
+      const bool ready = k.ready[i];
+      s.m->levels[i + 1].modelReady = [ready] { return ready; };
+    }
+    std::vector<std::pair<int, int>> passed;
+    s.m->OnLevelPassedOver.Subscribe([&passed](int from, int to) { passed.emplace_back(from, to); });
+    s.Frames(1);
+    s.TapStart();
+    s.m->CreateSkip();
+    if (k.awayBeforeContinue) s.m->SetLateModelsAway(true);
+    s.m->ContinueLevel();
+    s.Frames(2);
+    if (!k.awayBeforeContinue) {
+      EXPECT_TRUE(passed.empty()) << "online, the end window waits for the model";
+      s.m->SetLateModelsAway(true);
+      s.Frames(2);
+    }
+    EXPECT_EQ(s.m->Current().Word(), k.expected);
+    EXPECT_EQ(s.prefs.GetInt("CurrentLevelIndex", -1), k.passedTo);
+    EXPECT_TRUE(s.refs.menuUI->ActiveSelf());
+    EXPECT_EQ(passed, (std::vector<std::pair<int, int>>{{1, k.passedTo}}));
+    s.Frames(3);
+    EXPECT_EQ(s.m->Current().Word(), k.expected) << "one continue moves on once";
+  }
 }
 
 TEST(Skip, TabEndsTheLevelUnsolved) {

@@ -53,6 +53,8 @@ void ReportPageFailure(const std::string& message) {
   qb_page_status("error", message.c_str());
 }
 
+void ReportPageNote(const std::string& text) { qb_page_status("note", text.c_str()); }
+
 void ReportPageRunning() { qb_page_status("running", ""); }
 
 std::vector<std::string> PageLanguages() {

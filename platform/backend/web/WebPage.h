@@ -13,6 +13,8 @@ namespace qb {
 
 // Shows `message` as the page's error line (and on the console).
 void ReportPageFailure(const std::string& message);
+// A short line over the game for the player to read once (and the screen reader to say).
+void ReportPageNote(const std::string& text);
 // The game runs: the loading line goes.
 void ReportPageRunning();
 // The start, after the download: `done` of `steps` pieces are through (the page's
