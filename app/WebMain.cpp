@@ -11,11 +11,13 @@
 // area and the object's box, in CSS pixels from the canvas's top left.
 // Module.quorbleModelArrived(name) is the page's word that a model fetched after the
 // start is in /content/bake, Module.quorbleSoundArrived(file) that a clip is in
-// /content/sounds.
+// /content/sounds, and Module.quorbleLateAway(away) whether the files still to come
+// cannot come for now (the network is away).
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <memory>
@@ -41,6 +43,8 @@
 #include "platform/backend/web/WebTabLock.h"
 #include "platform/core/IRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/EndGameView.h"
 
@@ -159,6 +163,12 @@ class WebGame {
     return true;
   }
 
+  // The page's word that the late files cannot come for now, or can again.
+  void LateAway(bool away) {
+    _lateAway = away;
+    if (_levels) _levels->SetLateModelsAway(away);
+  }
+
   // A clip fetched after the start is in the virtual file system. Its sounds were silent
   // until now; a damaged clip keeps them so, with a console line naming the file, and
   // the game plays on.
@@ -201,6 +211,7 @@ class WebGame {
     _timedRenderer.spentMs = 0;
     _timedRenderer.frameBeganMs = began;
     _runtime.GetEngine().RunFrame(dt);
+    FollowLevels();
     // A level whose model cannot be read is not built: the page shows the message.
     if (std::optional<std::string> failed = _runtime.ContentFailure()) {
       Fail(*failed);
@@ -280,11 +291,63 @@ class WebGame {
     for (const std::string& key : strings.Keys("web.")) texts[key] = strings.Get(key);
     out["language"] = strings.Language();
     out["texts"] = texts;
+    out["labels"] = Labels();
     _answer = out.dump();
     return _answer.c_str();
   }
 
  private:
+  // Every shown label by its node path and group (as the controls are named), its box,
+  // its colour (#rrggbb) and its size in CSS px: what a test measures the contrast of
+  // against the pixels behind it.
+  nlohmann::json Labels() {
+    nlohmann::json labels = nlohmann::json::array();
+    for (Text* text : _runtime.GetEngine().FindObjectsOfType<Text>()) {
+      const Node& node = text->GetNode();
+      auto* rt = node.GetComponent<RectTransform>();
+      if (!rt || !node.ActiveInHierarchy() || text->text.find_first_not_of(" ") == std::string::npos) continue;
+      if (text->EffectiveAlpha() * text->color.a < 0.99f) continue;  // fading in or out
+      std::string name;
+      const Node* top = &node;
+      const Canvas* canvas = nullptr;
+      // A label scaled (popping in, or shrunk away) is not drawn where its box says.
+      bool scaled = false;
+      for (const Node* n = &node; n; n = n->Parent()) {
+        if ((canvas = n->GetComponent<Canvas>())) break;
+        name = name.empty() ? n->Name() : n->Name() + "/" + name;
+        top = n;
+        scaled = scaled || std::abs(n->LocalScale().x - 1.0f) > 0.01f || std::abs(n->LocalScale().y - 1.0f) > 0.01f;
+      }
+      if (!canvas || scaled) continue;
+      char colour[8];
+      auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+      std::snprintf(colour, sizeof colour, "#%02x%02x%02x", byte(text->color.r), byte(text->color.g), byte(text->color.b));
+      CssRect c = _canvas.ToCss(rt->ScreenRect());
+      labels.push_back({{"name", name},
+                        {"group", top->Name()},
+                        {"text", text->text},
+                        {"color", colour},
+                        {"bold", text->bold},
+                        {"px", text->fontSize * canvas->ScaleFactor() / _canvas.PixelRatio()},
+                        {"rect", {{"x", c.left}, {"y", c.top}, {"width", c.width}, {"height", c.height}}}});
+    }
+    return labels;
+  }
+
+  // Once the scene's level controller is there: offline, a level whose model has not
+  // come is passed over, and the player is told why.
+  void FollowLevels() {
+    QuorbleManager* levels = _runtime.Refs().manager;
+    if (!levels || levels == _levels) return;
+    _levels = levels;
+    levels->SetLateModelsAway(_lateAway);
+    levels->OnLevelPassedOver.Subscribe([levels](int wanted, int played) {
+      const bool again = played == (wanted + levels->LevelsCount() - 1) % levels->LevelsCount();
+      ReportPageNote("Level " + std::to_string(wanted + 1) + " needs the network: playing level " + std::to_string(played + 1) +
+                     (again ? " again" : ""));
+    });
+  }
+
   void Fail(const std::string& error) {
     _failed = true;
     ReportPageFailure(error);
@@ -344,6 +407,8 @@ class WebGame {
   int _framesTimed = 0;
   int _frameNumber = 0;
   bool _contextLost = false;
+  QuorbleManager* _levels = nullptr;  // the level controller followed
+  bool _lateAway = false;
   std::string _answer;  // the last hook's answer, read by the page before the next call
 };
 
@@ -361,6 +426,7 @@ EM_JS(void, qb_install_hooks, (void* game), {
     _free(ptr);
     return ok !== 0;
   };
+  Module.quorbleLateAway = function(away) { _quorble_late_away(game, away ? 1 : 0); };
   // The same for a clip written into /content/sounds.
   Module.quorbleSoundArrived = function(file) {
     var bytes = lengthBytesUTF8(file) + 1;
@@ -383,6 +449,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quorble_ui(qb::WebGame* game) { retu
 extern "C" EMSCRIPTEN_KEEPALIVE int quorble_model_arrived(qb::WebGame* game, const char* name) {
   return game->ModelArrived(name ? name : "") ? 1 : 0;
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void quorble_late_away(qb::WebGame* game, int away) { game->LateAway(away != 0); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int quorble_sound_arrived(qb::WebGame* game, const char* file) {
   return game->SoundArrived(file ? file : "") ? 1 : 0;

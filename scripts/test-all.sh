@@ -87,6 +87,7 @@ web_game() {
     (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --prefer-offline) &&
     node tests/web/browser-test.mjs --dir out/web-game --screenshots out/web-screenshots &&
     node tests/web/storage-test.mjs --dir out/web-game --screenshots out/web-screenshots &&
+    node tests/web/offline-test.mjs --dir out/web-game --screenshots out/web-screenshots &&
     node tests/web/layout-test.mjs --dir out/web-game --screenshots out/web-screenshots &&
     node tests/web/map-test.mjs --dir out/web-game --screenshots out/web-screenshots &&
     node tests/web/share-test.mjs --dir out/web-game --screenshots out/web-screenshots

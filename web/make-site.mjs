@@ -139,10 +139,14 @@ page = replaceOnce(page, 'var ICON = "";', `var ICON = ${JSON.stringify(icons["i
 page = replaceOnce(page, '<link rel="apple-touch-icon" href="data:,">', `<link rel="apple-touch-icon" href="${icons["apple-touch-icon.png"]}">`, "web/index.html");
 write("index.html", Buffer.from(page));
 
-const cached = ["./", ...Object.values(files), ...lateSounds.map((l) => l[1]), ...late.map((l) => l[1]), ...Object.values(icons), manifestName];
+// The worker installs the core first; the rest follows it into the cache.
+const LEVELS_AHEAD = 2;  // late models in the core: the levels after the first
+const core = ["./", ...Object.values(files), ...lateSounds.map((l) => l[1]), ...late.slice(0, LEVELS_AHEAD).map((l) => l[1]), ...Object.values(icons), manifestName];
+const cached = [...core, ...late.slice(LEVELS_AHEAD).map((l) => l[1])];
 let worker = read(path.join(here, "sw.js")).toString("utf8");
 worker = replaceOnce(worker, 'const BUILD = "unbuilt";', `const BUILD = ${JSON.stringify(build)};`, "web/sw.js");
 worker = replaceOnce(worker, "const FILES = [];", `const FILES = ${JSON.stringify(cached)};`, "web/sw.js");
+worker = replaceOnce(worker, "const CORE = [];", `const CORE = ${JSON.stringify(core)};`, "web/sw.js");
 write("sw.js", Buffer.from(worker));
 
 // Precompressed copies; a copy that would not be smaller is left out (PNGs, mostly).

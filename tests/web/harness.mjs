@@ -58,7 +58,8 @@ export function listen(handler) {
 // sent and the encodings used. As a host: with `precompressed`, a file's .br or .gz copy
 // goes out when the browser accepts it, and hashed names may be cached for good, as a
 // static host set up as the README says would do; otherwise every file goes out as it
-// is and is never cached, so a test sees each build it serves.
+// is and is never cached, so a test sees each build it serves. A name `site.refuse`
+// holds true for gets its connection cut, as a network that went away would.
 export function serveSite(site, { precompressed = false } = {}) {
   site.sent = 0;
   site.encodings = {};
@@ -72,6 +73,10 @@ export function serveSite(site, { precompressed = false } = {}) {
       name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
     } catch {
       res.writeHead(400).end();
+      return;
+    }
+    if (site.refuse && site.refuse(name)) {
+      req.socket.destroy();
       return;
     }
     if (name.endsWith("/")) name += "index.html";

@@ -6,14 +6,20 @@
 // the safe-area insets without overlapping another, the keys must be at least 44 CSS px
 // and keep off the object, and on a landscape screen the whole object must be in view.
 // On each landscape screen a level is won and the end-of-level window (and an ad, when
-// one plays before the next level) is checked the same way. A screenshot of each play
-// screen is kept, and of the end window in landscape.
+// one plays before the next level) is checked the same way. The menu is checked on each
+// touch screen first, with the page's full-screen button among its controls. On every
+// screen checked, each label the game names is measured in a screenshot: its colour
+// against the pixels around its letters must reach 4.5:1 (3:1 for large text). A
+// screenshot of each play screen is kept, of the small phone's menu and of the end
+// window in landscape.
 //
 // Usage: node tests/web/layout-test.mjs [--dir out/web-game] [--screenshots docs/screenshots]
 // The pages come from a small static server on 127.0.0.1; screenshots are layout-WxH.png.
 import { mkdirSync } from "node:fs";
 import path from "node:path";
 import process from "node:process";
+
+import { PNG } from "pngjs";
 
 import { check, failures, folders, launch, serveSite, untilGame } from "./harness.mjs";
 
@@ -38,6 +44,19 @@ const MIN_TARGET_CSS_PX = 44;
 const START_TIMEOUT_MS = 120000;
 const STEP_TIMEOUT_MS = 30000;
 const WINDOWS = { settings: "SettingsWindow", store: "StoreWindow", endgame: "EndGameWindow" };
+// The web's accessibility guidelines' contrast: 4.5:1, and 3:1 for large text (24 CSS px,
+// or 18.66 px bold).
+const MIN_CONTRAST = 4.5;
+const MIN_CONTRAST_LARGE = 3;
+const LARGE_PX = 24;
+const LARGE_BOLD_PX = 18.66;
+// A pixel is the label's own when no channel is further than this from its colour; the
+// pixels behind it are those 2 to 6 px from its letters (nearer ones blend the two).
+const INK_TOLERANCE = 40;
+const RING_FROM = 2, RING_TO = 6;
+// The share of those pixels allowed below the ratio: where the ring crosses the edge of
+// a badge or the hammer's handle.
+const CONTRAST_PERCENTILE = 0.1;
 
 
 const E = 0.01;
@@ -128,6 +147,142 @@ function checkControls(screen, ui, what, window) {
         small.map((c) => c.name + " " + box(c.rect)).join(", "));
 }
 
+// Relative luminance of an sRGB colour (0-255 channels).
+function luminance(r, g, b) {
+  const lin = (v) => {
+    const c = v / 255;
+    return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  };
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+const ratio = (a, b) => (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+
+// The contrast of one label in a screenshot: its colour against the pixels around its
+// letters, the low end of them (null when none of its pixels is its colour).
+function labelContrast(png, label, scale) {
+  const hex = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(label.color);
+  if (!hex) return null;
+  const ink = [1, 2, 3].map((i) => parseInt(hex[i], 16));
+  const x0 = Math.max(0, Math.floor(label.rect.x * scale) - RING_TO), y0 = Math.max(0, Math.floor(label.rect.y * scale) - RING_TO);
+  const x1 = Math.min(png.width, Math.ceil((label.rect.x + label.rect.width) * scale) + RING_TO);
+  const y1 = Math.min(png.height, Math.ceil((label.rect.y + label.rect.height) * scale) + RING_TO);
+  const w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return null;
+  const at = (x, y) => 4 * (y * png.width + x);
+  // Distance (in px, the larger of the two axes) from each pixel to the nearest of the
+  // label's own, counted out to the ring's far side; its own are only sought inside its box.
+  const far = RING_TO + 1;
+  const dist = new Uint8Array(w * h).fill(far);
+  let own = 0;
+  for (let y = y0; y < y1; y++)
+    for (let x = x0; x < x1; x++) {
+      const inBox = x >= label.rect.x * scale && x < (label.rect.x + label.rect.width) * scale && y >= label.rect.y * scale &&
+                    y < (label.rect.y + label.rect.height) * scale;
+      const i = at(x, y);
+      if (inBox && Math.max(Math.abs(png.data[i] - ink[0]), Math.abs(png.data[i + 1] - ink[1]), Math.abs(png.data[i + 2] - ink[2])) <= INK_TOLERANCE) {
+        dist[(y - y0) * w + (x - x0)] = 0;
+        own++;
+      }
+    }
+  // Ink that reaches the box's edge is not the letters' (which stand inside their box)
+  // but what is behind them in the label's colour: a white card around a white label's
+  // button.
+  const stack = [];
+  for (let y = 0; y < h; y++)
+    for (let x = 0; x < w; x++) {
+      if (dist[y * w + x] !== 0) continue;
+      const gx = x + x0, gy = y + y0;
+      const edge = gx <= Math.floor(label.rect.x * scale) || gy <= Math.floor(label.rect.y * scale) ||
+                   gx >= Math.ceil((label.rect.x + label.rect.width) * scale) - 1 || gy >= Math.ceil((label.rect.y + label.rect.height) * scale) - 1;
+      if (!edge) continue;
+      dist[y * w + x] = far;
+      own--;
+      stack.push(y * w + x);
+      while (stack.length) {
+        const p = stack.pop(), px = p % w, py = (p - px) / w;
+        for (const [nx, ny] of [[px - 1, py], [px + 1, py], [px, py - 1], [px, py + 1]]) {
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h || dist[ny * w + nx] !== 0) continue;
+          dist[ny * w + nx] = far;
+          own--;
+          stack.push(ny * w + nx);
+        }
+      }
+    }
+  if (own === 0) return null;
+  // Two passes of a chessboard distance.
+  for (let y = 0; y < h; y++)
+    for (let x = 0; x < w; x++) {
+      let d = dist[y * w + x];
+      if (x > 0) d = Math.min(d, dist[y * w + x - 1] + 1);
+      if (y > 0) d = Math.min(d, dist[(y - 1) * w + x] + 1, x > 0 ? dist[(y - 1) * w + x - 1] + 1 : far, x + 1 < w ? dist[(y - 1) * w + x + 1] + 1 : far);
+      dist[y * w + x] = d;
+    }
+  for (let y = h - 1; y >= 0; y--)
+    for (let x = w - 1; x >= 0; x--) {
+      let d = dist[y * w + x];
+      if (x + 1 < w) d = Math.min(d, dist[y * w + x + 1] + 1);
+      if (y + 1 < h) d = Math.min(d, dist[(y + 1) * w + x] + 1, x + 1 < w ? dist[(y + 1) * w + x + 1] + 1 : far, x > 0 ? dist[(y + 1) * w + x - 1] + 1 : far);
+      dist[y * w + x] = d;
+    }
+  const lt = luminance(ink[0], ink[1], ink[2]);
+  const ratios = [];
+  for (let y = 0; y < h; y++)
+    for (let x = 0; x < w; x++) {
+      const d = dist[y * w + x];
+      if (d < RING_FROM || d > RING_TO) continue;
+      const i = at(x + x0, y + y0);
+      ratios.push(ratio(lt, luminance(png.data[i], png.data[i + 1], png.data[i + 2])));
+    }
+  if (!ratios.length) return null;
+  ratios.sort((a, b) => a - b);
+  return { low: ratios[Math.floor(CONTRAST_PERCENTILE * (ratios.length - 1))], own };
+}
+
+// Every label of what is on screen (the open window's, or the play screen's and the
+// menu's), measured in a screenshot of the page.
+async function checkContrast(game, ui, what, window) {
+  const screen = game.screen;
+  const group = window ? WINDOWS[window] || window : null;
+  const windowGroups = Object.values(WINDOWS);
+  const labels = (ui.labels || []).filter((l) =>
+    group ? l.group === group : !windowGroups.includes(l.group) && !l.group.startsWith("AdOverlay_"));
+  // Two frames of the game after the layout was read, so the picture is of that layout.
+  const frames = (u) => u.frames_drawn + u.frames_kept;
+  const seen = frames(ui);
+  for (let i = 0; i < 50 && frames(await game.ui()) < seen + 2; i++) await game.page.waitForTimeout(50);
+  const png = PNG.sync.read(await game.page.screenshot());
+  const scale = png.width / ui.viewport.width;
+  const low = [], unseen = [];
+  let least = Infinity;
+  for (const label of labels) {
+    const large = label.px >= LARGE_PX || (label.bold && label.px >= LARGE_BOLD_PX);
+    const need = large ? MIN_CONTRAST_LARGE : MIN_CONTRAST;
+    const measured = labelContrast(png, label, scale);
+    const text = `${JSON.stringify(label.text)} (${label.name}, ${label.color}, ${label.px.toFixed(1)} px)`;
+    if (!measured) {
+      unseen.push(text);
+      continue;
+    }
+    least = Math.min(least, measured.low / need);
+    if (measured.low < need) low.push(`${text} ${measured.low.toFixed(2)}:1 < ${need}:1`);
+  }
+  check(labels.length > 0 && low.length === 0,
+        `${screen.name}: ${what}: the ${labels.length} labels reach ${MIN_CONTRAST}:1 (${MIN_CONTRAST_LARGE}:1 large) against what is behind them` +
+        (labels.length ? ` (the least at ${least === Infinity ? "-" : least.toFixed(2)} times its need)` : ""), low.join("; "));
+  // A label not drawn in its own colour anywhere is one the screenshot cannot judge.
+  check(unseen.length === 0, `${screen.name}: ${what}: every label is drawn in its colour`, unseen.join("; "));
+}
+
+// The page's full-screen button, as a control of the menu, when it is shown.
+function fullscreenButton(page) {
+  return page.evaluate(() => {
+    const b = document.getElementById("fullscreen");
+    if (!b || b.hidden) return null;
+    const r = b.getBoundingClientRect();
+    return { name: "Page/Fullscreen", group: "Hud", rect: { x: r.x, y: r.y, width: r.width, height: r.height } };
+  });
+}
+
 function checkPlayScreen(screen, ui) {
   checkControls(screen, ui, "play screen");
   const keys = reachable(ui, null).filter((c) => c.name.startsWith("Letters/Keyboard/"));
@@ -145,7 +300,7 @@ function checkPlayScreen(screen, ui) {
   }
 }
 
-async function openPage(browser, base, touch) {
+async function openPage(browser, base, touch, screens) {
   const context = await browser.newContext({
     viewport: touch ? { width: TOUCH_SCREENS[0].width, height: TOUCH_SCREENS[0].height } : { width: 1280, height: 800 },
     deviceScaleFactor: touch ? TOUCH_RATIO : 1,
@@ -172,6 +327,9 @@ async function openPage(browser, base, touch) {
   let d = await game.until((x) => x.menu === true && x.word, START_TIMEOUT_MS);
   if (!check(d, `the game starts on a ${touch ? "touch" : "desktop"} page`, game.console.slice(-5).join(" | "))) return { context, game: null };
   console.log(`     (${((Date.now() - started) / 1000).toFixed(1)} s from page load to the menu)`);
+  mkdirSync(shotDir, { recursive: true });
+  for (const screen of screens) await checkMenu(game, screen);
+  await fit(game, screens[0]);
   const ui = await game.ui();
   await game.tap(ui.start);
   d = await game.until((x) => x.menu === false && x.letters_ui === true && x.keys.some((k) => k.shown));
@@ -179,10 +337,10 @@ async function openPage(browser, base, touch) {
   return { context, game };
 }
 
-async function playOn(game, screen) {
+// The page resized and given the screen's insets, until the game's safe area follows.
+async function fit(game, screen) {
   const page = game.page;
   game.screen = screen;
-  const started = Date.now();
   await page.setViewportSize({ width: screen.width, height: screen.height });
   await page.evaluate((insets) => {
     document.getElementById("test-insets").textContent = `#safe-area { padding: ${insets.map((v) => v + "px").join(" ")} !important; }`;
@@ -196,6 +354,29 @@ async function playOn(game, screen) {
     ui = await game.size();
   }
   check(fits(ui), `${screen.name} (${screen.width} x ${screen.height}): the game's safe area is the page less its insets`, box(ui.safe));
+  return ui;
+}
+
+// The menu on a screen: its controls with the page's full-screen button (where the
+// browser allows full screen) and its labels.
+async function checkMenu(game, screen) {
+  await fit(game, screen);
+  const ui = await game.settled("Hud");
+  // The page places its button on its own clock; one more look once the game's is still.
+  await game.page.waitForTimeout(400);
+  const allowed = await game.page.evaluate(() => !!document.fullscreenEnabled);
+  const button = await fullscreenButton(game.page);
+  check(!allowed || button, `${screen.name}: the menu offers full screen where the browser allows it`);
+  if (button) ui.controls.push(button);
+  checkControls(screen, ui, "menu");
+  await checkContrast(game, ui, "menu");
+  if (screen === TOUCH_SCREENS[0]) await game.page.screenshot({ path: path.join(shotDir, `layout-${screen.width}x${screen.height}-menu.png`) });
+}
+
+async function playOn(game, screen) {
+  const page = game.page;
+  const started = Date.now();
+  let ui = await fit(game, screen);
   // Between levels the menu comes back; its start button begins the next one.
   if ((await game.dump()).menu) {
     await game.tap(ui.start);
@@ -203,6 +384,7 @@ async function playOn(game, screen) {
   }
   ui = await game.settled("Letters");
   checkPlayScreen(screen, ui);
+  await checkContrast(game, ui, "play screen");
   mkdirSync(shotDir, { recursive: true });
   await page.screenshot({ path: path.join(shotDir, `layout-${screen.width}x${screen.height}.png`) });
 
@@ -212,7 +394,9 @@ async function playOn(game, screen) {
   ]) {
     if (!(await game.tapControl(button))) continue;
     if (!check(await game.until((x) => x.window === window), `${screen.name}: the ${window} window opens`)) continue;
-    checkControls(screen, await game.settled(group), `${window} window`, window);
+    const open = await game.settled(group);
+    checkControls(screen, open, `${window} window`, window);
+    await checkContrast(game, open, `${window} window`, window);
     await game.tapControl(close);
     check(await game.until((x) => x.window === null), `${screen.name}: the ${window} window closes`);
     await game.settled(group);
@@ -238,7 +422,9 @@ async function playOn(game, screen) {
   }
   d = await game.until((x) => x.window === "endgame" && x.end_window && x.end_window.continue, STEP_TIMEOUT_MS);
   if (check(d, `${screen.name}: the level is won and the end window offers continue`, JSON.stringify(await game.dump()))) {
-    checkControls(screen, await game.settled("EndGameWindow"), "end window", "endgame");
+    const end = await game.settled("EndGameWindow");
+    checkControls(screen, end, "end window", "endgame");
+    await checkContrast(game, end, "end window", "endgame");
     await page.screenshot({ path: path.join(shotDir, `layout-${screen.width}x${screen.height}-end.png`) });
     await game.tapControl("EndGameWindow/Panel/Card/Continue");
     // Once the ad delay has passed, an interstitial plays before the next level.
@@ -259,7 +445,7 @@ async function main() {
   const browser = await launch();
   try {
     for (const [touch, screens] of [[true, TOUCH_SCREENS], [false, DESKTOP_SCREENS]]) {
-      const { context, game } = await openPage(browser, base, touch);
+      const { context, game } = await openPage(browser, base, touch, screens);
       if (game) {
         for (const screen of screens) await playOn(game, screen);
         const errors = game.console.filter((line) => /pageerror|Aborted|exception/i.test(line));
