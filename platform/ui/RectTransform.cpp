@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Canvas.h"
@@ -58,10 +60,20 @@ RectPlacement RectTransform::Current() const {
 }
 
 namespace {
+// Inside the safe area under a top-level group (the menu, whose start button reaches
+// under the insets) is the part of the group inside the canvas's safe area.
 Rect ParentCanvasRect(const Node& node, bool insideSafeArea) {
   const Node* p = node.Parent();
   if (!p) return {};
-  if (auto* rt = p->GetComponent<RectTransform>()) return rt->CanvasRect();
+  if (auto* rt = p->GetComponent<RectTransform>()) {
+    const Rect r = rt->CanvasRect();
+    const Canvas* canvas = p->Parent() ? p->Parent()->GetComponent<Canvas>() : nullptr;
+    if (!insideSafeArea || !canvas || rt->insideSafeArea) return r;
+    const Rect safe = canvas->SafeRect();
+    const float x0 = std::max(r.x, safe.x), y0 = std::max(r.y, safe.y);
+    const float x1 = std::min(r.x + r.width, safe.x + safe.width), y1 = std::min(r.y + r.height, safe.y + safe.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
   if (auto* canvas = p->GetComponent<Canvas>()) return insideSafeArea ? canvas->SafeRect() : canvas->CanvasRect();
   return {};
 }

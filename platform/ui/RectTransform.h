@@ -42,6 +42,8 @@ class RectTransform : public Component {
   Vec2 anchoredPosition;
   Vec2 sizeDelta{100.0f, 100.0f};
   std::optional<RectPlacement> landscape;
+  // Laid out in the canvas's safe area rather than its whole rectangle; under a
+  // top-level group, in the part of the group inside the safe area.
   bool insideSafeArea = false;
 
   // Convenience: a fixed-size rectangle anchored at one point of the parent.
