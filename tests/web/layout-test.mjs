@@ -269,7 +269,7 @@ async function checkContrast(game, ui, what, window) {
     if (measured.low < need) low.push(`${text} ${measured.low.toFixed(2)}:1 < ${need}:1`);
   }
   // The picture and the labels of a miss are kept, to see what the measure saw.
-  if (low.length || unseen.length) {
+  if (low.length) {
     const base = path.join(shotDir, `contrast-${screen.width}x${screen.height}-${what.replace(/\W+/g, "-")}`);
     writeFileSync(base + ".png", PNG.sync.write(png));
     writeFileSync(base + ".json", JSON.stringify(labels, null, 1));
