@@ -166,7 +166,7 @@ struct UiMapLayout {
   float gridTop = 190.0f;           // from the card's top edge to the grid's
   float gridBottom = 50.0f;         // from the grid's bottom to the card's bottom edge
   float gridInset = 40.0f;          // from each side of the card
-  Vec2 buttonSize{420.0f, 130.0f};  // the menu's LEVELS button
+  Vec2 buttonSize{420.0f, 150.0f};  // the menu's LEVELS button: 44 CSS px high on a 320 px wide phone
   float buttonBottom = 330.0f;      // from the safe area's bottom to the button's centre
   float wheelStep = 120.0f;         // canvas units scrolled per wheel notch
 };
