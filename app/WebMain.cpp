@@ -341,10 +341,10 @@ class WebGame {
     if (!levels || levels == _levels) return;
     _levels = levels;
     levels->SetLateModelsAway(_lateAway);
-    levels->OnLevelPassedOver.Subscribe([levels](int wanted, int played) {
+    levels->OnLevelPassedOver.Subscribe([this, levels](int wanted, int played) {
       const bool again = played == (wanted + levels->LevelsCount() - 1) % levels->LevelsCount();
-      ReportPageNote("Level " + std::to_string(wanted + 1) + " needs the network: playing level " + std::to_string(played + 1) +
-                     (again ? " again" : ""));
+      ReportPageNote(_runtime.GetEngine().GetStrings().Format(again ? "web.levelPassedOverAgain" : "web.levelPassedOver",
+                                                              {{"wanted", std::to_string(wanted + 1)}, {"played", std::to_string(played + 1)}}));
     });
   }
 
