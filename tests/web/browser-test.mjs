@@ -802,6 +802,11 @@ async function inTheBrowsersLanguage(browser, base) {
   await game.page.waitForFunction(() => document.querySelectorAll("#a11y button").length > 0, null, { timeout: STEP_TIMEOUT_MS }).catch(() => null);
   let seen = await names();
   check(seen.includes("Jugar") && seen.includes("Ajustes"), "the buttons are named in Spanish", JSON.stringify(seen));
+  const fullscreen = await game.page.waitForFunction(() => {
+    const b = document.getElementById("fullscreen");
+    return !document.fullscreenEnabled || (b && !b.hidden && b.getAttribute("aria-label"));
+  }, null, { timeout: STEP_TIMEOUT_MS }).then((h) => h.jsonValue()).catch(() => null);
+  check(fullscreen === true || fullscreen === "Pantalla completa", "and so is the menu's full-screen button", JSON.stringify(fullscreen));
   await game.page.waitForFunction(() => /^Nivel \d+$/.test(document.getElementById("a11y-live").textContent), null, { timeout: STEP_TIMEOUT_MS })
     .catch(() => null);
   check(/^Nivel \d+$/.test(await game.page.evaluate(() => document.getElementById("a11y-live").textContent)), "the live region says the level in Spanish");
