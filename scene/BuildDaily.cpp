@@ -103,7 +103,7 @@ void BuildCard(SceneBuild& b, DailyController& daily) {
   daily._cardNext = line(
       Label(card, "Next", "", d.smallFontSize, ui.colors.mutedText, {-w * 0.25f, -rowH}, {w * 0.5f, rowH}, TextAlign::Left), 2);
   daily._cardStreak = line(
-      Label(card, "Streak", "", d.smallFontSize, ui.colors.accent, {w * 0.25f, -rowH}, {w * 0.5f, rowH}, TextAlign::Right), 3);
+      Label(card, "Streak", "", d.smallFontSize, ui.colors.confirm, {w * 0.25f, -rowH}, {w * 0.5f, rowH}, TextAlign::Right), 3);
 }
 
 WindowStats& BuildStatsWindow(SceneBuild& b, DailyController& daily) {

@@ -178,7 +178,7 @@ struct UiMapLayout {
 struct UiDailyLayout {
   Vec2 cardSize{760.0f, 240.0f};
   float cardBottom = 640.0f;  // upright: from the safe area's bottom to the card's bottom edge, over the prompt
-  Vec2 landscapeCardSize{500.0f, 300.0f};
+  Vec2 landscapeCardSize{500.0f, 280.0f};
   Vec2 landscapeCardMargin{60.0f, 200.0f};  // landscape: from the safe area's right and bottom
   float titleFontSize = 40.0f;
   float lineFontSize = 52.0f;

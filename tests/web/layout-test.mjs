@@ -252,14 +252,24 @@ async function checkContrast(game, ui, what, window) {
   const frames = (u) => u.frames_drawn + u.frames_kept;
   const seen = frames(ui);
   for (let i = 0; i < 50 && frames(await game.ui()) < seen + 2; i++) await game.page.waitForTimeout(50);
-  const png = PNG.sync.read(await game.page.screenshot());
+  let png = PNG.sync.read(await game.page.screenshot());
   const scale = png.width / ui.viewport.width;
   const low = [], unseen = [];
   let least = Infinity;
+  // A label still moving in (a pill sliding in under the end card) is measured again a
+  // moment later; one that is too faint then fails.
+  const measure = async (label) => {
+    const first = labelContrast(png, label, scale);
+    const need = label.px >= LARGE_PX || (label.bold && label.px >= LARGE_BOLD_PX) ? MIN_CONTRAST_LARGE : MIN_CONTRAST;
+    if (!first || first.low >= need) return first;
+    await game.page.waitForTimeout(600);
+    png = PNG.sync.read(await game.page.screenshot());
+    return labelContrast(png, label, scale);
+  };
   for (const label of labels) {
     const large = label.px >= LARGE_PX || (label.bold && label.px >= LARGE_BOLD_PX);
     const need = large ? MIN_CONTRAST_LARGE : MIN_CONTRAST;
-    const measured = labelContrast(png, label, scale);
+    const measured = await measure(label);
     const text = `${JSON.stringify(label.text)} (${label.name}, ${label.color}, ${label.px.toFixed(1)} px)`;
     if (!measured) {
       unseen.push(text);
