@@ -262,9 +262,17 @@ async function checkContrast(game, ui, what, window) {
     const first = labelContrast(png, label, scale);
     const need = label.px >= LARGE_PX || (label.bold && label.px >= LARGE_BOLD_PX) ? MIN_CONTRAST_LARGE : MIN_CONTRAST;
     if (!first || first.low >= need) return first;
-    await game.page.waitForTimeout(600);
-    png = PNG.sync.read(await game.page.screenshot());
-    return labelContrast(png, label, scale);
+    // On a throttled page a slide takes many frames: look again after some of the game's
+    // own frames, a few times, before calling it faint.
+    let last = first;
+    for (let attempt = 0; attempt < 6; attempt++) {
+      const at = frames(await game.ui());
+      for (let i = 0; i < 60 && frames(await game.ui()) < at + 6; i++) await game.page.waitForTimeout(50);
+      png = PNG.sync.read(await game.page.screenshot());
+      last = labelContrast(png, label, scale);
+      if (!last || last.low >= need) return last;
+    }
+    return last;
   };
   for (const label of labels) {
     const large = label.px >= LARGE_PX || (label.bold && label.px >= LARGE_BOLD_PX);
