@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runtime.h"
+#include "platform/core/Component.h"
+#include "platform/core/Node.h"
 #include "platform/core/WritableFile.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -66,7 +68,17 @@ Driver::Driver(Runtime& runtime, LineOut out) : _runtime(runtime), _out(std::mov
 }
 
 void Driver::AddCommand(const std::string& name, Command command) { _commands[name] = std::move(command); }
+Node* NodeOf(const Component* c) { return c ? &c->GetNode() : nullptr; }
+
 void Driver::AddTap(const std::string& target, Command command) { _taps[target] = std::move(command); }
+
+void Driver::AddControl(const std::string& target, Node* (*find)(GameSceneRefs&)) {
+  AddTap(target, [target, find](Driver& dr, const std::vector<std::string>& a) -> std::string {
+    if (!a.empty()) return "tap " + target + " takes no arguments";
+    dr.TapNode(find(dr.GetRuntime().Refs()), target);
+    return "";
+  });
+}
 void Driver::AddDumpKeys(DumpKeys keys) { _dumpKeys.push_back(std::move(keys)); }
 
 // Frames stop once a level's model could not be read: the run ends on it (Run).

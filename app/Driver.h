@@ -18,6 +18,11 @@ namespace qb {
 
 class Runtime;
 class Node;
+class Component;
+struct GameSceneRefs;
+
+// The node a component sits on, or null for none.
+Node* NodeOf(const Component* c);
 
 class Driver {
  public:
@@ -33,6 +38,8 @@ class Driver {
   void AddCommand(const std::string& name, Command command);
   // `tap NAME args...`
   void AddTap(const std::string& target, Command command);
+  // `tap NAME`, no arguments: presses the control `find` picks from the scene.
+  void AddControl(const std::string& target, Node* (*find)(GameSceneRefs&));
   void AddDumpKeys(DumpKeys keys);
 
   // Runs the script; returns the exit status (0, 3 for a script error, 4 when a level's

@@ -21,16 +21,6 @@ namespace qb {
 
 namespace {
 
-Node* NodeOf(const Component* c) { return c ? &c->GetNode() : nullptr; }
-
-void AddControl(Driver& d, const std::string& target, Node* (*find)(GameSceneRefs&)) {
-  d.AddTap(target, [target, find](Driver& dr, const std::vector<std::string>& a) -> std::string {
-    if (!a.empty()) return "tap " + target + " takes no arguments";
-    dr.TapNode(find(dr.GetRuntime().Refs()), target);
-    return "";
-  });
-}
-
 std::string SetDate(Driver& d, const std::vector<std::string>& a) {
   const std::optional<LocalDate> date = a.size() == 1 ? ParseLocalDate(a[0]) : std::nullopt;
   if (!date)
@@ -74,10 +64,10 @@ void DumpDaily(Driver& d, nlohmann::json& out) {
 
 void RegisterDailyCommands(Driver& d) {
   d.AddCommand("date", SetDate);
-  AddControl(d, "daily", [](GameSceneRefs& r) { return r.daily ? NodeOf(r.daily->_card) : nullptr; });
-  AddControl(d, "share", [](GameSceneRefs& r) { return NodeOf(r.shareButton); });
-  AddControl(d, "stats", [](GameSceneRefs& r) { return NodeOf(r.statsButton); });
-  AddControl(d, "stats-close", [](GameSceneRefs& r) { return NodeOf(r.statsCloseButton); });
+  d.AddControl("daily", [](GameSceneRefs& r) { return r.daily ? NodeOf(r.daily->_card) : nullptr; });
+  d.AddControl("share", [](GameSceneRefs& r) { return NodeOf(r.shareButton); });
+  d.AddControl("stats", [](GameSceneRefs& r) { return NodeOf(r.statsButton); });
+  d.AddControl("stats-close", [](GameSceneRefs& r) { return NodeOf(r.statsCloseButton); });
   d.AddDumpKeys(DumpDaily);
 }
 

@@ -33,17 +33,6 @@ namespace qb {
 
 namespace {
 
-Node* NodeOf(const Component* c) { return c ? &c->GetNode() : nullptr; }
-
-// A tap target with no arguments that presses one control.
-void AddControl(Driver& d, const std::string& target, Node* (*find)(GameSceneRefs&)) {
-  d.AddTap(target, [target, find](Driver& dr, const std::vector<std::string>& a) -> std::string {
-    if (!a.empty()) return "tap " + target + " takes no arguments";
-    dr.TapNode(find(dr.GetRuntime().Refs()), target);
-    return "";
-  });
-}
-
 std::string TapStoreItem(Driver& d, const std::vector<std::string>& a) {
   int i = 0;
   if (a.size() != 1 || a[0].size() < 2 || a[0][0] != '#' || !ParseCount(a[0].substr(1), i))
@@ -124,30 +113,29 @@ void DumpEconomy(Driver& d, nlohmann::json& out) {
 }  // namespace
 
 void RegisterEconomyCommands(Driver& d) {
-  AddControl(d, "lamp", [](GameSceneRefs& r) { return r.lampView ? NodeOf(r.lampView->_btn) : nullptr; });
-  AddControl(d, "bomb", [](GameSceneRefs& r) { return r.bombView ? NodeOf(r.bombView->_btn) : nullptr; });
-  AddControl(d, "skip", [](GameSceneRefs& r) { return r.skipButton ? NodeOf(r.skipButton->_skipButton) : nullptr; });
+  d.AddControl("lamp", [](GameSceneRefs& r) { return r.lampView ? NodeOf(r.lampView->_btn) : nullptr; });
+  d.AddControl("bomb", [](GameSceneRefs& r) { return r.bombView ? NodeOf(r.bombView->_btn) : nullptr; });
+  d.AddControl("skip", [](GameSceneRefs& r) { return r.skipButton ? NodeOf(r.skipButton->_skipButton) : nullptr; });
   // Replaces the level's stand-in continue (this registration runs after it): the real
   // button appears only once the winnings are paid.
-  AddControl(d, "continue", [](GameSceneRefs& r) { return r.endGameView ? NodeOf(r.endGameView->_nextLevelButton) : nullptr; });
-  AddControl(d, "settings", [](GameSceneRefs& r) { return NodeOf(r.settingsButton); });
-  AddControl(d, "settings-close", [](GameSceneRefs& r) { return NodeOf(r.settingsCloseButton); });
-  AddControl(d, "vibro", [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->vibroToggle) : nullptr; });
-  AddControl(d, "sfx", [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->sfxToggle) : nullptr; });
-  AddControl(d, "reduced-motion",
-             [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->reducedMotionToggle) : nullptr; });
-  AddControl(d, "tap-to-strike",
-             [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->tapToStrikeToggle) : nullptr; });
-  AddControl(d, "settings-mute",
-             [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->muteToggle) : nullptr; });
-  AddControl(d, "mute", [](GameSceneRefs& r) { return NodeOf(r.muteButton); });
-  AddControl(d, "language", [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->_languageBtn) : nullptr; });
-  AddControl(d, "privacy", [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->_privacyBtn) : nullptr; });
-  AddControl(d, "store", [](GameSceneRefs& r) { return NodeOf(r.storeButton); });
-  AddControl(d, "store-close", [](GameSceneRefs& r) { return NodeOf(r.storeCloseButton); });
-  AddControl(d, "store-buy", [](GameSceneRefs& r) { return r.hammersStore ? NodeOf(r.hammersStore->_buyBtn) : nullptr; });
-  AddControl(d, "store-reward",
-             [](GameSceneRefs& r) { return r.moneyReward ? NodeOf(r.moneyReward->_rewardAdButton) : nullptr; });
+  d.AddControl("continue", [](GameSceneRefs& r) { return r.endGameView ? NodeOf(r.endGameView->_nextLevelButton) : nullptr; });
+  d.AddControl("settings", [](GameSceneRefs& r) { return NodeOf(r.settingsButton); });
+  d.AddControl("settings-close", [](GameSceneRefs& r) { return NodeOf(r.settingsCloseButton); });
+  d.AddControl("vibro", [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->vibroToggle) : nullptr; });
+  d.AddControl("sfx", [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->sfxToggle) : nullptr; });
+  d.AddControl("reduced-motion",
+               [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->reducedMotionToggle) : nullptr; });
+  d.AddControl("tap-to-strike",
+               [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->tapToStrikeToggle) : nullptr; });
+  d.AddControl("settings-mute",
+               [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->muteToggle) : nullptr; });
+  d.AddControl("mute", [](GameSceneRefs& r) { return NodeOf(r.muteButton); });
+  d.AddControl("language", [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->_languageBtn) : nullptr; });
+  d.AddControl("privacy", [](GameSceneRefs& r) { return r.settingsWindow ? NodeOf(r.settingsWindow->_privacyBtn) : nullptr; });
+  d.AddControl("store", [](GameSceneRefs& r) { return NodeOf(r.storeButton); });
+  d.AddControl("store-close", [](GameSceneRefs& r) { return NodeOf(r.storeCloseButton); });
+  d.AddControl("store-buy", [](GameSceneRefs& r) { return r.hammersStore ? NodeOf(r.hammersStore->_buyBtn) : nullptr; });
+  d.AddControl("store-reward", [](GameSceneRefs& r) { return r.moneyReward ? NodeOf(r.moneyReward->_rewardAdButton) : nullptr; });
   d.AddTap("store-item", TapStoreItem);
   d.AddDumpKeys(DumpEconomy);
 }

@@ -18,8 +18,6 @@ namespace qb {
 
 namespace {
 
-Node* NodeOf(const Button* b) { return b ? &b->GetNode() : nullptr; }
-
 const char* StateName(MapState s) {
   switch (s) {
     case MapState::Solved: return "solved";
@@ -63,17 +61,9 @@ void DumpMap(Driver& d, nlohmann::json& out) {
 }  // namespace
 
 void RegisterMapCommands(Driver& d) {
-  d.AddTap("levels", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
-    if (!a.empty()) return "tap levels takes no arguments";
-    dr.TapNode(NodeOf(dr.GetRuntime().Refs().levelsButton), "levels");
-    return "";
-  });
+  d.AddControl("levels", [](GameSceneRefs& r) { return NodeOf(r.levelsButton); });
   d.AddTap("map-level", TapMapLevel);
-  d.AddTap("map-close", [](Driver& dr, const std::vector<std::string>& a) -> std::string {
-    if (!a.empty()) return "tap map-close takes no arguments";
-    dr.TapNode(NodeOf(dr.GetRuntime().Refs().levelMapCloseButton), "map-close");
-    return "";
-  });
+  d.AddControl("map-close", [](GameSceneRefs& r) { return NodeOf(r.levelMapCloseButton); });
   d.AddDumpKeys(DumpMap);
 }
 
