@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneBuild.h"
 #include "scene/UiParts.h"
+#include "scene/WindowParts.h"
 #include "ui/EndGameView.h"
 #include "ui/WindowSettings.h"
 #include "ui/WindowStats.h"
@@ -28,6 +29,7 @@ namespace qb {
 namespace {
 
 using namespace ui_parts;
+using namespace window_parts;
 
 // A pill-shaped button whose text is one key of the strings, in the language being played.
 Button& PillButton(SceneBuild& b, Node& parent, const char* name, const char* key, Color color, Color textColor,
@@ -114,31 +116,13 @@ WindowStats& BuildStatsWindow(SceneBuild& b, DailyController& daily) {
   auto& window = root.AddComponent<WindowStats>();
   Node& panel = Stretched(root, "Panel");
   window._window = &panel;
-  Node& dim = Stretched(panel, "Backdrop");
-  Shape(dim, ImageShape::Rect, ui.colors.backdrop, "", 0.0f);
   const Vec2 size{l.panelWidth, d.statsCardHeight};
+  Node& card = Card(panel, size, ui);
+  Text& title = window_parts::Title(b, card, "stats.title", size.y, ui);
+  b.refs.statsCloseButton = &CloseButton(card, size, ui);
   // Landscape: the card as short as the other windows', its rows closer together.
   const Vec2 wide{l.panelWidth, l.landscape.cardHeight};
-  Node& card = InSafeArea(Placed(panel, "Card", {0.5f, 0.5f}, {0, 0}, size));
-  InLandscape(card, RectPlacement::At({0.5f, 0.5f}, {0, l.landscape.cardRaise}, wide));
-  Shape(card, ImageShape::Rounded, ui.colors.panel, "", l.card.cornerRadius);
-  const float titleH = l.titleFontSize * 1.5f;
-  const Vec2 titleSize{l.panelWidth - l.card.titleInset, titleH};
-  Text& title = Label(card, "Title", "", l.titleFontSize, ui.colors.panelTitle,
-                      {0, size.y * 0.5f - l.card.titleTop - titleH * 0.5f}, titleSize);
-  Localize(title, b.engine.GetStrings(), "stats.title");
-  InLandscape(title.GetNode(), RectPlacement::At({0.5f, 0.5f}, {0, wide.y * 0.5f - l.card.titleTop - titleH * 0.5f}, titleSize));
-
-  const float s = l.card.closeSize;
-  auto closeAt = [&](Vec2 cardSize) {
-    return Vec2{cardSize.x * 0.5f - s * 0.5f - l.card.closeInset, cardSize.y * 0.5f - s * 0.5f - l.card.closeInset};
-  };
-  Node& close = Placed(card, "Close", {0.5f, 0.5f}, closeAt(size), {s, s});
-  InLandscape(close, RectPlacement::At({0.5f, 0.5f}, closeAt(wide), {s, s}));
-  Shape(close, ImageShape::Circle, ui.colors.switchOff);
-  b.refs.statsCloseButton = &close.AddComponent<Button>();
-  close.AddComponent<ButtonEffect>().scaler = ui.buttonPressScale;
-  Icon(close, "close", {0, 0}, s * 0.55f, ui.colors.text);
+  CardInLandscape(card, wide, title, b.refs.statsCloseButton, ui);
 
   static constexpr std::array<const char*, DailyController::STAT_ROWS> NAMES{"LevelsSolved", "DoubledWins", "HintsUsed", "Skips",
                                                                              "Streak",       "BestStreak",  "NamedAt"};
