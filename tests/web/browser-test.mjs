@@ -17,14 +17,11 @@ import os from "node:os";
 import path from "node:path";
 import process from "node:process";
 
-import { argument, check, failures, folders, launch, launchWithProfile, repo, serveSite, untilGame } from "./harness.mjs";
+import { START_TIMEOUT_MS, STEP_TIMEOUT_MS, argument, check, failures, folders, launch, launchWithProfile, repo, scriptErrors, serveSite, untilGame } from "./harness.mjs";
 
 const { siteDir, shotDir } = folders("browser-test", "docs/screenshots");
 
 const PHONE = { width: 390, height: 844 };
-// SwiftShader draws in software, so the game runs slower here than on a phone.
-const START_TIMEOUT_MS = 120000;
-const STEP_TIMEOUT_MS = 30000;
 const HOLD_MS = 4000;
 const MAX_HOLDS = 8;
 
@@ -309,7 +306,7 @@ async function playFirstLevel(browser, base) {
   check(d && d.money === won.money, "the wallet survives a reload", `${won.money} -> ${d && d.money}`);
   check(won.money > before.money, "with no network the whole level was played and won");
 
-  const errors = game.console.filter((l) => /pageerror|Aborted|exception/i.test(l));
+  const errors = scriptErrors(game.console);
   check(errors.length === 0, "no script errors on the page", errors.join(" | "));
   return context;
 }
@@ -880,7 +877,7 @@ async function vibratesOnAPhone(browser, base) {
     }
     await hold(game.page, (await game.ui()).free_point, 1500);
     const after = await game.dump();
-    const errors = game.console.filter((l) => /pageerror|Aborted|exception|Vibration/i.test(l));
+    const errors = scriptErrors(game.console, /Vibration/i);
     check(after && after.frame > d.frame && errors.length === 0, `${name}: play goes on with no error`, errors.join(" | "));
     await context.close();
   }

@@ -173,6 +173,31 @@ export async function untilGame(page, dumpOf, test, timeoutMs) {
   return null;
 }
 
+// How long the game may take to come up on a page, and to answer one step of a test:
+// SwiftShader draws in software, so the game runs slower here than on a phone.
+export const START_TIMEOUT_MS = 120000;
+export const STEP_TIMEOUT_MS = 30000;
+
+// The page's error lines among what its console said: a script error, an abort, an
+// exception, and whatever else `also` matches.
+export function scriptErrors(lines, also) {
+  return lines.filter((l) => /pageerror|Aborted|exception/i.test(l) || (also && also.test(l)));
+}
+
+// The last line of a test, and its exit status: 0 when every check passed.
+export function finish(testName) {
+  console.log(failures === 0 ? `${testName}: every check passed` : `${testName}: ${failures} check(s) FAILED`);
+  process.exit(failures === 0 ? 0 : 1);
+}
+
+// Runs a test's main; an exception thrown out of it fails the test with its stack.
+export function run(main) {
+  main().catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });
+}
+
 // One line per check; a test ends by reading `failures` (a live count).
 export let failures = 0;
 export function check(ok, what, detail) {

@@ -21,7 +21,7 @@ import process from "node:process";
 
 import { PNG } from "pngjs";
 
-import { check, failures, folders, launch, serveSite, untilGame } from "./harness.mjs";
+import { START_TIMEOUT_MS, STEP_TIMEOUT_MS, check, finish, folders, launch, run, scriptErrors, serveSite, untilGame } from "./harness.mjs";
 
 const { siteDir, shotDir } = folders("layout-test", "docs/screenshots");
 
@@ -41,8 +41,6 @@ const TOUCH_RATIO = 1;
 const MIN_KEY_CSS_PX = 44;
 // The least a finger can hit surely (the web's accessibility guidelines' target size).
 const MIN_TARGET_CSS_PX = 44;
-const START_TIMEOUT_MS = 120000;
-const STEP_TIMEOUT_MS = 30000;
 const WINDOWS = { settings: "SettingsWindow", store: "StoreWindow", endgame: "EndGameWindow" };
 // The web's accessibility guidelines' contrast: 4.5:1, and 3:1 for large text (24 CSS px,
 // or 18.66 px bold).
@@ -475,7 +473,7 @@ async function main() {
       const { context, game } = await openPage(browser, base, touch, screens);
       if (game) {
         for (const screen of screens) await playOn(game, screen);
-        const errors = game.console.filter((line) => /pageerror|Aborted|exception/i.test(line));
+        const errors = scriptErrors(game.console);
         check(errors.length === 0, `no script errors on the ${touch ? "touch" : "desktop"} page`, errors.join(" | "));
       }
       await context.close();
@@ -484,11 +482,7 @@ async function main() {
     await browser.close();
     server.close();
   }
-  console.log(failures === 0 ? "layout-test: every check passed" : `layout-test: ${failures} check(s) FAILED`);
-  process.exit(failures === 0 ? 0 : 1);
+  finish("layout-test");
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+run(main);

@@ -12,7 +12,7 @@ import { mkdirSync } from "node:fs";
 import path from "node:path";
 import process from "node:process";
 
-import { check, failures, folders, launch, serveSite, untilGame } from "./harness.mjs";
+import { START_TIMEOUT_MS, STEP_TIMEOUT_MS, check, finish, folders, launch, run, scriptErrors, serveSite, untilGame } from "./harness.mjs";
 
 const { siteDir, shotDir } = folders("map-test", "out/web-screenshots");
 
@@ -24,8 +24,6 @@ const OTHER_TOUCH = [
 ];
 const DESKTOP = { name: "desktop window", width: 1280, height: 800, insets: [0, 0, 0, 0] };
 const MIN_TARGET_CSS_PX = 44;
-const START_TIMEOUT_MS = 120000;
-const STEP_TIMEOUT_MS = 30000;
 // Two levels solved, the second doubled: the third is open, the rest locked.
 const RECORDS = "sd";
 
@@ -267,7 +265,7 @@ async function main() {
         } else {
           await desktopRun(game);
         }
-        const errors = game.console.filter((line) => /pageerror|Aborted|exception/i.test(line));
+        const errors = scriptErrors(game.console);
         check(errors.length === 0, `no script errors on the ${touch ? "phone" : "desktop"} page`, errors.join(" | "));
       }
       await context.close();
@@ -276,11 +274,7 @@ async function main() {
     await browser.close();
     server.close();
   }
-  console.log(failures === 0 ? "map-test: every check passed" : `map-test: ${failures} check(s) FAILED`);
-  process.exit(failures === 0 ? 0 : 1);
+  finish("map-test");
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+run(main);

@@ -11,13 +11,11 @@ import { mkdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import process from "node:process";
 
-import { check, failures, folders, launch, repo, serveSite, untilGame } from "./harness.mjs";
+import { START_TIMEOUT_MS, STEP_TIMEOUT_MS, check, finish, folders, launch, repo, run, scriptErrors, serveSite, untilGame } from "./harness.mjs";
 
 const { siteDir, shotDir } = folders("offline-test", "out/web-screenshots");
 
 const PHONE = { width: 390, height: 844 };
-const START_TIMEOUT_MS = 120000;
-const STEP_TIMEOUT_MS = 30000;
 // How long a short first visit stays once the menu is up.
 const SHORT_VISIT_MS = 1000;
 // A model that could not come is asked for again as the network returns, not on a timer.
@@ -80,7 +78,7 @@ async function shortVisitThenOffline(browser, base) {
     const d = await game.menu();
     check(d, "reloaded with no network a second after the first visit's menu, the game starts again",
           game.console.filter((l) => /offline|reload|cannot/.test(l)).slice(-4).join(" | "));
-    const errors = game.console.filter((l) => /pageerror|Aborted|exception/i.test(l));
+    const errors = scriptErrors(game.console);
     check(errors.length === 0, "no script errors on the short visit", errors.join(" | "));
   } finally {
     await context.close();
@@ -139,7 +137,7 @@ async function passesOverWhatCannotCome(browser, site, base) {
       return null;
     })();
     check(came !== null && came * 1000 < BACK_MS, `with the network back the missing model comes at once (after ${came === null ? "-" : came.toFixed(1)} s)`);
-    const errors = game.console.filter((l) => /pageerror|Aborted|exception/i.test(l));
+    const errors = scriptErrors(game.console);
     check(errors.length === 0, "no script errors on the page that lost its network", errors.join(" | "));
   } finally {
     site.refuse = null;
@@ -165,11 +163,7 @@ async function main() {
     await browser.close();
     server.close();
   }
-  console.log(failures === 0 ? "offline-test: every check passed" : `offline-test: ${failures} check(s) FAILED`);
-  process.exit(failures === 0 ? 0 : 1);
+  finish("offline-test");
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+run(main);

@@ -11,13 +11,11 @@ import { mkdirSync } from "node:fs";
 import path from "node:path";
 import process from "node:process";
 
-import { check, failures, folders, launch, serveSite, untilGame } from "./harness.mjs";
+import { START_TIMEOUT_MS, STEP_TIMEOUT_MS, check, failures, folders, launch, scriptErrors, serveSite, untilGame } from "./harness.mjs";
 
 const { siteDir, shotDir } = folders("share-test", "out/web-screenshots");
 
 const PHONE = { width: 390, height: 844 };
-const START_TIMEOUT_MS = 120000;
-const STEP_TIMEOUT_MS = 30000;
 
 async function dumpOf(page) {
   const line = await page.evaluate(() => (window.Module && Module.quorbleDump ? Module.quorbleDump() : null));
@@ -121,7 +119,7 @@ async function winTheDaysLevelAndShare(browser, base, withShare) {
     }
     check(line.startsWith(`Quorble ${day + 1}: named at `) && line.includes("1-day streak"), `${name}: the line says the level and the streak`, line);
     check(!line.toUpperCase().includes(word), `${name}: the line never holds the word`, line);
-    const errors = logs.filter((l) => /pageerror|Aborted|exception|Not shared/i.test(l));
+    const errors = scriptErrors(logs, /Not shared/i);
     check(errors.length === 0, `${name}: no error on the page`, errors.join(" | "));
   } finally {
     await context.close();

@@ -11,15 +11,13 @@ import { mkdirSync } from "node:fs";
 import path from "node:path";
 import process from "node:process";
 
-import { check, failures, folders, launch, listen, serveSite, untilGame } from "./harness.mjs";
+import { START_TIMEOUT_MS, STEP_TIMEOUT_MS, check, failures, folders, launch, listen, serveSite, untilGame } from "./harness.mjs";
 
 const { siteDir, shotDir } = folders("storage-test", "out/web-screenshots");
 
 const PREFS = "quorble.prefs";
 const LAN_HOST = "quorble-lan.test";
 const OUTBOX = "quorble.analytics";
-const START_TIMEOUT_MS = 120000;
-const STEP_TIMEOUT_MS = 30000;
 // A returning player with coins: the keys are up at the first tap, so a typed word wins.
 const RETURNING = { quorble_prefs: 1, values: { TutorialCompleted: 1, PlayerName: "localplayer", PlayerMoney: 250 } };
 
