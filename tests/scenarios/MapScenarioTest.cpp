@@ -15,11 +15,10 @@
 #include "tests/services/ScratchDir.h"
 
 using nlohmann::json;
-using qb::test::GameLaunch;
 using qb::test::GameResult;
+using qb::test::LaunchAgain;
 using qb::test::PlayReturning;
 using qb::test::ReadBytes;
-using qb::test::RunGame;
 using qb::test::ScratchDir;
 
 namespace {
@@ -100,12 +99,7 @@ TEST(MapScenario, ASolvedLevelIsPlayedAgainWithItsRewardsAndKeepsItsBest) {
 TEST(MapScenario, TheMapOutlivesAKillAfterTheWin) {
   ScratchDir scratch;
   PlayReturning(scratch, SEED, std::string(WIN) + "tap continue\nwait 1\ntap start\ntap lamp\nsolve\nwait 2.4\nkill\n");
-  GameLaunch launch;
-  launch.dataDir = scratch / "data";
-  launch.workDir = scratch / "again";
-  launch.seed = SEED;
-  launch.script = "frames 2\ndump\ntap levels\ndump\n";
-  const GameResult r = RunGame(launch);
+  const GameResult r = LaunchAgain(scratch, scratch / "again", SEED, "frames 2\ndump\ntap levels\ndump\n");
   ASSERT_TRUE(r.ExitedWith(0)) << r.Describe();
   ASSERT_EQ(r.dumps.size(), 2u);
   EXPECT_EQ(MapOf(r.dumps[0]), "SD SH O L");
@@ -133,12 +127,7 @@ TEST(MapScenario, AStoreFromBeforeTheMapIsAFreshMapAndADamagedOneIsRepaired) {
       if (!c.records.empty()) opened->prefs->SetString("LevelRecords", c.records);
       opened->prefs->Save();
     }
-    GameLaunch launch;
-    launch.dataDir = data;
-    launch.workDir = scratch / "again";
-    launch.seed = SEED;
-    launch.script = "frames 2\ntap levels\ndump\n";
-    const GameResult r = RunGame(launch);
+    const GameResult r = LaunchAgain(scratch, scratch / "again", SEED, "frames 2\ntap levels\ndump\n");
     ASSERT_TRUE(r.ExitedWith(0)) << c.name << ": " << r.Describe();
     ASSERT_EQ(r.dumps.size(), 1u) << c.name;
     EXPECT_EQ(MapOf(r.dumps[0]), c.map) << c.name;
@@ -158,12 +147,8 @@ TEST(MapScenario, ALevelFarDownTheMapIsScrolledToAndPlayed) {
     opened->prefs->SetString("LevelRecords", std::string(40, 's'));
     opened->prefs->Save();
   }
-  GameLaunch launch;
-  launch.dataDir = data;
-  launch.workDir = scratch / "again";
-  launch.seed = SEED;
-  launch.script = "frames 2\ntap levels\ntap map-level #42\ndump\ntap map-level #41\ndump\n";
-  const GameResult r = RunGame(launch);
+  const GameResult r =
+      LaunchAgain(scratch, scratch / "again", SEED, "frames 2\ntap levels\ntap map-level #42\ndump\ntap map-level #41\ndump\n");
   ASSERT_TRUE(r.ExitedWith(0)) << r.Describe();
   ASSERT_EQ(r.dumps.size(), 2u);
   // Level 42 is locked (41 is not solved); 41, the first unsolved, is open.

@@ -47,4 +47,16 @@ inline std::vector<nlohmann::json> PlayReturning(const ScratchDir& scratch, std:
   return r.dumps;
 }
 
+// One more launch on the scenario's data folder (scratch/data), from the working folder
+// `workDir`: how a player comes back to a store an earlier launch, or the test, left.
+inline GameResult LaunchAgain(const ScratchDir& scratch, const std::string& workDir, std::uint64_t seed,
+                              const std::string& script) {
+  GameLaunch launch;
+  launch.dataDir = scratch / "data";
+  launch.workDir = workDir;
+  launch.seed = seed;
+  launch.script = script;
+  return RunGame(launch);
+}
+
 }  // namespace qb::test
