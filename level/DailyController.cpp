@@ -69,6 +69,9 @@ void DailyController::LateUpdate() {
   if (!_cardGroup) return;
   const bool shown = _menu && _menu->ActiveSelf();
   if (_cardGroup->ActiveSelf() != shown) _cardGroup->SetActive(shown);
+  // The card's lines are drawn only while they can be seen, after this frame's changes
+  // (a launch, a win, the clock), not on every frame of play behind it.
+  if (shown) RedrawCard();
 }
 
 void DailyController::Update() {
@@ -80,7 +83,6 @@ void DailyController::Update() {
     else if (_manager->levels[static_cast<std::size_t>(index)].ModelReady())
       Launch(*_waitingDay);
   }
-  RedrawCard();
 }
 
 int DailyController::TodayIndex() {
