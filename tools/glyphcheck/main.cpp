@@ -21,50 +21,22 @@
 #include <stb_truetype.h>
 #include <nlohmann/json.hpp>
 
+#include "common/Letter.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using qb::Letter;
+using qb::Letters;
+using qb::LettersFromUtf8;
+using qb::Result;
+using qb::Utf8Of;
 
 bool ReadBytes(const std::string& path, std::vector<unsigned char>& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return true;
-}
-
-// The code points of a string the JSON parser has already found to be valid UTF-8.
-std::vector<std::uint32_t> CodePoints(const std::string& s) {
-  std::vector<std::uint32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    std::uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (int k = 1; k < n && i + static_cast<std::size_t>(k) < s.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<std::size_t>(n);
-  }
-  return out;
-}
-
-std::string Utf8(std::uint32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
 }
 
 class Checker {
@@ -89,13 +61,17 @@ class Checker {
 
  private:
   void CheckText(const std::string& file, const std::string& path, const std::string& text) {
-    for (std::uint32_t cp : CodePoints(text)) {
+    // The JSON parser has already found the text to be valid UTF-8.
+    const Result<Letters> letters = LettersFromUtf8(text);
+    if (!letters) return;
+    for (const Letter letter : *letters) {
+      const char32_t cp = letter.code;
       if (cp < 0x20 || cp == 0x7F) continue;  // line breaks and the like are never drawn
       if (stbtt_FindGlyphIndex(&_font, static_cast<int>(cp)) != 0) continue;
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
       std::fprintf(stderr, "%s: '%s': the font %s has no glyph for '%s' (%s)\n", file.c_str(), path.c_str(), _fontPath.c_str(),
-                   Utf8(cp).c_str(), code);
+                   Utf8Of(letter).c_str(), code);
       ++_missing;
     }
   }

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "common/Letter.h"
+
 namespace qb::naming {
 
 namespace {
@@ -23,31 +25,6 @@ bool ReadText(const std::string& path, std::string& out) {
 // the Latin letters with accents or tildes (U+00C0 to U+024F, less the two signs of
 // Latin-1), with hyphens and apostrophes inside. Anything else, or a broken UTF-8
 // sequence, is not a word.
-std::vector<char32_t> CodePoints(const std::string& w, bool& ok) {
-  std::vector<char32_t> out;
-  ok = true;
-  for (std::size_t i = 0; i < w.size();) {
-    const auto b = static_cast<unsigned char>(w[i]);
-    const int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0 || (extra > 0 && i + static_cast<std::size_t>(extra) >= w.size())) {
-      ok = false;
-      return out;
-    }
-    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(w[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) {
-        ok = false;
-        return out;
-      }
-      c = (c << 6) | (next & 0x3F);
-    }
-    out.push_back(c);
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
-
 bool IsLatinLetter(char32_t c) {
   if (c < 0x80) return std::isalpha(static_cast<int>(c)) != 0;
   return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
@@ -55,15 +32,17 @@ bool IsLatinLetter(char32_t c) {
 
 bool IsWord(const std::string& w) {
   if (w == "?") return true;
-  bool ok = true, letter = false;
-  for (char32_t c : CodePoints(w, ok)) {
-    if (IsLatinLetter(c)) {
+  const Result<Letters> letters = LettersFromUtf8(w);
+  if (!letters) return false;
+  bool letter = false;
+  for (const Letter l : *letters) {
+    if (IsLatinLetter(l.code)) {
       letter = true;
-    } else if (c != '-' && c != '\'') {
+    } else if (l.code != '-' && l.code != '\'') {
       return false;
     }
   }
-  return ok && letter;
+  return letter;
 }
 
 std::string Upper(std::string s) {
